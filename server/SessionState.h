@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace korva::server {
+
+//! One reason why an online accounting posting failed, recorded by the server until the client
+//! asks for it to be written to KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO.
+struct Inconsistency {
+    double codigoEmpresa = 0;
+    QDateTime data;
+    double chave = 0;
+    QString especie;
+    QString documento;
+    QString descricaoErro;
+};
+
+//! What the stand-in keeps per database session, as Oracle keeps package state per session.
+struct SessionState {
+    QString user;                                // the session's user, upper case
+    std::optional<double> empresa;               // set by PKG_KORVA.SET_EMPRESA
+    bool nlsParametersSet = false;               // set by SET_NLS_PARAMETERS
+    bool roleEnabled = false;                    // KORVA_USER enabled with its password
+    std::vector<Inconsistency> pendingInconsistencies; // of the last failed accounting posting
+};
+
+} // namespace korva::server
