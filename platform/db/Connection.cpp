@@ -33,9 +33,13 @@ Connection::~Connection() {
     QSqlDatabase::removeDatabase(m_connectionName);
 }
 
-QSqlDatabase Connection::database() const { return QSqlDatabase::database(m_connectionName, false); }
+QSqlDatabase Connection::database() const {
+    return QSqlDatabase::database(m_connectionName, false);
+}
 
-bool Connection::isOpen() const { return database().isOpen(); }
+bool Connection::isOpen() const {
+    return database().isOpen();
+}
 
 void Connection::startTransaction() {
     if (m_inTransaction)
@@ -49,7 +53,6 @@ void Connection::startTransaction() {
 void Connection::commit() {
     if (!m_inTransaction)
         throw DatabaseError(QStringLiteral("No transaction is in progress"));
-    notifyTransactionEnd();
     QSqlDatabase db = database();
     if (!db.commit())
         throw errorOf(db.lastError(), QStringLiteral("COMMIT"));
@@ -59,7 +62,6 @@ void Connection::commit() {
 void Connection::rollback() {
     if (!m_inTransaction)
         throw DatabaseError(QStringLiteral("No transaction is in progress"));
-    notifyTransactionEnd();
     QSqlDatabase db = database();
     m_inTransaction = false;
     if (!db.rollback())
@@ -79,7 +81,8 @@ void Connection::registerProcedure(const QString& name, Procedure procedure) {
 
 bool Connection::hasProcedure(const QString& name) const {
     const QString key = name.trimmed().toUpper();
-    return std::any_of(m_procedures.begin(), m_procedures.end(), [&](const auto& e) { return e.first == key; });
+    return std::any_of(m_procedures.begin(), m_procedures.end(),
+                       [&](const auto& e) { return e.first == key; });
 }
 
 void Connection::callProcedure(const QString& name, const QVariantList& arguments) {
@@ -101,23 +104,6 @@ void Connection::callProcedure(const QString& name, const QVariantList& argument
     }
     if (!sp.exec(QStringLiteral("RELEASE korva_procedure")))
         throw errorOf(sp.lastError(), QStringLiteral("RELEASE"));
-}
-
-int Connection::addTransactionEndListener(std::function<void()> listener) {
-    const int id = m_nextListenerId++;
-    m_listeners.emplace_back(id, std::move(listener));
-    return id;
-}
-
-void Connection::removeTransactionEndListener(int id) {
-    std::erase_if(m_listeners, [id](const auto& e) { return e.first == id; });
-}
-
-void Connection::notifyTransactionEnd() {
-    // Copy: a listener may remove itself while it runs.
-    const auto listeners = m_listeners;
-    for (const auto& entry : listeners)
-        entry.second();
 }
 
 } // namespace korva::db

@@ -50,21 +50,12 @@ public:
     bool hasProcedure(const QString& name) const;
     void callProcedure(const QString& name, const QVariantList& arguments);
 
-    //! Called before the transaction ends, so that datasets still fetching rows lazily can read the
-    //! rest of their rows before the server ends their cursors. Returns an id for removal.
-    int addTransactionEndListener(std::function<void()> listener);
-    void removeTransactionEndListener(int id);
-
 private:
-    void notifyTransactionEnd();
-
     QString m_connectionName;
     Dialect m_dialect;
     bool m_ownsConnection;
     bool m_inTransaction = false;
     std::vector<std::pair<QString, Procedure>> m_procedures;
-    std::vector<std::pair<int, std::function<void()>>> m_listeners;
-    int m_nextListenerId = 1;
 };
 
 } // namespace korva::db

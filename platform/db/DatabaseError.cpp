@@ -7,6 +7,8 @@ DatabaseError::DatabaseError(const QString& message, const QString& sql)
     , m_message(message)
     , m_sql(sql) {}
 
-const char* Abort::what() const noexcept { return "Operation aborted"; }
+const char* Abort::what() const noexcept {
+    return "Operation aborted";
+}
 
 } // namespace korva::db

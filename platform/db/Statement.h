@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Dialect.h"
 #include "DbExport.h"
+#include "Dialect.h"
 #include "FieldKind.h"
 
 #include <QHash>

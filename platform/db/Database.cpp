@@ -1,0 +1,80 @@
+#include "Database.h"
+
+#include "DatabaseError.h"
+#include "Query.h"
+
+#include <algorithm>
+
+namespace korva::db {
+
+namespace {
+std::vector<Database*>& registry() {
+    static std::vector<Database*> databases;
+    return databases;
+}
+} // namespace
+
+Database::Database(QString name)
+    : m_name(std::move(name)) {
+    registry().push_back(this);
+}
+
+Database::~Database() {
+    closeDataSets();
+    std::erase(registry(), this);
+}
+
+Database* Database::find(const QString& name) {
+    const auto& all = registry();
+    const auto it = std::find_if(all.begin(), all.end(), [&](const Database* d) {
+        return d->m_name.compare(name, Qt::CaseInsensitive) == 0;
+    });
+    return it == all.end() ? nullptr : *it;
+}
+
+void Database::attach(Connection* connection) {
+    if (!connection)
+        throw DatabaseError(QStringLiteral("Database %1: no connection to attach to").arg(m_name));
+    m_connection = connection;
+}
+
+void Database::detach() {
+    closeDataSets();
+    m_connection = nullptr;
+}
+
+void Database::setParams(const QStringList& lines) {
+    if (m_connection)
+        throw DatabaseError(
+            QStringLiteral("Database %1: parameters can only be changed while it is detached").arg(m_name));
+    m_params = lines;
+}
+
+std::optional<QString> Database::param(const QString& name) const {
+    for (const QString& line : m_params) {
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        const QString key = equals < 0 ? line : line.left(equals);
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return equals < 0 ? QString() : line.mid(equals + 1);
+    }
+    return std::nullopt;
+}
+
+void Database::closeDataSets() {
+    // Closing a query unregisters it: work on a copy.
+    const std::vector<Query*> open = m_dataSets;
+    for (Query* query : open)
+        query->close();
+    m_dataSets.clear();
+}
+
+void Database::registerDataSet(Query* query) {
+    if (std::find(m_dataSets.begin(), m_dataSets.end(), query) == m_dataSets.end())
+        m_dataSets.push_back(query);
+}
+
+void Database::unregisterDataSet(Query* query) {
+    std::erase(m_dataSets, query);
+}
+
+} // namespace korva::db

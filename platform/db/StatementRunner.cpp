@@ -1,0 +1,127 @@
+#include "StatementRunner.h"
+
+#include "Connection.h"
+#include "DatabaseError.h"
+#include "SqlQuoting.h"
+#include "SqlText.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QSqlError>
+
+namespace korva::db {
+
+namespace {
+
+QVariant bindable(const QVariant& value, Dialect dialect) {
+    if (!value.isValid() || value.isNull())
+        return {};
+    if (dialect == Dialect::SQLite && value.metaType().id() == QMetaType::QDateTime)
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return value;
+}
+
+[[noreturn]] void fail(const QSqlError& error, const QString& text) {
+    QString message = error.databaseText();
+    if (message.isEmpty())
+        message = error.text();
+    throw DatabaseError(message, text);
+}
+
+QVariant required(const StatementRunner::Lookup& lookup, const QString& name, const QString& text) {
+    const std::optional<QVariant> value = lookup(name);
+    if (!value)
+        throw DataSetError(QStringLiteral("No value for parameter '%1'").arg(name), text);
+    return *value;
+}
+
+// Splits "a, :B, 'c,d'" at the commas outside quotes.
+QStringList splitArguments(const QString& text) {
+    QStringList arguments;
+    QString current;
+    bool quoted = false;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (c == QLatin1Char(',') && !quoted) {
+            arguments.append(current.trimmed());
+            current.clear();
+        } else {
+            current.append(c);
+        }
+    }
+    if (!current.trimmed().isEmpty() || !arguments.isEmpty())
+        arguments.append(current.trimmed());
+    return arguments;
+}
+
+} // namespace
+
+QSqlQuery StatementRunner::prepareAndRun(Connection& connection, const QString& text, const Lookup& lookup) {
+    QSqlQuery query(connection.database());
+    query.setForwardOnly(true);
+    if (!query.prepare(text))
+        fail(query.lastError(), text);
+    for (const QString& name : SqlText::parameterNames(text))
+        query.bindValue(QLatin1Char(':') + name,
+                        bindable(required(lookup, name, text), connection.dialect()));
+    if (!query.exec())
+        fail(query.lastError(), text);
+    return query;
+}
+
+QSqlQuery StatementRunner::select(Connection& connection, const QString& text, const Lookup& lookup) {
+    return prepareAndRun(connection, text, lookup);
+}
+
+int StatementRunner::execute(Connection& connection, const QString& text, const Lookup& lookup) {
+    if (connection.dialect() == Dialect::Oracle)
+        return prepareAndRun(connection, text, lookup).numRowsAffected();
+
+    static const QRegularExpression callPattern(QStringLiteral("^CALL\\s+"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression commitPattern(QStringLiteral("^COMMIT$"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+    int affected = 0;
+    for (const QString& statement : SqlText::splitStatements(text)) {
+        if (callPattern.match(statement).hasMatch()) {
+            callProcedure(connection, statement, lookup);
+            affected = 0;
+        } else if (commitPattern.match(statement).hasMatch()) {
+            // In autocommit mode the work is already permanent.
+            if (connection.inTransaction())
+                connection.commit();
+            affected = 0;
+        } else {
+            affected = prepareAndRun(connection, statement, lookup).numRowsAffected();
+        }
+    }
+    return affected;
+}
+
+void StatementRunner::callProcedure(Connection& connection, const QString& call, const Lookup& lookup) {
+    static const QRegularExpression shape(
+        QStringLiteral("^CALL\\s+([A-Za-z][A-Za-z0-9_$#.]*)\\s*(?:\\((.*)\\))?$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch match = shape.match(call);
+    if (!match.hasMatch())
+        throw DatabaseError(QStringLiteral("ORA-06550: invalid procedure call"), call);
+    QVariantList arguments;
+    for (const QString& argument : splitArguments(match.captured(2))) {
+        if (argument.startsWith(QLatin1Char(':')))
+            arguments.append(required(lookup, argument.mid(1), call));
+        else if (argument.startsWith(QLatin1Char('\'')) && argument.endsWith(QLatin1Char('\'')) &&
+                 argument.size() >= 2)
+            arguments.append(
+                argument.mid(1, argument.size() - 2).replace(QLatin1String("''"), QLatin1String("'")));
+        else if (argument.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
+            arguments.append(QVariant());
+        else if (SqlQuoting::isNumberLiteral(argument))
+            arguments.append(argument.toDouble());
+        else
+            throw DatabaseError(QStringLiteral("ORA-06550: invalid argument %1").arg(argument), call);
+    }
+    connection.callProcedure(match.captured(1), arguments);
+}
+
+} // namespace korva::db
