@@ -18,12 +18,16 @@ struct Inconsistency {
     QString descricaoErro;
 };
 
+//! The languages the server names months and days in.
+enum class NlsLanguage { American, BrazilianPortuguese };
+
 //! What the stand-in keeps per database session, as Oracle keeps package state per session.
 struct SessionState {
-    QString user;                                // the session's user, upper case
-    std::optional<double> empresa;               // set by PKG_KORVA.SET_EMPRESA
-    bool nlsParametersSet = false;               // set by SET_NLS_PARAMETERS
-    bool roleEnabled = false;                    // KORVA_USER enabled with its password
+    QString user;                                      // the session's user, upper case
+    std::optional<double> empresa;                     // set by PKG_KORVA.SET_EMPRESA
+    bool nlsParametersSet = false;                     // set by SET_NLS_PARAMETERS
+    NlsLanguage nlsLanguage = NlsLanguage::American;   // language of TO_CHAR without NLS argument
+    bool roleEnabled = false;                          // KORVA_USER enabled with its password
     std::vector<Inconsistency> pendingInconsistencies; // of the last failed accounting posting
 };
 

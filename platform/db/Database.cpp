@@ -1,5 +1,6 @@
 #include "Database.h"
 
+#include "Connection.h"
 #include "DatabaseError.h"
 #include "Query.h"
 
@@ -12,6 +13,10 @@ std::vector<Database*>& registry() {
     static std::vector<Database*> databases;
     return databases;
 }
+Database::ConnectionFactory& factory() {
+    static Database::ConnectionFactory connectionFactory;
+    return connectionFactory;
+}
 } // namespace
 
 Database::Database(QString name)
@@ -19,8 +24,12 @@ Database::Database(QString name)
     registry().push_back(this);
 }
 
+void Database::setConnectionFactory(ConnectionFactory connectionFactory) {
+    factory() = std::move(connectionFactory);
+}
+
 Database::~Database() {
-    closeDataSets();
+    close();
     std::erase(registry(), this);
 }
 
@@ -35,12 +44,33 @@ Database* Database::find(const QString& name) {
 void Database::attach(Connection* connection) {
     if (!connection)
         throw DatabaseError(QStringLiteral("Database %1: no connection to attach to").arg(m_name));
+    close();
     m_connection = connection;
 }
 
 void Database::detach() {
     closeDataSets();
+    if (!m_ownConnection)
+        m_connection = nullptr;
+}
+
+void Database::open() {
+    if (m_connection)
+        return;
+    if (!factory())
+        throw DatabaseError(QStringLiteral("Database %1: no driver to open a connection with").arg(m_name));
+    m_ownConnection = factory()(m_params);
+    if (!m_ownConnection)
+        throw DatabaseError(QStringLiteral("Database %1: the connection could not be opened").arg(m_name));
+    m_connection = m_ownConnection.get();
+    if (afterConnect)
+        afterConnect(*this);
+}
+
+void Database::close() {
+    closeDataSets();
     m_connection = nullptr;
+    m_ownConnection.reset();
 }
 
 void Database::setParams(const QStringList& lines) {

@@ -4,6 +4,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -16,8 +18,16 @@ class Query;
 //! ignored) rather than hold it. It attaches to a connection that someone else opened and detaches
 //! from it without closing it. Its parameter list of "name=value" lines can change only while it
 //! is detached.
+//!
+//! It can also open a connection of its own from its parameter list, through the process's
+//! connection factory (the driver the host installed); afterConnect then runs on that connection.
 class KORVA_DB_EXPORT Database {
 public:
+    using ConnectionFactory = std::function<std::unique_ptr<Connection>(const QStringList& params)>;
+
+    //! How database objects of this process open connections of their own.
+    static void setConnectionFactory(ConnectionFactory factory);
+
     explicit Database(QString name);
     ~Database();
     Database(const Database&) = delete;
@@ -30,6 +40,13 @@ public:
 
     void attach(Connection* connection);
     void detach();
+    //! Opens a connection of its own from the parameter list, unless attached or open already, and
+    //! runs afterConnect on it. A failing afterConnect leaves the connection open.
+    void open();
+    //! Closes the queries and a connection of its own; an attached connection is only detached.
+    void close();
+    bool ownsConnection() const { return m_ownConnection != nullptr; }
+    std::function<void(Database&)> afterConnect;
     Connection* connection() const { return m_connection; }
     bool isAttached() const { return m_connection != nullptr; }
 
@@ -49,6 +66,7 @@ private:
 
     QString m_name;
     Connection* m_connection = nullptr;
+    std::unique_ptr<Connection> m_ownConnection;
     QStringList m_params;
     std::vector<Query*> m_dataSets;
 };

@@ -46,7 +46,10 @@ QString DisplayFormat::formatNumber(double value, const QString& format, const F
     const auto maxDecimals = decimalPart.count(QLatin1Char('0')) + decimalPart.count(QLatin1Char('#'));
 
     const bool negative = std::signbit(value) && value != 0.0;
-    QString digits = QString::number(std::fabs(value), 'f', static_cast<int>(maxDecimals));
+    // Halves round away from zero, as accountants expect (0.125 shows as 0.13).
+    const double scale = std::pow(10.0, static_cast<double>(maxDecimals));
+    const double rounded = std::round(std::fabs(value) * scale) / scale;
+    QString digits = QString::number(rounded, 'f', static_cast<int>(maxDecimals));
     QString intDigits = digits;
     QString decDigits;
     if (const qsizetype dot = digits.indexOf(QLatin1Char('.')); dot >= 0) {

@@ -30,3 +30,19 @@ CREATE TABLE ERRO_MENSAGEM (
 -- KORVA_SESSION_USER() is the stand-in's session user function.
 CREATE VIEW EMPRESAS_PERMITIDAS AS
   SELECT CODIGO_EMPRESA FROM USUARIO_EMPRESA WHERE USUARIO = KORVA_SESSION_USER();
+-- The Portuguese texts of the errors the module may meet.
+INSERT INTO ERRO_MENSAGEM (CODIGO_ERRO, MENSAGEM) VALUES
+  ('ORA-00001', 'Registro duplicado: já existe um registro com esta chave.'),
+  ('ORA-01400', 'Campo obrigatório não informado.'),
+  ('ORA-01858', 'Data inválida: foi encontrado um caractere não numérico onde se esperava um número.'),
+  ('ORA-01843', 'Data inválida: mês inválido.'),
+  ('ORA-01847', 'Data inválida: o dia deve estar entre 1 e o último dia do mês.'),
+  ('ORA-01979', 'Senha do papel do sistema ausente ou inválida. Contate o administrador.'),
+  ('ORA-02289', 'Sequência não existe.'),
+  ('ORA-20001', 'Apuração de custo não encontrada.'),
+  ('ORA-20002', 'Apuração fechada: desfaça o fechamento antes de alterar a apuração.'),
+  ('ORA-20003', 'Apuração já calculada: desfaça a apuração antes de apurar novamente.'),
+  ('ORA-20004', 'Apuração não calculada: não há apuração a desfazer.'),
+  ('ORA-20005', 'Apuração já está fechada.'),
+  ('ORA-20006', 'Apuração não está fechada: não há fechamento a desfazer.'),
+  ('ORA-20010', 'Falha na contabilização on-line do custeio.');

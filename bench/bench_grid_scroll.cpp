@@ -1,0 +1,186 @@
+// Scrolls a 1,000,000-row result to its last row: the module's TableView over a stand-in query
+// against a plain QTableView over QSqlQueryModel on the same SELECT. Each side runs in its own
+// process so that its peak memory is its own; the parent builds the database once and prints
+// both figures and their ratios.
+//
+//   bench_grid_scroll [rows]          (default 1000000)
+
+#include "platform/db/Connection.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/grid/DataSetTableModel.h"
+#include "platform/grid/TableView.h"
+#include "server/StandInServer.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QScrollBar>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+const QString Select = QStringLiteral("SELECT ID, DESCRICAO, VALOR FROM BENCH_ROWS");
+
+// A line of /proc/self/status in kilobytes ("VmRSS", "VmHWM").
+long statusKb(const char* key) {
+    QFile file(QStringLiteral("/proc/self/status"));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefix = QByteArray(key) + ':';
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').front().toLong();
+    }
+    return -1;
+}
+
+void build(const QString& dir, int rows) {
+    korva::server::createDatabase(dir, {korva::server::DataSet::Empty});
+    const auto connection = korva::server::openSession(dir);
+    QSqlQuery sql(connection->database());
+    const QString insert =
+        QStringLiteral("INSERT INTO BENCH_ROWS (ID, DESCRICAO, VALOR) "
+                       "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < %1) "
+                       "SELECT I, 'Linha ' || I, I * 1.25 FROM N")
+            .arg(rows);
+    if (!sql.exec(
+            QStringLiteral("CREATE TABLE BENCH_ROWS (ID NUMBER, DESCRICAO VARCHAR2(40), VALOR NUMBER)")) ||
+        !sql.exec(insert)) {
+        std::fprintf(stderr, "cannot build the rows: %s\n", qPrintable(sql.lastError().text()));
+        std::exit(1);
+    }
+}
+
+// Scrolls until the model has nothing more to fetch and the view shows the last row.
+void scrollToEnd(QTableView& view, QAbstractItemModel& model) {
+    int idle = 0;
+    while (model.canFetchMore({})) {
+        const int before = model.rowCount();
+        view.scrollToBottom();
+        QCoreApplication::processEvents();
+        if (model.rowCount() == before && ++idle > 2) {
+            view.doItemsLayout();
+            idle = 0;
+        }
+    }
+    view.scrollToBottom();
+    QCoreApplication::processEvents();
+}
+
+struct Result {
+    qint64 ms = 0;
+    long rssGrowthKb = 0;
+    int rows = 0;
+};
+
+Result measure(const QString& dir, bool ours) {
+    const auto connection = korva::server::openSession(dir);
+    korva::db::Database database(QStringLiteral("Data_Base"));
+    database.attach(connection.get());
+
+    std::unique_ptr<QTableView> view;
+    korva::grid::TableView* grid = nullptr;
+    if (ours) {
+        auto owned = std::make_unique<korva::grid::TableView>();
+        grid = owned.get();
+        grid->setColumns(
+            {korva::grid::GridColumn(QStringLiteral("ID"), QStringLiteral("ID"), 80),
+             korva::grid::GridColumn(QStringLiteral("Descrição"), QStringLiteral("DESCRICAO"), 200),
+             korva::grid::GridColumn(QStringLiteral("Valor"), QStringLiteral("VALOR"), 120)});
+        view = std::move(owned);
+    } else {
+        view = std::make_unique<QTableView>();
+    }
+    view->resize(800, 600);
+    view->show();
+    QCoreApplication::processEvents();
+
+    korva::db::Query query;
+    QSqlQueryModel peer;
+    const long baseline = statusKb("VmRSS");
+    QElapsedTimer timer;
+    timer.start();
+    QAbstractItemModel* model = nullptr;
+    if (ours) {
+        query.setSql({Select});
+        query.open();
+        grid->setQuery(&query);
+        model = grid->dataModel();
+    } else {
+        peer.setQuery(Select, connection->database());
+        view->setModel(&peer);
+        model = &peer;
+    }
+    scrollToEnd(*view, *model);
+    Result result;
+    result.ms = timer.elapsed();
+    result.rssGrowthKb = statusKb("VmHWM") - baseline;
+    result.rows = model->rowCount();
+    const int last = view->rowAt(view->viewport()->height() - 2);
+    if (last != result.rows - 1)
+        std::fprintf(stderr, "warning: the last visible row is %d of %d\n", last, result.rows);
+    return result;
+}
+
+Result runChild(const QString& self, const QString& dir, const char* side) {
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(self, {QStringLiteral("--child"), QString::fromLatin1(side), dir});
+    child.waitForFinished(-1);
+    Result result;
+    const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
+    if (child.exitCode() != 0 || fields.size() != 3) {
+        std::fprintf(stderr, "the %s run failed\n", side);
+        std::exit(1);
+    }
+    result.ms = fields[0].toLongLong();
+    result.rssGrowthKb = fields[1].toLong();
+    result.rows = fields[2].toInt();
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+
+    if (args.size() == 4 && args[1] == QLatin1String("--child")) {
+        const Result r = measure(args[3], args[2] == QLatin1String("korva"));
+        std::printf("%lld %ld %d\n", static_cast<long long>(r.ms), r.rssGrowthKb, r.rows);
+        return 0;
+    }
+
+    const int rows = args.size() > 1 ? args[1].toInt() : 1000000;
+    QTemporaryDir temp;
+    const QString dir = temp.path() + QStringLiteral("/db");
+    QElapsedTimer buildTimer;
+    buildTimer.start();
+    build(dir, rows);
+    std::printf("built %d rows in %lld ms\n", rows, static_cast<long long>(buildTimer.elapsed()));
+
+    const QString self = QCoreApplication::applicationFilePath();
+    const Result ours = runChild(self, dir, "korva");
+    const Result peer = runChild(self, dir, "qsql");
+    std::printf("%-44s %10s %14s %10s\n", "scroll to the last row", "time (ms)", "peak RSS (MB)", "rows");
+    std::printf("%-44s %10lld %14.1f %10d\n", "korva::grid::TableView over db::Query",
+                static_cast<long long>(ours.ms), ours.rssGrowthKb / 1024.0, ours.rows);
+    std::printf("%-44s %10lld %14.1f %10d\n", "QTableView over QSqlQueryModel",
+                static_cast<long long>(peer.ms), peer.rssGrowthKb / 1024.0, peer.rows);
+    std::printf("ratio (ours / peer): time %.2f, memory %.2f\n",
+                peer.ms > 0 ? static_cast<double>(ours.ms) / static_cast<double>(peer.ms) : 0.0,
+                peer.rssGrowthKb > 0
+                    ? static_cast<double>(ours.rssGrowthKb) / static_cast<double>(peer.rssGrowthKb)
+                    : 0.0);
+    return 0;
+}

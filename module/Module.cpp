@@ -1,0 +1,91 @@
+#include "Module.h"
+
+#include "costing/U_ApuracaoCusteio.h"
+#include "data/U_Datamodule_Library.h"
+#include "data/U_KORVA.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/LanguageDispatcher.h"
+
+#include <QMessageBox>
+
+namespace korva {
+
+namespace {
+Module* g_module = nullptr;
+
+// "LANGUAGE" as an integer from 1 to 3; anything else is Portuguese.
+int languageOf(const db::Database& database) {
+    const std::optional<QString> value = database.param(QStringLiteral("LANGUAGE"));
+    if (!value)
+        return ui::LanguageDispatcher::Portuguese;
+    bool ok = false;
+    const int number = value->trimmed().toInt(&ok);
+    return ok && ui::LanguageDispatcher::isValidLanguage(number) ? number
+                                                                 : ui::LanguageDispatcher::Portuguese;
+}
+} // namespace
+
+Module* Module::instance() {
+    return g_module;
+}
+
+Module::Module()
+    : m_application(std::make_unique<ui::Application>()) {
+    // The shared dialogs join here, before the data module, as they come.
+    DataModule_Library = new TDataModule_Library(m_application.get());
+}
+
+Module::~Module() {
+    LibExit();
+    m_application.reset();
+    F_ApuracaoCusteio = nullptr;
+}
+
+void Module::LibExit() {
+    // Each reference is cleared before its object goes; an empty one is skipped.
+    if (TDataModule_Library* dataModule = DataModule_Library) {
+        DataModule_Library = nullptr;
+        delete dataModule;
+    }
+}
+
+void Module::load() {
+    if (!g_module)
+        g_module = new Module();
+}
+
+void Module::unload() {
+    delete g_module;
+    g_module = nullptr;
+}
+
+void Module::DBSync(db::Connection* session) {
+    m_application->ensureMainWindow();
+    // The error dialog becomes the exception handler when it exists; until then the application
+    // object shows errors in a plain error box.
+    db::Database& database = DataModule_Library->Database1;
+    database.closeDataSets();
+    database.close();
+    database.attach(session);
+    const QString parameters = LeParametrosSessao();
+    database.detach();
+    database.setParams(parameters.split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+    database.attach(session);
+    DataModule_Library->siLangDispatcher_Main.setActiveLanguage(languageOf(database));
+}
+
+void Module::Ex_F_ApuracaoCusteio(bool modal) {
+    auto* window = m_application->create<TF_ApuracaoCusteio>(m_application->mainWindow());
+    F_ApuracaoCusteio = window;
+    if (!modal) {
+        window->Exibe(false);
+        return;
+    }
+    // The modal window is destroyed whatever happens, and the reference cleared.
+    const std::unique_ptr<TF_ApuracaoCusteio> owner(window);
+    window->Exibe(true);
+    F_ApuracaoCusteio = nullptr;
+}
+
+} // namespace korva

@@ -1,0 +1,114 @@
+#include "ColumnSet.h"
+
+#include <cmath>
+#include <numeric>
+#include <utility>
+
+namespace korva::grid {
+
+namespace {
+
+// Scales the widths at indexes so that they add up to target, by cumulative rounding.
+void scaleTo(std::vector<int>& widths, const std::vector<int>& indexes, int target) {
+    long long total = 0;
+    for (const int i : indexes)
+        total += widths[static_cast<size_t>(i)];
+    if (total <= 0 || target <= 0 || indexes.empty())
+        return;
+    long long cumulative = 0;
+    int placed = 0;
+    for (const int i : indexes) {
+        cumulative += widths[static_cast<size_t>(i)];
+        const auto edge = static_cast<int>(std::llround(static_cast<double>(cumulative) * target / total));
+        widths[static_cast<size_t>(i)] = edge - placed;
+        placed = edge;
+    }
+}
+
+} // namespace
+
+ColumnSet::ColumnSet(std::vector<GridColumn> columns)
+    : m_columns(std::move(columns)) {}
+
+ColumnSet::ColumnSet(const std::vector<GridBand>& bands) {
+    for (const GridBand& band : bands) {
+        m_bands.push_back(BandSpan{band.caption(), count(), static_cast<int>(band.columns().size())});
+        m_bandWidths.push_back(band.width());
+        m_columns.insert(m_columns.end(), band.columns().begin(), band.columns().end());
+    }
+}
+
+int ColumnSet::bandOf(int column) const {
+    for (size_t b = 0; b < m_bands.size(); ++b) {
+        const BandSpan& span = m_bands[b];
+        if (column >= span.firstColumn && column < span.firstColumn + span.columnCount)
+            return static_cast<int>(b);
+    }
+    return -1;
+}
+
+int ColumnSet::indexOfField(const QString& fieldName) const {
+    for (int i = 0; i < count(); ++i) {
+        if (at(i).fieldName().compare(fieldName, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+std::vector<int> ColumnSet::widths(ColumnSizing sizing, int availableWidth) const {
+    std::vector<int> result;
+    result.reserve(m_columns.size());
+    std::vector<int> visible;
+    for (int i = 0; i < count(); ++i) {
+        result.push_back(at(i).isVisible() ? at(i).width() : 0);
+        if (at(i).isVisible())
+            visible.push_back(i);
+    }
+    for (size_t b = 0; b < m_bands.size(); ++b) {
+        std::vector<int> inBand;
+        for (int c = m_bands[b].firstColumn; c < m_bands[b].firstColumn + m_bands[b].columnCount; ++c) {
+            if (at(c).isVisible())
+                inBand.push_back(c);
+        }
+        if (m_bandWidths[b] > 0)
+            scaleTo(result, inBand, m_bandWidths[b]);
+    }
+    if (sizing == ColumnSizing::FitToWidth && availableWidth > 0)
+        scaleTo(result, visible, availableWidth);
+    return result;
+}
+
+int ColumnSet::firstVisible() const {
+    for (int i = 0; i < count(); ++i) {
+        if (at(i).isVisible())
+            return i;
+    }
+    return -1;
+}
+
+int ColumnSet::nextVisible(int from, bool wrap) const {
+    for (int i = from + 1; i < count(); ++i) {
+        if (at(i).isVisible())
+            return i;
+    }
+    if (wrap)
+        return firstVisible();
+    return from >= 0 && from < count() && at(from).isVisible() ? from : firstVisible();
+}
+
+int ColumnSet::priorVisible(int from, bool wrap) const {
+    for (int i = std::min(from, count()) - 1; i >= 0; --i) {
+        if (at(i).isVisible())
+            return i;
+    }
+    if (wrap) {
+        for (int i = count() - 1; i >= 0; --i) {
+            if (at(i).isVisible())
+                return i;
+        }
+        return -1;
+    }
+    return from >= 0 && from < count() && at(from).isVisible() ? from : firstVisible();
+}
+
+} // namespace korva::grid

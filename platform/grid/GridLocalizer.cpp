@@ -1,0 +1,100 @@
+#include "GridLocalizer.h"
+
+#include <QFile>
+#include <QHash>
+#include <array>
+
+namespace korva::grid {
+
+namespace {
+
+struct Entry {
+    GridText id;
+    const char* identifier;
+    const char* builtIn;
+};
+
+constexpr std::array<Entry, 4> Entries{{
+    {GridText::NoDataToDisplay, "NoDataToDisplay", "<No data to display>"},
+    {GridText::FooterMenuNone, "FooterMenuNone", "None"},
+    {GridText::FooterMenuSum, "FooterMenuSum", "Sum"},
+    {GridText::FooterMenuCount, "FooterMenuCount", "Count"},
+}};
+
+const Entry& entryOf(GridText id) {
+    for (const Entry& e : Entries) {
+        if (e.id == id)
+            return e;
+    }
+    return Entries.front();
+}
+
+struct Translations {
+    bool active = false;
+    QHash<QString, QString> texts;
+};
+
+Translations& current() {
+    static Translations translations;
+    return translations;
+}
+
+} // namespace
+
+bool GridLocalizer::load(const QString& path, int languageIndex) {
+    QFile file(path);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return false;
+    const QString content = QString::fromUtf8(file.readAll());
+    const QString wanted = QStringLiteral("Language%1").arg(languageIndex);
+    bool inSection = false;
+    bool found = false;
+    QHash<QString, QString> texts;
+    for (const QString& raw : content.split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
+            continue;
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            inSection = line.mid(1, line.size() - 2).trimmed().compare(wanted, Qt::CaseInsensitive) == 0;
+            found = found || inSection;
+            continue;
+        }
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (!inSection || equals <= 0)
+            continue;
+        texts.insert(line.left(equals).trimmed(), line.mid(equals + 1).trimmed());
+    }
+    if (!found)
+        return false;
+    current().texts = std::move(texts);
+    current().active = true;
+    return true;
+}
+
+void GridLocalizer::reset() {
+    current() = Translations{};
+}
+
+bool GridLocalizer::isActive() {
+    return current().active;
+}
+
+QString GridLocalizer::text(GridText id) {
+    const Entry& e = entryOf(id);
+    if (current().active) {
+        const auto it = current().texts.constFind(QLatin1String(e.identifier));
+        if (it != current().texts.cend())
+            return it.value();
+    }
+    return QLatin1String(e.builtIn);
+}
+
+QString GridLocalizer::builtIn(GridText id) {
+    return QLatin1String(entryOf(id).builtIn);
+}
+
+QString GridLocalizer::identifier(GridText id) {
+    return QLatin1String(entryOf(id).identifier);
+}
+
+} // namespace korva::grid

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "GridExport.h"
+
+#include <QString>
+
+namespace korva::grid {
+
+//! The grid's built-in texts, each with a stable identifier used as key in the translation file.
+enum class GridText {
+    NoDataToDisplay, //!< "NoDataToDisplay": shown in an empty grid
+    FooterMenuNone,  //!< "FooterMenuNone": footer menu item that removes a summary
+    FooterMenuSum,   //!< "FooterMenuSum": footer menu item that shows the column's sum
+    FooterMenuCount  //!< "FooterMenuCount": footer menu item that shows the number of rows
+};
+
+//! Translates the grid's built-in texts from the grid translation file ("traducaodevexpress.ini"
+//! beside the host's executable). Until a file is loaded every text is the built-in one.
+//!
+//! File format: UTF-8 text, one language per section, sections named "Language" followed by the
+//! language's number counting from 0. Inside a section each line is a text identifier, "=" and
+//! the translation; blanks around both are ignored, and lines starting with ';' or '#' are
+//! comments. Identifiers not listed keep their built-in text; unknown identifiers are ignored.
+//!
+//! @code
+//! ; grid texts of the module
+//! [Language1]
+//! NoDataToDisplay = <Nenhum registro>
+//! FooterMenuSum = Soma
+//! @endcode
+class KORVA_GRID_EXPORT GridLocalizer {
+public:
+    //! Loads the section of languageIndex from the file. False, and the texts unchanged, when the
+    //! file is missing or unreadable or has no such section.
+    static bool load(const QString& path, int languageIndex);
+    //! Back to the built-in texts.
+    static void reset();
+    static bool isActive();
+
+    static QString text(GridText id);
+    static QString builtIn(GridText id);
+    static QString identifier(GridText id);
+};
+
+} // namespace korva::grid

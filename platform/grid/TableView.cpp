@@ -1,0 +1,299 @@
+#include "TableView.h"
+
+#include "DataSetTableModel.h"
+#include "ErrorRelay.h"
+#include "GridFooter.h"
+#include "GridHeaderView.h"
+#include "GridLocalizer.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Query.h"
+
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+#include <utility>
+
+namespace korva::grid {
+
+TableView::TableView(QWidget* parent)
+    : QTableView(parent)
+    , m_model(new DataSetTableModel(this))
+    , m_header(new GridHeaderView(this))
+    , m_footer(new GridFooter(*this)) {
+    setHorizontalHeader(m_header);
+    setModel(m_model);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setAlternatingRowColors(true);
+    setWordWrap(false);
+    setSortingEnabled(false);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_header->setSectionResizeMode(QHeaderView::Interactive);
+    m_header->setStretchLastSection(false);
+    m_footer->hide();
+    updateRowHeight();
+
+    connect(m_header, &QHeaderView::sectionClicked, this, [this](int section) {
+        if (section >= 0 && section < m_columns.count())
+            emit columnHeaderClicked(section, m_columns.at(section).fieldName());
+    });
+    connect(m_header, &QHeaderView::sectionResized, m_footer, qOverload<>(&QWidget::update));
+    connect(m_model, &DataSetTableModel::contentChanged, this, [this] {
+        m_summaries.invalidate();
+        m_footer->update();
+    });
+}
+
+TableView::~TableView() = default;
+
+void TableView::setDataSource(db::DataSource* source) {
+    disconnect(m_sourceConnection);
+    m_source = source;
+    if (source)
+        m_sourceConnection = connect(source, &db::DataSource::dataSetChanged, this,
+                                     [this](db::Query* query) { followQuery(query); });
+    followQuery(source ? source->dataSet() : nullptr);
+}
+
+void TableView::setQuery(db::Query* query) {
+    setDataSource(nullptr);
+    followQuery(query);
+}
+
+void TableView::followQuery(db::Query* query) {
+    for (const auto& c : m_queryConnections)
+        disconnect(c);
+    m_queryConnections.clear();
+    m_query = query;
+    m_model->setQuery(query);
+    m_summaries.setQuery(query);
+    if (query) {
+        // Connected after the model, so that the model has taken the rows in before the grid
+        // selects the current one.
+        m_queryConnections.push_back(
+            connect(query, &db::Query::currentRowChanged, this, &TableView::showCurrentRow));
+        showCurrentRow(query->recNo());
+    }
+    m_footer->update();
+}
+
+void TableView::showCurrentRow(int row) {
+    QItemSelectionModel* selection = selectionModel();
+    if (row < 0 || row >= m_model->rowCount()) {
+        selection->clear();
+        return;
+    }
+    const int column = m_focusedColumn >= 0 ? m_focusedColumn : m_columns.firstVisible();
+    const QModelIndex index = m_model->index(row, std::max(column, 0));
+    if (index == currentIndex())
+        return;
+    selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(index);
+}
+
+void TableView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    if (!current.isValid())
+        return;
+    if (current.column() != m_focusedColumn) {
+        m_focusedColumn = current.column();
+        emit focusedColumnChanged(m_focusedColumn);
+    }
+    db::Query* query = m_query;
+    if (query && query->isActive() && query->recNo() != current.row()) {
+        const int row = current.row();
+        ErrorRelay::guard([query, row] { query->moveTo(row); });
+        // A refused move (a record that cannot be posted) keeps the grid on the query's row.
+        if (query->recNo() != row)
+            showCurrentRow(query->recNo());
+    }
+}
+
+void TableView::setColumns(std::vector<GridColumn> columns) {
+    setColumnSet(ColumnSet(std::move(columns)));
+}
+
+void TableView::setColumnSet(ColumnSet columns) {
+    m_columns = std::move(columns);
+    m_model->setColumns(m_columns.columns());
+    m_summaries.setColumns(m_columns.columns());
+    m_header->setBands(m_columns.bands());
+    for (int c = 0; c < m_columns.count(); ++c)
+        setColumnHidden(c, !m_columns.at(c).isVisible());
+    if (m_focusedColumn >= m_columns.count() || m_focusedColumn < 0)
+        m_focusedColumn = m_columns.firstVisible();
+    m_fittedWidth = -1;
+    applyColumnLayout();
+    if (const db::Query* query = m_query)
+        showCurrentRow(query->recNo());
+}
+
+void TableView::setColumnSummary(int column, SummaryKind kind, const QString& format) {
+    if (column < 0 || column >= m_columns.count())
+        return;
+    m_columns.at(column).setSummary(kind, format);
+    m_summaries.setColumns(m_columns.columns());
+    m_footer->update();
+}
+
+void TableView::setColumnVisible(int column, bool visible) {
+    if (column < 0 || column >= m_columns.count())
+        return;
+    m_columns.at(column).setVisible(visible);
+    setColumnHidden(column, !visible);
+    m_fittedWidth = -1;
+    applyColumnLayout();
+}
+
+Qt::Alignment TableView::cellAlignment(int column) const {
+    return m_model->alignment(column);
+}
+
+void TableView::setColumnSizing(ColumnSizing sizing) {
+    m_sizing = sizing;
+    setHorizontalScrollBarPolicy(sizing == ColumnSizing::FitToWidth ? Qt::ScrollBarAlwaysOff
+                                                                    : Qt::ScrollBarAsNeeded);
+    m_fittedWidth = -1;
+    applyColumnLayout();
+}
+
+void TableView::applyColumnLayout() {
+    const int available = viewport()->width();
+    if (m_sizing == ColumnSizing::FitToWidth)
+        m_fittedWidth = available;
+    const std::vector<int> widths = m_columns.widths(m_sizing, available);
+    for (int c = 0; c < m_columns.count(); ++c) {
+        if (widths[static_cast<size_t>(c)] > 0)
+            m_header->resizeSection(c, widths[static_cast<size_t>(c)]);
+    }
+    m_footer->update();
+    m_header->viewport()->update();
+}
+
+void TableView::setFooterVisible(bool visible) {
+    m_footerVisible = visible;
+    updateGeometries();
+}
+
+QString TableView::footerText(int column) {
+    return m_summaries.text(column);
+}
+
+void TableView::setFocusedColumn(int column) {
+    if (column < 0 || column >= m_columns.count() || !m_columns.at(column).isVisible())
+        return;
+    const QModelIndex current = currentIndex();
+    if (current.isValid()) {
+        selectionModel()->setCurrentIndex(m_model->index(current.row(), column),
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        scrollTo(currentIndex());
+    } else if (column != m_focusedColumn) {
+        m_focusedColumn = column;
+        emit focusedColumnChanged(column);
+    }
+}
+
+void TableView::focusNextColumn(bool wrap) {
+    setFocusedColumn(m_columns.nextVisible(m_focusedColumn, wrap));
+}
+
+void TableView::focusPriorColumn(bool wrap) {
+    setFocusedColumn(m_columns.priorVisible(m_focusedColumn, wrap));
+}
+
+std::optional<Qt::SortOrder> TableView::columnSortOrder(int column) const {
+    if (!m_header->isSortIndicatorShown() || m_header->sortIndicatorSection() != column)
+        return std::nullopt;
+    return m_header->sortIndicatorOrder();
+}
+
+void TableView::setColumnSortOrder(int column, Qt::SortOrder order) {
+    m_header->setSortIndicatorShown(true);
+    m_header->setSortIndicator(column, order);
+}
+
+void TableView::clearColumnSortOrder() {
+    m_header->setSortIndicatorShown(false);
+    m_header->setSortIndicator(-1, Qt::AscendingOrder);
+}
+
+void TableView::setGridStyleSheet(const GridStyleSheet& sheet) {
+    m_sheet = sheet;
+    const GridStyle content = sheet.resolved(GridElement::ContentEven);
+    setPalette(sheet.contentPalette(palette()));
+    setFont(content.font);
+    viewport()->setFont(content.font);
+    m_header->setHeaderStyle(sheet.resolved(GridElement::Header));
+    m_header->setBandStyle(sheet.resolved(GridElement::BandHeader));
+    m_footer->setFooterStyle(sheet.resolved(GridElement::Footer));
+    updateRowHeight();
+    updateGeometries();
+    viewport()->update();
+}
+
+void TableView::updateRowHeight() {
+    const int height = QFontMetrics(font()).height() + 4;
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(height);
+}
+
+void TableView::updateGeometries() {
+    if (m_inGeometryUpdate)
+        return;
+    const QScopedValueRollback guard(m_inGeometryUpdate, true);
+    QTableView::updateGeometries();
+    // The base class leaves no room below the rows; the footer takes its row there.
+    const QMargins margins = viewportMargins();
+    const int footerHeight = m_footerVisible ? m_footer->rowHeight() : 0;
+    setViewportMargins(margins.left(), margins.top(), margins.right(), footerHeight);
+    const QRect area = viewport()->geometry();
+    m_header->setGeometry(area.left(), area.top() - margins.top(), area.width(), margins.top());
+    m_footer->setGeometry(area.left(), area.bottom() + 1, area.width(), footerHeight);
+    m_footer->setVisible(m_footerVisible);
+    // The scroll range must account for the viewport the footer leaves.
+    QScrollBar* bar = verticalScrollBar();
+    bar->setPageStep(area.height());
+    bar->setRange(0, std::max(0, verticalHeader()->length() - area.height()));
+    if (m_sizing == ColumnSizing::FitToWidth && m_fittedWidth != area.width())
+        applyColumnLayout();
+    m_footer->update();
+}
+
+void TableView::scrollContentsBy(int dx, int dy) {
+    QTableView::scrollContentsBy(dx, dy);
+    if (dx != 0)
+        m_footer->update();
+}
+
+void TableView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        emit enterPressed();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void TableView::mouseDoubleClickEvent(QMouseEvent* event) {
+    QTableView::mouseDoubleClickEvent(event);
+    event->accept();
+    emit gridDoubleClicked();
+}
+
+void TableView::paintEvent(QPaintEvent* event) {
+    QTableView::paintEvent(event);
+    if (m_model->rowCount() > 0)
+        return;
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    const QRect area(0, 0, viewport()->width(), verticalHeader()->defaultSectionSize() * 2);
+    painter.drawText(area, Qt::AlignCenter, GridLocalizer::text(GridText::NoDataToDisplay));
+}
+
+} // namespace korva::grid

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "ColumnSet.h"
+#include "FooterSummaries.h"
+#include "GridExport.h"
+#include "GridStyleSheet.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Query.h"
+
+#include <QMetaObject>
+#include <QPointer>
+#include <QTableView>
+#include <optional>
+#include <vector>
+
+namespace korva::grid {
+
+class DataSetTableModel;
+class GridFooter;
+class GridHeaderView;
+
+//! A read-only grid over a query: its columns, the query's rows (read as the user scrolls), a
+//! footer row with summaries over all rows, and the query's current row as the grid's current
+//! row, both ways. The focused column is the current cell's column. Signals report a click on a
+//! column header (for title sorting), a double click and the Enter key.
+//!
+//! @code
+//! auto* view = new TableView(window);
+//! view->setObjectName(QStringLiteral("cxGridRateioDBTV"));
+//! view->setColumns({GridColumn(QStringLiteral("Ordem"), QStringLiteral("ORDEM_CALCULO"), 54), ...});
+//! view->setDataSource(DS_Rateio);
+//! view->setColumnSizing(ColumnSizing::FitToWidth);
+//! view->setFooterVisible(true);
+//! @endcode
+class KORVA_GRID_EXPORT TableView : public QTableView {
+    Q_OBJECT
+public:
+    explicit TableView(QWidget* parent = nullptr);
+    ~TableView() override;
+
+    //! Shows the query that the data source names, following it when it changes.
+    void setDataSource(db::DataSource* source);
+    db::DataSource* dataSource() const { return m_source; }
+    void setQuery(db::Query* query);
+    db::Query* query() const { return m_query; }
+
+    void setColumns(std::vector<GridColumn> columns);
+    const ColumnSet& columnSet() const { return m_columns; }
+    int gridColumnCount() const { return m_columns.count(); }
+    const GridColumn& gridColumn(int column) const { return m_columns.at(column); }
+    //! The first column bound to the field, -1 when none is.
+    int columnOfField(const QString& fieldName) const { return m_columns.indexOfField(fieldName); }
+    void setColumnSummary(int column, SummaryKind kind, const QString& format);
+    void setColumnVisible(int column, bool visible);
+    //! Alignment of the column's cells and footer cell.
+    Qt::Alignment cellAlignment(int column) const;
+
+    void setColumnSizing(ColumnSizing sizing);
+    ColumnSizing columnSizing() const { return m_sizing; }
+
+    void setFooterVisible(bool visible);
+    bool isFooterVisible() const { return m_footerVisible; }
+    //! The column's footer text; a sum or count reads the rows not fetched yet.
+    QString footerText(int column);
+    GridFooter* footer() const { return m_footer; }
+
+    GridHeaderView* gridHeader() const { return m_header; }
+    DataSetTableModel* dataModel() const { return m_model; }
+
+    int focusedColumn() const { return m_focusedColumn; }
+    void setFocusedColumn(int column);
+    //! Moves the focus to the next visible column; past the last it wraps to the first with wrap,
+    //! else stays.
+    void focusNextColumn(bool wrap = true);
+    void focusPriorColumn(bool wrap = true);
+
+    //! The sort order the view shows for a column (the indicator in its header), if any.
+    std::optional<Qt::SortOrder> columnSortOrder(int column) const;
+    void setColumnSortOrder(int column, Qt::SortOrder order);
+    void clearColumnSortOrder();
+
+    //! Takes over the sheet's styles; GridStyleSheet::applyTo calls this.
+    void setGridStyleSheet(const GridStyleSheet& sheet);
+    const GridStyleSheet& gridStyleSheet() const { return m_sheet; }
+
+signals:
+    void columnHeaderClicked(int column, const QString& fieldName);
+    void gridDoubleClicked();
+    void enterPressed();
+    void focusedColumnChanged(int column);
+
+protected:
+    //! Replaces the columns and bands; the banded view passes its bands here.
+    void setColumnSet(ColumnSet columns);
+
+    void updateGeometries() override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    void followQuery(db::Query* query);
+    void showCurrentRow(int row);
+    void applyColumnLayout();
+    void updateRowHeight();
+
+    QPointer<db::DataSource> m_source;
+    QPointer<db::Query> m_query;
+    QMetaObject::Connection m_sourceConnection;
+    std::vector<QMetaObject::Connection> m_queryConnections;
+    DataSetTableModel* m_model;
+    GridHeaderView* m_header;
+    GridFooter* m_footer;
+    ColumnSet m_columns;
+    FooterSummaries m_summaries;
+    GridStyleSheet m_sheet;
+    ColumnSizing m_sizing = ColumnSizing::Fixed;
+    bool m_footerVisible = false;
+    int m_focusedColumn = -1;
+    int m_fittedWidth = -1;
+    bool m_inGeometryUpdate = false;
+};
+
+} // namespace korva::grid

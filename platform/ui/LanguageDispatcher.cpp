@@ -1,0 +1,57 @@
+#include "LanguageDispatcher.h"
+
+#include "LanguageTable.h"
+
+#include <algorithm>
+
+namespace korva::ui {
+
+LanguageDispatcher::LanguageDispatcher(QObject* parent)
+    : QObject(parent) {}
+
+LanguageDispatcher::~LanguageDispatcher() {
+    for (LanguageTable* const table : m_tables)
+        table->detachDispatcher();
+}
+
+LanguageDispatcher& LanguageDispatcher::instance() {
+    static LanguageDispatcher dispatcher;
+    return dispatcher;
+}
+
+QString LanguageDispatcher::languageName(int number) {
+    switch (number) {
+    case Portuguese:
+        return QStringLiteral("Portuguese");
+    case Spanish:
+        return QStringLiteral("Spanish");
+    case English:
+        return QStringLiteral("English");
+    default:
+        return {};
+    }
+}
+
+void LanguageDispatcher::setActiveLanguage(int number) {
+    const int language = isValidLanguage(number) ? number : Portuguese;
+    if (language == m_active)
+        return;
+    m_active = language;
+    // A table may register or unregister while another applies its texts (a window built or
+    // destroyed by a change of text); the tables of this moment are the ones notified.
+    const std::vector<LanguageTable*> tables = m_tables;
+    for (LanguageTable* const table : tables)
+        if (std::find(m_tables.begin(), m_tables.end(), table) != m_tables.end())
+            table->apply();
+    emit activeLanguageChanged(language);
+}
+
+void LanguageDispatcher::registerTable(LanguageTable* table) {
+    m_tables.push_back(table);
+}
+
+void LanguageDispatcher::unregisterTable(LanguageTable* table) {
+    std::erase(m_tables, table);
+}
+
+} // namespace korva::ui

@@ -1,0 +1,95 @@
+#include "PackageFunctions.h"
+
+#include "ErrorTranslation.h"
+#include "SequenceStore.h"
+#include "SqlFunctionSupport.h"
+#include "SqliteStatement.h"
+
+#include <sqlite3.h>
+
+namespace korva::server {
+
+namespace {
+
+using sqlfn::guarded;
+
+void nextval(sqlite3_context* context, int, sqlite3_value** argv) {
+    guarded(context, [&] {
+        const SequenceStore sequences(sqlite3_context_db_handle(context));
+        sqlite3_result_int64(context, sequences.next(sqlfn::text(argv[0])));
+    });
+}
+
+void getEmpresa(sqlite3_context* context, int, sqlite3_value**) {
+    const std::optional<double> empresa = sqlfn::sessionOf(context).empresa;
+    if (empresa)
+        sqlite3_result_double(context, *empresa);
+    else
+        sqlite3_result_null(context);
+}
+
+//! A right of the session's user from KORVA.USUARIO_DIREITO; NULL when the server defines none.
+void userRight(sqlite3_context* context, const char* column) {
+    guarded(context, [&] {
+        // column is one of our three constants, never outside text.
+        SqliteStatement select(sqlite3_context_db_handle(context),
+                               QStringLiteral("SELECT %1 FROM KORVA.USUARIO_DIREITO WHERE USUARIO = ?")
+                                   .arg(QLatin1String(column)));
+        select.bindText(1, sqlfn::sessionOf(context).user);
+        if (select.step() && !select.isNull(0))
+            sqlite3_result_int64(context, select.toInt(0));
+        else
+            sqlite3_result_null(context);
+    });
+}
+
+void getNoInsert(sqlite3_context* context, int, sqlite3_value**) {
+    userRight(context, "NO_INSERT");
+}
+void getNoUpdate(sqlite3_context* context, int, sqlite3_value**) {
+    userRight(context, "NO_UPDATE");
+}
+void getNoDelete(sqlite3_context* context, int, sqlite3_value**) {
+    userRight(context, "NO_DELETE");
+}
+
+void mensagemErro(sqlite3_context* context, int, sqlite3_value** argv) {
+    guarded(context, [&] {
+        if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+            sqlite3_result_null(context);
+            return;
+        }
+        const ErrorTranslation translation(sqlite3_context_db_handle(context));
+        sqlfn::resultText(context, translation.translate(sqlfn::text(argv[0])));
+    });
+}
+
+//! The level of a classification code: "1" is 0, "1.01" is 1, "1.01.001" is 2.
+void nivel(sqlite3_context* context, int, sqlite3_value** argv) {
+    if (sqlfn::isNull(argv[0])) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto segments = sqlfn::text(argv[0]).trimmed().split(QLatin1Char('.'), Qt::SkipEmptyParts).size();
+    sqlite3_result_int64(context, std::max<qsizetype>(segments - 1, 0));
+}
+
+void sessionUser(sqlite3_context* context, int, sqlite3_value**) {
+    sqlfn::resultText(context, sqlfn::sessionOf(context).user);
+}
+
+} // namespace
+
+void registerPackageFunctions(sqlite3* db, const std::shared_ptr<SessionState>& session) {
+    using sqlfn::Purity;
+    sqlfn::define(db, "NEXTVAL", 1, Purity::Volatile, nextval);
+    sqlfn::define(db, "PKG_KORVA_GET_EMPRESA", 0, Purity::Volatile, getEmpresa, session);
+    sqlfn::define(db, "PKG_KORVA_GET_NO_INSERT", 0, Purity::Volatile, getNoInsert, session);
+    sqlfn::define(db, "PKG_KORVA_GET_NO_UPDATE", 0, Purity::Volatile, getNoUpdate, session);
+    sqlfn::define(db, "PKG_KORVA_GET_NO_DELETE", 0, Purity::Volatile, getNoDelete, session);
+    sqlfn::define(db, "PKG_ERRO_MENSAGEM_ERRO", 1, Purity::Volatile, mensagemErro);
+    sqlfn::define(db, "PKG_CONTA_CONTABIL_NIVEL", 1, Purity::Deterministic, nivel);
+    sqlfn::define(db, "KORVA_SESSION_USER", 0, Purity::Volatile, sessionUser, session);
+}
+
+} // namespace korva::server

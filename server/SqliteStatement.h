@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace korva::server {
+
+//! One prepared statement on a raw SQLite handle, finalized when it goes. Errors are thrown as
+//! korva::db::DatabaseError carrying SQLite's message and the statement text.
+//!
+//! @code
+//! SqliteStatement select(db, "SELECT MENSAGEM FROM KORVA.ERRO_MENSAGEM WHERE CODIGO_ERRO = ?");
+//! select.bindText(1, code);
+//! if (select.step())
+//!     text = select.text(0);
+//! @endcode
+class SqliteStatement {
+public:
+    SqliteStatement(sqlite3* db, const QString& sql);
+    ~SqliteStatement();
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+    // Parameters count from 1, as in SQLite.
+    void bindNull(int index);
+    void bindInt(int index, qint64 value);
+    void bindDouble(int index, double value);
+    void bindText(int index, const QString& value);
+    void bindBlob(int index, const QByteArray& value);
+
+    //! True while a row is available; false once the statement is done.
+    bool step();
+    //! Runs a statement that returns no rows, then makes it ready for new bindings.
+    void execute();
+    //! Makes the statement ready to run again; bindings are kept until rebound.
+    void reset();
+
+    // Columns count from 0.
+    bool isNull(int column) const;
+    qint64 toInt(int column) const;
+    double toDouble(int column) const;
+    QString text(int column) const;
+    QByteArray blob(int column) const;
+    int columnCount() const;
+    QString columnName(int column) const;
+
+    sqlite3_stmt* get() const { return m_stmt; }
+
+private:
+    [[noreturn]] void fail() const;
+    void check(int rc) const;
+
+    sqlite3* m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+    QString m_sql;
+};
+
+} // namespace korva::server

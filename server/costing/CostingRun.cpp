@@ -1,0 +1,24 @@
+#include "CostingRun.h"
+
+#include "ApportionmentPass.h"
+#include "DirectCostPass.h"
+#include "ProductionLinePass.h"
+#include "SequenceBlock.h"
+
+namespace korva::server::costing {
+
+CostingRunTotals CostingRun::run(const CostingPeriod& period) const {
+    SequenceBlock movementIds(m_db, QStringLiteral("KORVA_CST.SQ_APURACAO_MOVIMENTO"));
+    SequenceBlock lineIds(m_db, QStringLiteral("KORVA_CST.SQ_APURACAO_LINHA"));
+
+    CostingRunTotals totals;
+    totals.costMovements = DirectCostPass(m_db).run(period, movementIds);
+    totals.apportionmentMovements = ApportionmentPass(m_db).run(period, movementIds);
+    totals.productionLines = ProductionLinePass(m_db).run(period, lineIds);
+
+    movementIds.store();
+    lineIds.store();
+    return totals;
+}
+
+} // namespace korva::server::costing

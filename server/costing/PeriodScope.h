@@ -1,0 +1,17 @@
+#pragma once
+
+#include "CostingPeriod.h"
+
+namespace korva::server::costing {
+
+class SqliteStatement;
+
+//! Binds what delimits a period's source rows in the costing statements:
+//! - ":EMPRESA", the head-office company; the statements take it together with the companies that
+//!   KORVA_FIS.FILIAL lists under it (branches and associated companies);
+//! - ":INICIO" and ":FIM", the first day and the day after the last one as "YYYY-MM-DD", for the
+//!   condition DATA >= :INICIO AND DATA < :FIM. Dates are stored as "YYYY-MM-DD[ HH:MM:SS]" text, so
+//!   this takes whole days, the last day up to 23:59:59 included, and still uses the date indexes.
+void bindPeriodScope(SqliteStatement& statement, const CostingPeriod& period);
+
+} // namespace korva::server::costing

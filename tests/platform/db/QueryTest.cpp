@@ -1,0 +1,185 @@
+#include "platform/db/Query.h"
+
+#include "DbFixture.h"
+#include "platform/db/DatabaseError.h"
+
+using korva::db::DatabaseError;
+using korva::db::DataSetError;
+using korva::db::FieldKind;
+using korva::db::Query;
+using korva::db::Statement;
+
+namespace {
+const QStringList PeriodsOfCompany{QStringLiteral("SELECT AC.* FROM KORVA_CST.APURACAO_CUSTO AC"),
+                                   QStringLiteral("WHERE AC.CODIGO_EMPRESA = :CODIGO_EMPRESA"),
+                                   QStringLiteral("ORDER BY AC.DATA_INICIAL DESC")};
+}
+
+class QueryTest : public DbFixture {
+protected:
+    void SetUp() override {
+        DbFixture::SetUp();
+        sql("INSERT INTO KORVA_CST.APURACAO_CUSTO VALUES (1, 1, '2024-01-01 00:00:00', '2024-01-31 "
+            "00:00:00', "
+            "'2024-02-02 13:45:07', 'ANA', NULL, NULL)");
+        sql("INSERT INTO KORVA_CST.APURACAO_CUSTO VALUES (2, 1, '2024-02-01 00:00:00', '2024-02-29 "
+            "00:00:00', "
+            "NULL, NULL, NULL, NULL)");
+        sql("INSERT INTO KORVA_CST.APURACAO_CUSTO VALUES (3, 2, '2024-02-01 00:00:00', '2024-02-29 "
+            "00:00:00', "
+            "NULL, NULL, NULL, NULL)");
+    }
+};
+
+TEST_F(QueryTest, OpensWithNumberParameterAndReadsFieldsByKind) {
+    Query q;
+    q.setSql(PeriodsOfCompany);
+    q.paramByName(QStringLiteral("codigo_empresa")).setNumber(1);
+    q.open();
+    ASSERT_EQ(q.recordCount(), 2);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("ID_APURACAO_CUSTO")).kind(), FieldKind::Number);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("DATA_INICIAL")).kind(), FieldKind::DateTime);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("USUARIO_APURACAO")).kind(), FieldKind::Text);
+    // Newest first.
+    EXPECT_EQ(q.fieldByName(QStringLiteral("ID_APURACAO_CUSTO")).asDouble(), 2.0);
+    EXPECT_TRUE(q.fieldByName(QStringLiteral("DATA_APURACAO")).isNull());
+    q.next();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("DATA_APURACAO")).asDateTime(),
+              QDateTime(QDate(2024, 2, 2), QTime(13, 45, 7)));
+    q.next();
+    EXPECT_TRUE(q.eof());
+}
+
+TEST_F(QueryTest, ComputedColumnsTakeTheDeclaredKind) {
+    Query q;
+    q.setStatement(Statement({QStringLiteral("SELECT SYSDATE \"Data\", 1 + 1 N, 'x' T FROM DUAL")},
+                             {QStringLiteral("SELECT SYSDATE() \"Data\", 1 + 1 N, 'x' T FROM DUAL")},
+                             {{QStringLiteral("Data"), FieldKind::DateTime}}));
+    q.open();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("Data")).kind(), FieldKind::DateTime);
+    EXPECT_TRUE(q.fieldByName(QStringLiteral("Data")).asDateTime().isValid());
+    EXPECT_EQ(q.fieldByName(QStringLiteral("N")).kind(), FieldKind::Number);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("N")).asDouble(), 2.0);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("T")).asString(), QStringLiteral("x"));
+}
+
+TEST_F(QueryTest, MisuseGivesErrorsNamingTheThing) {
+    Query q;
+    q.setObjectName(QStringLiteral("MainTable"));
+    q.setSql(PeriodsOfCompany);
+    try {
+        q.paramByName(QStringLiteral("NOPE"));
+        FAIL() << "unknown parameter accepted";
+    } catch (const DataSetError& e) {
+        EXPECT_TRUE(e.message().contains(QLatin1String("NOPE")));
+        EXPECT_TRUE(e.message().contains(QLatin1String("MainTable")));
+    }
+    // A parameter without a value is an error, not a silent NULL.
+    EXPECT_THROW(q.open(), DataSetError);
+    EXPECT_FALSE(q.isActive());
+    EXPECT_THROW(q.next(), DataSetError);
+    EXPECT_THROW(q.edit(), DataSetError);
+
+    q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setNumber(1);
+    q.open();
+    EXPECT_THROW(q.fieldByName(QStringLiteral("NOPE")), DataSetError);
+    EXPECT_EQ(q.findField(QStringLiteral("NOPE")), nullptr);
+    // Not editable without cached updates; no post outside edit or insert.
+    EXPECT_THROW(q.edit(), DataSetError);
+    EXPECT_THROW(q.post(), DataSetError);
+    EXPECT_EQ(q.state(), Query::State::Browse);
+}
+
+TEST_F(QueryTest, ServerErrorsCarryTheServerText) {
+    Query q;
+    q.setSql({QStringLiteral("SELECT NO_SUCH_COLUMN FROM DUAL")});
+    try {
+        q.open();
+        FAIL() << "bad statement opened";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.message().contains(QLatin1String("no such column"))) << e.message().toStdString();
+        EXPECT_EQ(e.sql(), QStringLiteral("SELECT NO_SUCH_COLUMN FROM DUAL"));
+    }
+    EXPECT_FALSE(q.isActive());
+}
+
+TEST_F(QueryTest, RowsAreFetchedAsNeeded) {
+    sql("WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 1099) "
+        "INSERT INTO KORVA_CST.APURACAO_CUSTO SELECT i, 9, '2020-01-01 00:00:00', '2020-01-31 00:00:00', "
+        "NULL, NULL, NULL, NULL FROM n");
+    Query q;
+    q.setSql(
+        {QStringLiteral("SELECT ID_APURACAO_CUSTO FROM KORVA_CST.APURACAO_CUSTO WHERE CODIGO_EMPRESA = 9 "
+                        "ORDER BY 1")});
+    q.open();
+    EXPECT_LT(q.fetchedCount(), 1000);
+    EXPECT_FALSE(q.allFetched());
+    EXPECT_EQ(q.valueAt(999, 0).toDouble(), 1099.0);
+    EXPECT_EQ(q.recNo(), 0);
+    EXPECT_EQ(q.recordCount(), 1000);
+    EXPECT_TRUE(q.allFetched());
+    ASSERT_TRUE(q.locate(QStringLiteral("ID_APURACAO_CUSTO"), 500));
+    EXPECT_EQ(q.recNo(), 400);
+    EXPECT_FALSE(q.locate(QStringLiteral("ID_APURACAO_CUSTO"), 5));
+    EXPECT_EQ(q.recNo(), 400);
+}
+
+TEST_F(QueryTest, DatabaseNamesMatchWithoutCaseAndDetachKeepsTheSessionOpen) {
+    Query q;
+    q.setDatabaseName(QStringLiteral("DATA_BASE"));
+    q.setSql({QStringLiteral("SELECT DUMMY FROM DUAL")});
+    q.open();
+    EXPECT_EQ(m_database->openDataSetCount(), 1);
+    m_database->closeDataSets();
+    EXPECT_FALSE(q.isActive());
+
+    q.open();
+    m_database->detach();
+    EXPECT_FALSE(q.isActive());
+    EXPECT_TRUE(m_connection->isOpen());
+    EXPECT_THROW(q.open(), DataSetError);
+
+    m_database->setParams({QStringLiteral("LANGUAGE=3"), QStringLiteral("language=2"), QStringLiteral("X=")});
+    EXPECT_EQ(m_database->param(QStringLiteral("Language")).value(), QStringLiteral("3"));
+    EXPECT_EQ(m_database->param(QStringLiteral("X")).value(), QString());
+    EXPECT_FALSE(m_database->param(QStringLiteral("Y")).has_value());
+    m_database->attach(m_connection.get());
+    EXPECT_THROW(m_database->setParams({}), DatabaseError);
+    EXPECT_EQ(m_database->params().size(), 3);
+}
+
+TEST_F(QueryTest, ExecutesStatementsAndStandInBlocks) {
+    std::vector<double> calls;
+    m_connection->registerProcedure(QStringLiteral("KORVA_TEST.PKG.REGISTRA"),
+                                    [&](korva::db::Connection& c, const QVariantList& args) {
+                                        calls.push_back(args.value(0).toDouble());
+                                        QSqlQuery w(c.database());
+                                        w.exec(QStringLiteral("DELETE FROM KORVA_CST.APURACAO_CUSTO WHERE "
+                                                              "ID_APURACAO_CUSTO = 3"));
+                                        if (args.value(1).toString() == QLatin1String("falha"))
+                                            throw DatabaseError(QStringLiteral("ORA-20999: falhou"));
+                                    });
+    Query q;
+    q.setStatement(
+        Statement({QStringLiteral("BEGIN"), QStringLiteral("  KORVA_TEST.PKG.REGISTRA(:ID, :MODO);"),
+                   QStringLiteral("  COMMIT;"), QStringLiteral("END;")},
+                  {QStringLiteral("CALL KORVA_TEST.PKG.REGISTRA(:ID, :MODO);"), QStringLiteral("COMMIT;")}));
+    q.paramByName(QStringLiteral("ID")).setNumber(42);
+    q.paramByName(QStringLiteral("MODO")).setText(QStringLiteral("falha"));
+
+    m_connection->startTransaction();
+    EXPECT_THROW(q.execSQL(), DatabaseError);
+    // The failed procedure undid its own work; the transaction is still open.
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM KORVA_CST.APURACAO_CUSTO").toInt(), 3);
+    EXPECT_TRUE(m_connection->inTransaction());
+
+    q.paramByName(QStringLiteral("MODO")).setText(QStringLiteral("ok"));
+    q.execSQL();
+    // The block's COMMIT ended the session's transaction.
+    EXPECT_FALSE(m_connection->inTransaction());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM KORVA_CST.APURACAO_CUSTO").toInt(), 2);
+    EXPECT_EQ(calls, (std::vector<double>{42, 42}));
+
+    q.setSql({QStringLiteral("CALL KORVA_TEST.PKG.NAO_EXISTE(1)")});
+    EXPECT_THROW(q.execSQL(), DatabaseError);
+}

@@ -1,0 +1,288 @@
+#include "platform/grid/TableView.h"
+
+#include "GridFixture.h"
+#include "platform/db/DataSource.h"
+#include "platform/grid/BandedTableView.h"
+#include "platform/grid/DataSetTableModel.h"
+#include "platform/grid/GridFooter.h"
+#include "platform/grid/GridHeaderView.h"
+
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace korva;
+using namespace korva::grid;
+
+namespace {
+
+class TableViewTest : public korva::grid::test::GridFixture {
+protected:
+    void SetUp() override {
+        GridFixture::SetUp();
+        m_view = std::make_unique<TableView>();
+        m_view->setObjectName(QStringLiteral("cxGridItensDBTV"));
+    }
+    void TearDown() override {
+        m_view.reset();
+        GridFixture::TearDown();
+    }
+
+    static std::vector<GridColumn> columns() {
+        GridColumn valor(QStringLiteral("Valor"), QStringLiteral("VALOR"), 100);
+        valor.setSummary(SummaryKind::Sum, QStringLiteral("#,##0.00"));
+        GridColumn id(QStringLiteral("ID"), QStringLiteral("ID"), 60);
+        id.setSummary(SummaryKind::Count, QStringLiteral("Total:,0"));
+        return {id, GridColumn(QStringLiteral("Nome"), QStringLiteral("NOME"), 150), valor,
+                GridColumn(QStringLiteral("Data"), QStringLiteral("DATA"), 90)};
+    }
+
+    void show(QWidget& widget) {
+        widget.resize(500, 300);
+        widget.show();
+        settle();
+    }
+
+    QPoint captionCentre(int column) const { return m_view->gridHeader()->captionRect(column).center(); }
+
+    std::unique_ptr<TableView> m_view;
+};
+
+TEST_F(TableViewTest, CurrentRowFollowsTheQueryBothWays) {
+    makeItems(50);
+    db::Query& query = openItems();
+    db::DataSource source;
+    source.setDataSet(&query);
+    m_view->setColumns(columns());
+    m_view->setDataSource(&source);
+    show(*m_view);
+
+    EXPECT_EQ(m_view->currentIndex().row(), 0);
+    query.moveTo(7);
+    EXPECT_EQ(m_view->currentIndex().row(), 7);
+    EXPECT_TRUE(m_view->selectionModel()->isRowSelected(7, {}));
+
+    m_view->setCurrentIndex(m_view->model()->index(3, 1));
+    EXPECT_EQ(query.recNo(), 3);
+
+    // Clicking a row moves the query too.
+    const QRect cell = m_view->visualRect(m_view->model()->index(5, 1));
+    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(query.recNo(), 5);
+
+    // A data source that names another query switches the grid over to it.
+    db::Query& other = openItems();
+    other.moveTo(2);
+    source.setDataSet(&other);
+    EXPECT_EQ(m_view->query(), &other);
+    EXPECT_EQ(m_view->currentIndex().row(), 2);
+}
+
+TEST_F(TableViewTest, ReadOnlyWithoutGroupBoxAndEmptyGridKeepsWorking) {
+    makeItems(3);
+    db::Query& query = openItems();
+    m_view->setColumns(columns());
+    m_view->setQuery(&query);
+    show(*m_view);
+    EXPECT_EQ(m_view->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(m_view->model()->rowCount(), 3);
+    query.close();
+    EXPECT_EQ(m_view->model()->rowCount(), 0);
+    EXPECT_FALSE(m_view->currentIndex().isValid());
+    EXPECT_EQ(m_view->footerText(2), QString());
+}
+
+TEST_F(TableViewTest, HeaderClickReportsColumnAndField) {
+    makeItems(5);
+    db::Query& query = openItems();
+    m_view->setColumns(columns());
+    m_view->setQuery(&query);
+    show(*m_view);
+
+    QSignalSpy clicked(m_view.get(), &TableView::columnHeaderClicked);
+    for (const int column : {2, 0, 3}) {
+        QTest::mouseClick(m_view->gridHeader()->viewport(), Qt::LeftButton, {}, captionCentre(column));
+        ASSERT_EQ(clicked.count(), 1) << "column " << column;
+        EXPECT_EQ(clicked.at(0).at(0).toInt(), column);
+        EXPECT_EQ(clicked.at(0).at(1).toString(), m_view->gridColumn(column).fieldName());
+        clicked.clear();
+    }
+    // The view shows the sort order that title sorting reports back to it.
+    m_view->setColumnSortOrder(2, Qt::DescendingOrder);
+    EXPECT_EQ(m_view->columnSortOrder(2), Qt::DescendingOrder);
+    EXPECT_FALSE(m_view->columnSortOrder(1).has_value());
+    m_view->clearColumnSortOrder();
+    EXPECT_FALSE(m_view->columnSortOrder(2).has_value());
+}
+
+TEST_F(TableViewTest, DoubleClickAndEnterAreSignalled) {
+    makeItems(5);
+    db::Query& query = openItems();
+    m_view->setColumns(columns());
+    m_view->setQuery(&query);
+    show(*m_view);
+
+    QSignalSpy doubleClicked(m_view.get(), &TableView::gridDoubleClicked);
+    QSignalSpy enter(m_view.get(), &TableView::enterPressed);
+    const QRect cell = m_view->visualRect(m_view->model()->index(2, 1));
+    QTest::mouseDClick(m_view->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(doubleClicked.count(), 1);
+    EXPECT_EQ(enter.count(), 0);
+    QTest::keyClick(m_view.get(), Qt::Key_Return);
+    QTest::keyClick(m_view.get(), Qt::Key_Enter);
+    EXPECT_EQ(enter.count(), 2);
+    EXPECT_EQ(doubleClicked.count(), 1);
+}
+
+TEST_F(TableViewTest, FocusedColumnStepsOverVisibleColumnsAndWraps) {
+    makeItems(5);
+    db::Query& query = openItems();
+    m_view->setColumns(columns());
+    m_view->setColumnVisible(1, false);
+    m_view->setQuery(&query);
+    show(*m_view);
+
+    QSignalSpy changed(m_view.get(), &TableView::focusedColumnChanged);
+    EXPECT_EQ(m_view->focusedColumn(), 0);
+    m_view->focusNextColumn();
+    EXPECT_EQ(m_view->focusedColumn(), 2); // the hidden column is skipped
+    m_view->focusNextColumn();
+    EXPECT_EQ(m_view->focusedColumn(), 3);
+    m_view->focusNextColumn(false);
+    EXPECT_EQ(m_view->focusedColumn(), 3);
+    m_view->focusNextColumn();
+    EXPECT_EQ(m_view->focusedColumn(), 0);
+    m_view->focusPriorColumn();
+    EXPECT_EQ(m_view->focusedColumn(), 3);
+    m_view->setFocusedColumn(2);
+    EXPECT_EQ(m_view->currentIndex().column(), 2);
+    EXPECT_EQ(m_view->currentIndex().row(), query.recNo());
+    EXPECT_EQ(changed.count(), 5); // staying on the last column changes nothing
+    EXPECT_EQ(changed.last().at(0).toInt(), 2);
+    // Moving the query keeps the focused column.
+    query.moveTo(4);
+    EXPECT_EQ(m_view->currentIndex(), m_view->model()->index(4, 2));
+}
+
+TEST_F(TableViewTest, FooterShowsSumsOverAllRowsUnderTheirColumns) {
+    makeItems(1234);
+    db::Query& query = openItems();
+    m_view->setColumns(columns());
+    m_view->setQuery(&query);
+    m_view->setFooterVisible(true);
+    show(*m_view);
+
+    EXPECT_EQ(m_view->footerText(0), QStringLiteral("Total:1.234"));
+    EXPECT_EQ(m_view->footerText(2), QStringLiteral("762.612,00"));
+    EXPECT_EQ(m_view->footerText(1), QString());
+    EXPECT_TRUE(query.allFetched());
+
+    GridFooter* footer = m_view->footer();
+    ASSERT_TRUE(footer->isVisible());
+    EXPECT_EQ(footer->geometry().top(), m_view->viewport()->geometry().bottom() + 1);
+    for (int column = 0; column < 4; ++column) {
+        const QRect cell = footer->cellRect(column);
+        EXPECT_EQ(cell.left(), m_view->gridHeader()->sectionViewportPosition(column));
+        EXPECT_EQ(cell.width(), m_view->columnWidth(column));
+    }
+    // Changing the summary kind changes the text at once.
+    m_view->setColumnSummary(2, SummaryKind::Count, QStringLiteral("0"));
+    EXPECT_EQ(m_view->footerText(2), QStringLiteral("1234"));
+}
+
+TEST_F(TableViewTest, ScrollingToTheBottomFetchesRowsAsNeeded) {
+    makeItems(3000);
+    db::Query& query = openItems();
+    m_view->setColumns(columns());
+    m_view->setQuery(&query);
+    show(*m_view);
+    const int before = query.fetchedCount();
+    EXPECT_LT(before, 3000);
+    int rounds = 0;
+    while (m_view->dataModel()->canFetchMore({}) && rounds++ < 1000) {
+        m_view->scrollToBottom();
+        settle();
+    }
+    m_view->scrollToBottom();
+    settle();
+    EXPECT_TRUE(query.allFetched());
+    EXPECT_EQ(m_view->model()->rowCount(), 3000);
+    EXPECT_EQ(m_view->verticalScrollBar()->value(), m_view->verticalScrollBar()->maximum());
+    EXPECT_EQ(m_view->rowAt(m_view->viewport()->height() - 2), 2999);
+}
+
+TEST_F(TableViewTest, ColumnsFitTheGridWidth) {
+    makeItems(5);
+    db::Query& query = openItems();
+    m_view->setColumns(columns());
+    m_view->setColumnSizing(ColumnSizing::FitToWidth);
+    m_view->setQuery(&query);
+    show(*m_view);
+    int total = 0;
+    for (int c = 0; c < 4; ++c)
+        total += m_view->columnWidth(c);
+    EXPECT_EQ(total, m_view->viewport()->width());
+    m_view->resize(700, 300);
+    settle();
+    total = 0;
+    for (int c = 0; c < 4; ++c)
+        total += m_view->columnWidth(c);
+    EXPECT_EQ(total, m_view->viewport()->width());
+    EXPECT_GT(m_view->columnWidth(1), m_view->columnWidth(0));
+}
+
+class BandedTableViewTest : public korva::grid::test::GridFixture {};
+
+TEST_F(BandedTableViewTest, BandRowSpansEachBandsColumns) {
+    makeItems(5);
+    db::Query& query = openItems();
+    BandedTableView view;
+    view.setObjectName(QStringLiteral("cxGridPrincipalDBBandedTableView1"));
+    view.setBands({GridBand(QString(), 160,
+                            {GridColumn(QStringLiteral("ID"), QStringLiteral("ID"), 40),
+                             GridColumn(QStringLiteral("Nome"), QStringLiteral("NOME"), 80)}),
+                   GridBand(QStringLiteral("Valores"), 0,
+                            {GridColumn(QStringLiteral("Valor"), QStringLiteral("VALOR"), 90),
+                             GridColumn(QStringLiteral("Data"), QStringLiteral("DATA"), 70)})});
+    view.setQuery(&query);
+    view.resize(600, 300);
+    view.show();
+    settle();
+
+    ASSERT_EQ(view.bandCount(), 2);
+    EXPECT_EQ(view.bandCaption(1), QStringLiteral("Valores"));
+    EXPECT_EQ(view.columnWidth(0) + view.columnWidth(1), 160);
+    EXPECT_EQ(view.columnWidth(0), 53);
+    EXPECT_EQ(view.columnWidth(2), 90);
+
+    GridHeaderView* header = view.gridHeader();
+    ASSERT_GT(header->bandRowHeight(), 0);
+    EXPECT_EQ(header->height(), header->bandRowHeight() + header->captionRowHeight());
+    for (int band = 0; band < 2; ++band) {
+        const QRect rect = header->bandRect(band);
+        const int first = band * 2;
+        EXPECT_EQ(rect.left(), header->sectionViewportPosition(first)) << "band " << band;
+        EXPECT_EQ(rect.right(),
+                  header->sectionViewportPosition(first + 1) + header->sectionSize(first + 1) - 1);
+        EXPECT_EQ(rect.top(), 0);
+        EXPECT_EQ(rect.height(), header->bandRowHeight());
+        // The captions sit right under their band.
+        EXPECT_EQ(header->captionRect(first).top(), rect.bottom() + 1);
+    }
+    EXPECT_EQ(view.bandRect(1).left(), view.viewport()->geometry().left() + header->bandRect(1).left());
+
+    // A click on a band caption is no column click; a click under it is.
+    QSignalSpy clicked(&view, &TableView::columnHeaderClicked);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, header->bandRect(1).center());
+    EXPECT_EQ(clicked.count(), 0);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, header->captionRect(3).center());
+    ASSERT_EQ(clicked.count(), 1);
+    EXPECT_EQ(clicked.at(0).at(1).toString(), QStringLiteral("DATA"));
+
+    // Hiding a column narrows its band.
+    const int wide = header->bandRect(1).width();
+    view.setColumnVisible(3, false);
+    EXPECT_EQ(header->bandRect(1).width(), wide - 70);
+}
+
+} // namespace

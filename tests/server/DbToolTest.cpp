@@ -1,0 +1,85 @@
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Result {
+    int exitCode;
+    QString out;
+    QString err;
+};
+
+Result korvaDb(const QStringList& arguments) {
+    QProcess process;
+    process.start(QStringLiteral(KORVA_DB_BINARY), arguments);
+    EXPECT_TRUE(process.waitForFinished(120000));
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+TEST(DbTool, CreatesShowsAndRunsTheCostingRoutines) {
+    QTemporaryDir temp;
+    const QString dir = temp.filePath(QStringLiteral("demo"));
+    const Result created = korvaDb({QStringLiteral("create"), dir, QStringLiteral("--data"),
+                                    QStringLiteral("demo"), QStringLiteral("--seed"), QStringLiteral("3")});
+    ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
+
+    const Result shown = korvaDb({QStringLiteral("show"), dir});
+    ASSERT_EQ(shown.exitCode, 0) << shown.err.toStdString();
+    EXPECT_THAT(shown.out.toStdString(), ::testing::ContainsRegex("KORVA_FIS.LANCAMENTO_CONTABIL +3360"));
+    EXPECT_THAT(shown.out.toStdString(), ::testing::HasSubstr("MARÇO    2024  open"));
+    EXPECT_THAT(shown.out.toStdString(), ::testing::HasSubstr("FEVEREIRO2024  calculated"));
+
+    const Result ran =
+        korvaDb({QStringLiteral("run"), dir, QStringLiteral("APURAR_CUSTO"), QStringLiteral("3")});
+    EXPECT_EQ(ran.exitCode, 0) << ran.err.toStdString();
+    EXPECT_THAT(korvaDb({QStringLiteral("show"), dir}).out.toStdString(),
+                ::testing::HasSubstr("MARÇO    2024  calculated"));
+
+    // Calculating again is refused by the server, and the tool says so.
+    const Result again =
+        korvaDb({QStringLiteral("run"), dir, QStringLiteral("APURAR_CUSTO"), QStringLiteral("3")});
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_THAT(again.err.toStdString(), ::testing::HasSubstr("ORA-20003"));
+}
+
+TEST(DbTool, RefusesBadCommandLinesWithUsage) {
+    QTemporaryDir temp;
+    const std::vector<QStringList> cases{
+        {},
+        {QStringLiteral("frobnicate")},
+        {QStringLiteral("create"), temp.filePath(QStringLiteral("x"))},
+        {QStringLiteral("create"), temp.filePath(QStringLiteral("x")), QStringLiteral("--data"),
+         QStringLiteral("huge")},
+        {QStringLiteral("create"), temp.filePath(QStringLiteral("x")), QStringLiteral("--data"),
+         QStringLiteral("demo"), QStringLiteral("--seed"), QStringLiteral("abc")},
+        {QStringLiteral("run"), temp.path(), QStringLiteral("APURAR_CUSTO")},
+        {QStringLiteral("show")},
+    };
+    for (const QStringList& arguments : cases) {
+        const Result result = korvaDb(arguments);
+        EXPECT_EQ(result.exitCode, 2) << arguments.join(' ').toStdString();
+        EXPECT_THAT(result.err.toStdString(), ::testing::HasSubstr("usage:"));
+    }
+    EXPECT_FALSE(QDir(temp.filePath(QStringLiteral("x"))).exists());
+}
+
+TEST(DbTool, ReportsServerErrorsWithoutUsage) {
+    QTemporaryDir temp;
+    const Result shown = korvaDb({QStringLiteral("show"), temp.path()});
+    EXPECT_EQ(shown.exitCode, 1);
+    EXPECT_THAT(shown.err.toStdString(), ::testing::HasSubstr("is not a usable Korva stand-in database"));
+    ASSERT_EQ(
+        korvaDb({QStringLiteral("create"), temp.path(), QStringLiteral("--data"), QStringLiteral("empty")})
+            .exitCode,
+        0);
+    const Result missing =
+        korvaDb({QStringLiteral("run"), temp.path(), QStringLiteral("APURAR_CUSTO"), QStringLiteral("42")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_THAT(missing.err.toStdString(), ::testing::HasSubstr("ORA-20001"));
+}
+
+} // namespace

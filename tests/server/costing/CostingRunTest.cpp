@@ -1,0 +1,264 @@
+#include "CostingFixture.h"
+#include "platform/db/DatabaseError.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace korva::server::costing::test {
+namespace {
+
+constexpr qint64 kBranch = 2;     // ordinary branch of kHead
+constexpr qint64 kAssociated = 3; // associated company of kHead
+constexpr qint64 kOtherHead = 9;
+constexpr qint64 kOtherBranch = 8; // branch of kOtherHead
+constexpr qint64 kDirect = 10, kIndirect = 20, kNotCost = 30;
+
+class CostingRunTest : public CostingFixture {
+protected:
+    void SetUp() override {
+        CostingFixture::SetUp();
+        addBranch(kHead, kBranch);
+        addBranch(kHead, kAssociated, 1);
+        addBranch(kOtherHead, kOtherBranch);
+        addAccount(kDirect, QStringLiteral("D"));
+        addAccount(kIndirect, QStringLiteral("I"));
+        addAccount(kNotCost, QString());
+        for (const qint64 costObject : {500, 601, 602, 700})
+            addCostObject(costObject, QStringLiteral("1.%1").arg(costObject));
+    }
+
+    //! The period's movements of one origin as "company/object/account/group/from=value" lines.
+    QStringList movements(const char* origem) {
+        QSqlQuery query(connection().database());
+        query.prepare(QStringLiteral(
+            "SELECT CODIGO_EMPRESA || '/' || CODIGO_OBJETO_CUSTO || '/' || CODIGO_CONTA_CONTABIL || '/' ||"
+            "       COALESCE(ID_GRUPO_RATEIO, '-') || '/' || COALESCE(CODIGO_OBJETO_ORIGEM, '-') || '=' ||"
+            "       PRINTF('%.2f', VALOR)"
+            "  FROM KORVA_CST.APURACAO_MOVIMENTO WHERE ID_APURACAO_CUSTO = ? AND ORIGEM = ?"
+            " ORDER BY CODIGO_EMPRESA, CODIGO_OBJETO_CUSTO, CODIGO_CONTA_CONTABIL, VALOR"));
+        query.addBindValue(kPeriod);
+        query.addBindValue(QString::fromLatin1(origem));
+        EXPECT_TRUE(query.exec());
+        QStringList rows;
+        while (query.next())
+            rows << query.value(0).toString();
+        return rows;
+    }
+
+    //! Per group: what its members transferred and what was received from them.
+    void expectEveryGroupConserved() {
+        QSqlQuery query(connection().database());
+        query.exec(QStringLiteral("SELECT ID_GRUPO_RATEIO FROM KORVA_CST.GRUPO_RATEIO"));
+        while (query.next()) {
+            const qint64 group = query.value(0).toLongLong();
+            const double transferred = movementTotal(
+                QStringLiteral(
+                    "M.ID_APURACAO_CUSTO = ? AND M.ORIGEM = 'R' AND M.VALOR < 0 AND M.ID_GRUPO_RATEIO = ?"),
+                {kPeriod, group});
+            const double received = movementTotal(
+                QStringLiteral("M.ID_APURACAO_CUSTO = ? AND M.ORIGEM = 'R' AND M.VALOR > 0 AND"
+                               " M.CODIGO_OBJETO_ORIGEM IN (SELECT CODIGO_OBJETO_CUSTO"
+                               "   FROM KORVA_CST.GRUPO_RATEIO_MEMBRO WHERE ID_GRUPO_RATEIO = ?)"),
+                {kPeriod, group});
+            EXPECT_DOUBLE_EQ(received, -transferred) << "group " << group;
+        }
+    }
+};
+
+TEST_F(CostingRunTest, SumsCostPostingsPerCompanyCostObjectAccountAndOrigin) {
+    addGroup(1, 1, 0); // 500 is a member of a group that distributes nothing
+    addMember(1, 500);
+    addPosting(kHead, QStringLiteral("2024-03-01 00:00:00"), kDirect, 500, 100.10);
+    addPosting(kHead, QStringLiteral("2024-03-31 23:59:59"), kDirect, 500, 50.05);
+    addPosting(kHead, QStringLiteral("2024-03-12 08:00:00"), kIndirect, 500, 12.00);
+    addPosting(kBranch, QStringLiteral("2024-03-15 10:00:00"), kIndirect, 601, 30.00);
+    addPosting(kAssociated, QStringLiteral("2024-03-20"), kDirect, 601, 7.77);
+
+    call(QStringLiteral("APURAR_CUSTO"), kPeriod);
+
+    EXPECT_EQ(movements("D"), (QStringList{"1/500/10/1/-=150.15", "3/601/10/-/-=7.77"}));
+    EXPECT_EQ(movements("I"), (QStringList{"1/500/20/1/-=12.00", "2/601/20/-/-=30.00"}));
+    EXPECT_TRUE(movements("R").isEmpty());
+}
+
+struct PostingCase {
+    const char* name;
+    qint64 empresa;
+    const char* date;
+    qint64 account;
+    bool counted;
+};
+
+class PostingSelectionTest : public CostingRunTest, public ::testing::WithParamInterface<PostingCase> {};
+
+TEST_P(PostingSelectionTest, CountsExactlyThePeriodsCostPostingsOfItsCompanies) {
+    const PostingCase& posting = GetParam();
+    addPosting(posting.empresa, QString::fromLatin1(posting.date), posting.account, 500, 25.25);
+
+    call(QStringLiteral("APURAR_CUSTO"), kPeriod);
+
+    EXPECT_DOUBLE_EQ(movementTotal(QStringLiteral("M.ID_APURACAO_CUSTO = ?"), {kPeriod}),
+                     posting.counted ? 25.25 : 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Postings, PostingSelectionTest,
+    ::testing::Values(PostingCase{"FirstDayMidnight", kHead, "2024-03-01 00:00:00", kDirect, true},
+                      PostingCase{"FirstDayWithoutTime", kHead, "2024-03-01", kIndirect, true},
+                      PostingCase{"LastDayLastSecond", kHead, "2024-03-31 23:59:59", kDirect, true},
+                      PostingCase{"Branch", kBranch, "2024-03-15 12:00:00", kDirect, true},
+                      PostingCase{"AssociatedCompany", kAssociated, "2024-03-15 12:00:00", kIndirect, true},
+                      PostingCase{"DayBefore", kHead, "2024-02-29 23:59:59", kDirect, false},
+                      PostingCase{"DayAfter", kHead, "2024-04-01 00:00:00", kDirect, false},
+                      PostingCase{"OtherHeadOffice", kOtherHead, "2024-03-15 12:00:00", kDirect, false},
+                      PostingCase{"BranchOfOtherHeadOffice", kOtherBranch, "2024-03-15 12:00:00", kDirect,
+                                  false},
+                      PostingCase{"NotACostAccount", kHead, "2024-03-15 12:00:00", kNotCost, false}),
+    [](const ::testing::TestParamInfo<PostingCase>& param) { return std::string(param.param.name); });
+
+TEST_F(CostingRunTest, ApportionmentSharesByWeightWithTheRemainderOnTheLastTarget) {
+    addGroup(1, 1, 100);
+    addMember(1, 500);
+    addTarget(1, 601, 1);
+    addTarget(1, 602, 1);
+    addTarget(1, 700, 1);
+    addPosting(kHead, QStringLiteral("2024-03-05"), kDirect, 500, 60.00);
+    addPosting(kHead, QStringLiteral("2024-03-06"), kIndirect, 500, 40.00);
+
+    call(QStringLiteral("APURAR_CUSTO"), kPeriod);
+
+    EXPECT_EQ(movements("R"),
+              (QStringList{"1/500/10/1/-=-60.00", "1/500/20/1/-=-40.00", "1/601/10/-/500=20.00",
+                           "1/601/20/-/500=13.33", "1/602/10/-/500=20.00", "1/602/20/-/500=13.33",
+                           "1/700/10/-/500=20.00", "1/700/20/-/500=13.34"}));
+    expectEveryGroupConserved();
+}
+
+TEST_F(CostingRunTest, ATargetMemberOfALaterGroupPassesOnWhatItReceived) {
+    // Group 8 runs first despite its higher id; 601 is one of its targets and a member of group 3.
+    addGroup(8, 1, 100);
+    addGroup(3, 2, 50);
+    addMember(8, 500);
+    addTarget(8, 601, 3);
+    addTarget(8, 602, 1);
+    addMember(3, 601);
+    addTarget(3, 700, 1);
+    addPosting(kHead, QStringLiteral("2024-03-05"), kDirect, 500, 80.00);
+    addPosting(kHead, QStringLiteral("2024-03-05"), kIndirect, 601, 20.00);
+    addPosting(kBranch, QStringLiteral("2024-03-07"), kDirect, 500, 10.00);
+
+    call(QStringLiteral("APURAR_CUSTO"), kPeriod);
+
+    EXPECT_EQ(movements("R"),
+              (QStringList{"1/500/10/8/-=-80.00", "1/601/10/3/-=-30.00", "1/601/10/3/500=60.00",
+                           "1/601/20/3/-=-10.00", "1/602/10/-/500=20.00", "1/700/10/-/601=30.00",
+                           "1/700/20/-/601=10.00", "2/500/10/8/-=-10.00", "2/601/10/3/-=-3.75",
+                           "2/601/10/3/500=7.50", "2/602/10/-/500=2.50", "2/700/10/-/601=3.75"}));
+    expectEveryGroupConserved();
+    for (const qint64 empresa : {kHead, kBranch})
+        EXPECT_NEAR(movementTotal(
+                        QStringLiteral("M.ID_APURACAO_CUSTO = ? AND M.ORIGEM = 'R' AND M.CODIGO_EMPRESA = ?"),
+                        {kPeriod, empresa}),
+                    0.0, 1e-9)
+            << "company " << empresa;
+}
+
+TEST_F(CostingRunTest, ProductionLinesOfThePeriodsCompaniesWithTheirCosts) {
+    addGroup(1, 1, 100);
+    addMember(1, 500);
+    addTarget(1, 601, 1);
+    addPosting(kHead, QStringLiteral("2024-03-05"), kDirect, 500, 80.00);
+    addPosting(kBranch, QStringLiteral("2024-03-05"), kDirect, 500, 10.00);
+    addPosting(kBranch, QStringLiteral("2024-03-05"), kDirect, 601, 4.00);
+    addPosting(kBranch, QStringLiteral("2024-03-05"), kIndirect, 601, 1.50);
+
+    addLine(1, kHead, 500);
+    addProduction(1, QStringLiteral("2024-03-01 06:00:00"), 100);
+    addProduction(1, QStringLiteral("2024-03-01 18:00:00"), 50);
+    addProduction(1, QStringLiteral("2024-03-31 10:00:00"), 25);
+    addProduction(1, QStringLiteral("2024-04-01 10:00:00"), 1000);
+    addLine(2, kBranch, 601);
+    addProduction(2, QStringLiteral("2024-03-10"), 40);
+    addLine(3, kOtherHead, 601);
+    addProduction(3, QStringLiteral("2024-03-10"), 40);
+    addLine(4, kHead, 602);
+    addProduction(4, QStringLiteral("2024-02-28"), 40);
+
+    call(QStringLiteral("APURAR_CUSTO"), kPeriod);
+
+    QSqlQuery query(connection().database());
+    query.prepare(QStringLiteral(
+        "SELECT ID_APURACAO_LINHA || ':' || ID_LINHA_PRODUCAO || '/' || CODIGO_OBJETO_CUSTO"
+        "       || ' qtde=' || QTDE_PRODUZIDA || ' dias=' || DIAS_PRODUCAO"
+        "       || ' d=' || PRINTF('%.2f', CUSTO_DIRETO) || ' i=' || PRINTF('%.2f', CUSTO_INDIRETO)"
+        "  FROM KORVA_CST.APURACAO_LINHA WHERE ID_APURACAO_CUSTO = ? ORDER BY ID_LINHA_PRODUCAO"));
+    query.addBindValue(kPeriod);
+    ASSERT_TRUE(query.exec());
+    QStringList lines;
+    while (query.next())
+        lines << query.value(0).toString();
+    // Line 1: 500 of the head office transferred its cost out, which indirect cost does not subtract.
+    // Line 2: 601 of the branch, its own direct and indirect cost plus what it received there.
+    EXPECT_EQ(lines, (QStringList{"1:1/500 qtde=175 dias=2 d=80.00 i=0.00",
+                                  "2:2/601 qtde=40 dias=1 d=4.00 i=11.50"}));
+    EXPECT_EQ(number(QStringLiteral("SELECT ULTIMO_VALOR FROM main.SEQUENCIA WHERE NOME = ?"),
+                     {QStringLiteral("KORVA_CST.SQ_APURACAO_LINHA")}),
+              2);
+}
+
+TEST_F(CostingRunTest, MovementIdsComeFromTheSequenceAndContinueAcrossRuns) {
+    addGroup(1, 1, 100);
+    addMember(1, 500);
+    addTarget(1, 601, 1);
+    addPosting(kHead, QStringLiteral("2024-03-05"), kDirect, 500, 8.00);
+    addPosting(kHead, QStringLiteral("2024-04-05"), kDirect, 500, 9.00);
+    addPosting(kHead, QStringLiteral("2024-04-05"), kIndirect, 602, 1.00);
+    exec(QStringLiteral("UPDATE main.SEQUENCIA SET ULTIMO_VALOR = 40, INCREMENTO = 5 WHERE NOME = ?"),
+         {QStringLiteral("KORVA_CST.SQ_APURACAO_MOVIMENTO")});
+    constexpr double kApril = 101;
+    addPeriod(kApril, kHead, QStringLiteral("2024-04-01"), QStringLiteral("2024-04-30"));
+
+    call(QStringLiteral("APURAR_CUSTO"), kPeriod); // 3 movements: 45, 50, 55
+    call(QStringLiteral("APURAR_CUSTO"), kApril);  // 4 movements: 60 .. 75
+
+    const auto ids = [this](double period) {
+        QSqlQuery query(connection().database());
+        query.prepare(QStringLiteral(
+            "SELECT GROUP_CONCAT(ID_APURACAO_MOVIMENTO, ',') FROM (SELECT ID_APURACAO_MOVIMENTO"
+            " FROM KORVA_CST.APURACAO_MOVIMENTO WHERE ID_APURACAO_CUSTO = ? ORDER BY 1)"));
+        query.addBindValue(period);
+        query.exec();
+        return query.next() ? query.value(0).toString() : QString();
+    };
+    EXPECT_EQ(ids(kPeriod), QStringLiteral("45,50,55"));
+    EXPECT_EQ(ids(kApril), QStringLiteral("60,65,70,75"));
+    EXPECT_EQ(number(QStringLiteral("SELECT ULTIMO_VALOR FROM main.SEQUENCIA WHERE NOME = ?"),
+                     {QStringLiteral("KORVA_CST.SQ_APURACAO_MOVIMENTO")}),
+              75);
+}
+
+TEST_F(CostingRunTest, AFailedRunLeavesNoRowsAndNoStamp) {
+    addGroup(1, 1, 100);
+    addMember(1, 500);
+    addTarget(1, 601, 1);
+    addPosting(kHead, QStringLiteral("2024-03-05"), kDirect, 500, 8.00);
+    addLine(1, kHead, 601);
+    addProduction(1, QStringLiteral("2024-03-05"), 10);
+    // The last step fails, after the cost and apportionment movements were written.
+    exec(QStringLiteral("CREATE TEMP TRIGGER RECUSA_LINHA BEFORE INSERT ON KORVA_CST.APURACAO_LINHA"
+                        " BEGIN SELECT RAISE(ABORT, 'linha recusada'); END"));
+
+    EXPECT_THROW(call(QStringLiteral("APURAR_CUSTO"), kPeriod), db::DatabaseError);
+
+    EXPECT_EQ(movementCount(kPeriod), 0);
+    EXPECT_TRUE(scalar(QStringLiteral(
+                           "SELECT DATA_APURACAO FROM KORVA_CST.APURACAO_CUSTO WHERE ID_APURACAO_CUSTO = ?"),
+                       {kPeriod})
+                    .isNull());
+    EXPECT_EQ(number(QStringLiteral("SELECT ULTIMO_VALOR FROM main.SEQUENCIA WHERE NOME = ?"),
+                     {QStringLiteral("KORVA_CST.SQ_APURACAO_MOVIMENTO")}),
+              0);
+}
+
+} // namespace
+} // namespace korva::server::costing::test
