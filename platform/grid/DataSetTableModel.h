@@ -31,7 +31,7 @@ public:
     //! The column's cell alignment: its own, else right for number fields and left for the others.
     Qt::Alignment alignment(int column) const;
 
-    //! Rows read by one fetchMore.
+    //! Rows read by one fetchMore (1024 by default: fewer, larger steps scroll a long result faster).
     void setFetchBatch(int rows) { m_fetchBatch = rows > 0 ? rows : 1; }
     int fetchBatch() const { return m_fetchBatch; }
 
@@ -61,7 +61,7 @@ private:
     std::vector<int> m_fieldIndex;
     int m_rowCount = 0;
     bool m_active = false;
-    int m_fetchBatch = 256;
+    int m_fetchBatch = 1024;
 };
 
 } // namespace korva::grid

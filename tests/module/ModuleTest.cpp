@@ -1,0 +1,180 @@
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/ui/LanguageDispatcher.h"
+#include "platform/ui/MessageService.h"
+#include "server/ServerClock.h"
+#include "tests/support/StandInFixture.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLibrary>
+#include <QTimer>
+
+using korva::ui::LanguageDispatcher;
+using korva::ui::MessageService;
+
+// The module as the host sees it: the library loaded from disk and its three entry points.
+class ModuleTest : public korva::test::StandInFixture {
+protected:
+    using DBSyncFn = void (*)(void*, void*, void*);
+    using ExFn = void (*)(void*, unsigned char);
+    using LibExitFn = void (*)();
+
+    void SetUp() override {
+        StandInFixture::SetUp();
+        load();
+    }
+    void TearDown() override {
+        unload();
+        MessageService::instance().reset();
+        StandInFixture::TearDown();
+    }
+
+    void load() {
+        m_library.setFileName(QStringLiteral(KORVA_MODULE_PATH));
+        ASSERT_TRUE(m_library.load()) << m_library.errorString().toStdString();
+        m_dbSync = reinterpret_cast<DBSyncFn>(m_library.resolve("DBSync"));
+        m_ex = reinterpret_cast<ExFn>(m_library.resolve("Ex_F_ApuracaoCusteio"));
+        m_libExit = reinterpret_cast<LibExitFn>(m_library.resolve("LibExit"));
+        ASSERT_TRUE(m_dbSync && m_ex && m_libExit);
+    }
+    void unload() {
+        if (!m_library.isLoaded())
+            return;
+        m_libExit();
+        m_library.unload();
+    }
+    void sessionRow(const QString& name, const QString& value, int order) {
+        exec(QStringLiteral("INSERT INTO KORVA.KORVA_SESSION VALUES (?, ?, ?)"), {name, value, order});
+    }
+    void dbSync() { m_dbSync(nullptr, m_connection.get(), nullptr); }
+
+    static std::vector<QDialog*> costingWindows() {
+        std::vector<QDialog*> found;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QLatin1String("F_ApuracaoCusteio"))
+                found.push_back(qobject_cast<QDialog*>(w));
+        }
+        return found;
+    }
+
+    // Closes the modal costing window as soon as it shows, noting that it did.
+    bool closeModalWindowWhenShown() {
+        m_modalShown = false;
+        QTimer::singleShot(0, [this] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                m_modalShown = dialog->objectName() == QLatin1String("F_ApuracaoCusteio");
+                dialog->reject();
+            }
+        });
+        return true;
+    }
+
+    QLibrary m_library;
+    DBSyncFn m_dbSync = nullptr;
+    ExFn m_ex = nullptr;
+    LibExitFn m_libExit = nullptr;
+    bool m_modalShown = false;
+};
+
+TEST_F(ModuleTest, DBSyncTakesOverTheSessionRowsAndTheLanguage) {
+    sessionRow(QStringLiteral("*BDE*LANGUAGE"), QStringLiteral("3"), 2);
+    sessionRow(QStringLiteral("*BDE*DEFAULT COMPANY"), QStringLiteral("1"), 1);
+    dbSync();
+    EXPECT_EQ(LanguageDispatcher::instance().activeLanguage(), LanguageDispatcher::English);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM KORVA.KORVA_SESSION")).toInt(), 0);
+    const korva::db::Database* dataBase = korva::db::Database::find(QStringLiteral("data_base"));
+    ASSERT_NE(dataBase, nullptr);
+    EXPECT_EQ(dataBase->params(),
+              (QStringList{QStringLiteral("DEFAULT COMPANY=1"), QStringLiteral("LANGUAGE=3")}));
+    EXPECT_EQ(dataBase->connection(), m_connection.get());
+
+    // A second DBSync without rows: empty list, Portuguese.
+    dbSync();
+    EXPECT_TRUE(korva::db::Database::find(QStringLiteral("Data_Base"))->params().isEmpty());
+    EXPECT_EQ(LanguageDispatcher::instance().activeLanguage(), LanguageDispatcher::Portuguese);
+}
+
+TEST_F(ModuleTest, LanguageValuesOutsideOneToThreeArePortuguese) {
+    const std::pair<QString, int> cases[] = {{"2", 2}, {"3", 3}, {"1", 1},  {"", 1},
+                                             {"x", 1}, {"4", 1}, {"2.5", 1}};
+    for (const auto& [value, expected] : cases) {
+        LanguageDispatcher::instance().setActiveLanguage(LanguageDispatcher::Spanish);
+        sessionRow(QStringLiteral("*BDE*LANGUAGE"), value, 1);
+        dbSync();
+        EXPECT_EQ(LanguageDispatcher::instance().activeLanguage(), expected) << value.toStdString();
+    }
+}
+
+TEST_F(ModuleTest, ASecondDBSyncClosesTheOpenDataSets) {
+    dbSync();
+    korva::db::Query q;
+    q.setSql({QStringLiteral("SELECT DUMMY FROM DUAL")});
+    q.open();
+    dbSync();
+    EXPECT_FALSE(q.isActive());
+}
+
+TEST_F(ModuleTest, ModelessCallsGiveOneWindowEach) {
+    dbSync();
+    // Days of clock skew do not matter to a modeless call.
+    korva::server::setClockOffset(korva::server::handleOf(connection()), 5 * 86400);
+    m_ex(nullptr, 0);
+    m_ex(nullptr, 0);
+    const auto windows = costingWindows();
+    ASSERT_EQ(windows.size(), 2u);
+    EXPECT_TRUE(windows[0]->isVisible() && windows[1]->isVisible());
+    EXPECT_FALSE(windows[0]->isModal());
+    // Closing hides; the windows go when the library is unloaded.
+    windows[0]->close();
+    EXPECT_EQ(costingWindows().size(), 2u);
+    unload();
+    EXPECT_TRUE(costingWindows().empty());
+}
+
+TEST_F(ModuleTest, AModalCallChecksTheServerClockAtThreeHours) {
+    dbSync();
+    struct Case {
+        qint64 offset;
+        bool opens;
+    };
+    const Case cases[] = {{3 * 3600, true}, {3 * 3600 + 1, false}, {-3 * 3600, true}, {-3 * 3600 - 1, false}};
+    for (const Case& c : cases) {
+        korva::server::setClockOffset(korva::server::handleOf(connection()), c.offset);
+        MessageService::instance().reset();
+        if (!c.opens)
+            MessageService::instance().script({1});
+        closeModalWindowWhenShown();
+        m_ex(nullptr, 1);
+        EXPECT_EQ(m_modalShown, c.opens) << c.offset;
+        if (!c.opens) {
+            ASSERT_EQ(MessageService::instance().recorded().size(), 1u);
+            EXPECT_EQ(MessageService::instance().recorded()[0].text,
+                      QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
+            EXPECT_EQ(MessageService::instance().recorded()[0].kind, korva::ui::MessageKind::Warning);
+        }
+        // The modal window is destroyed in both outcomes.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(costingWindows().empty()) << c.offset;
+    }
+}
+
+TEST_F(ModuleTest, LibExitReleasesTheDataModuleAndTheLibraryLoadsAgain) {
+    dbSync();
+    m_ex(nullptr, 0);
+    m_libExit();
+    EXPECT_EQ(korva::db::Database::find(QStringLiteral("Data_Base")), nullptr);
+    // The host's session stays open.
+    EXPECT_TRUE(m_connection->isOpen());
+    m_library.unload();
+    for (int round = 0; round < 2; ++round) {
+        load();
+        sessionRow(QStringLiteral("*BDE*LANGUAGE"), QStringLiteral("2"), 1);
+        dbSync();
+        EXPECT_EQ(LanguageDispatcher::instance().activeLanguage(), 2);
+        m_ex(nullptr, 0);
+        EXPECT_EQ(costingWindows().size(), 1u);
+        unload();
+        EXPECT_TRUE(costingWindows().empty());
+    }
+}
