@@ -12,6 +12,7 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <algorithm>
+#include <array>
 #include <sqlite3.h>
 
 namespace korva::db {
@@ -64,9 +65,34 @@ int digits(const QChar* p, int count) {
     return value;
 }
 
+// Local date-times built from their parts. Building one asks the C library for the time zone, which
+// costs a file check each time; a result repeats the same dates over and over, so the latest ones
+// are kept by their packed value.
+class LocalDateTimes {
+public:
+    QDateTime get(int year, int month, int day, int hour, int minute, int second) {
+        const qint64 key =
+            ((((qint64(year) * 13 + month) * 32 + day) * 24 + hour) * 60 + minute) * 60 + second;
+        Slot& slot = m_slots[static_cast<size_t>(key) % m_slots.size()];
+        if (slot.key != key) {
+            slot.key = key;
+            slot.value = QDateTime(QDate(year, month, day), QTime(hour, minute, second));
+        }
+        return slot.value;
+    }
+
+private:
+    struct Slot {
+        qint64 key = -1;
+        QDateTime value;
+    };
+    std::array<Slot, 509> m_slots{};
+};
+
 // The stand-in keeps dates as "YYYY-MM-DD HH:MM:SS"; reading them is on the hot path of large
 // results, so it does not go through QDateTime::fromString.
 QVariant dateFromStandIn(const QString& text) {
+    static thread_local LocalDateTimes cache;
     const QChar* p = text.constData();
     const auto n = text.size();
     if (n != 10 && n != 19)
@@ -78,11 +104,9 @@ QVariant dateFromStandIn(const QString& text) {
         minute = digits(p + 14, 2);
         second = digits(p + 17, 2);
     }
-    const QDate date(year, month, day);
-    const QTime time(hour, minute, second);
-    if (year < 0 || !date.isValid() || !time.isValid())
+    if (year < 0 || !QDate::isValid(year, month, day) || !QTime::isValid(hour, minute, second))
         return {};
-    return QDateTime(date, time);
+    return cache.get(year, month, day, hour, minute, second);
 }
 
 } // namespace
@@ -209,6 +233,7 @@ void Query::defineFields() {
     m_fields.clear();
     m_kinds.clear();
     const QSqlRecord record = m_cursor->record();
+    m_columnCount = record.count();
     sqlite3_stmt* stmt = nullptr;
     if (m_openDialect == Dialect::SQLite) {
         const QVariant handle = m_cursor->result()->handle();
@@ -292,7 +317,7 @@ bool Query::fetchOne() {
         m_cursor.reset();
         return false;
     }
-    const int columns = m_cursor->record().count();
+    const auto columns = m_columnCount;
     Row row;
     row.values.reserve(static_cast<size_t>(columns));
     for (int i = 0; i < columns; ++i)

@@ -192,6 +192,7 @@ private:
     std::vector<bool> m_bufferLargeObjectModified;
     std::optional<QSqlQuery> m_cursor;
     std::vector<FieldKind> m_kinds;
+    int m_columnCount = 0;
     Dialect m_openDialect = Dialect::Oracle;
     State m_state = State::Inactive;
     int m_current = -1;

@@ -1,0 +1,124 @@
+// Opening a 1,000,000-row statement and reading every row through the dataset, against the plain
+// peer a developer would otherwise write: a forward-only QSqlQuery loop keeping each row's values.
+// Each side runs in its own process (this executable with --side), so that one's heap does not
+// colour the other's figures. Prints time and heap growth of both and the ratios.
+
+#include "platform/db/Connection.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "server/StandInServer.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <malloc.h>
+#include <vector>
+
+namespace {
+
+constexpr int Rows = 1000000;
+const QString Select = QStringLiteral("SELECT ID_LANCAMENTO, CODIGO_EMPRESA, DATA, CODIGO_CONTA_CONTABIL, "
+                                      "CODIGO_OBJETO_CUSTO, VALOR, HISTORICO "
+                                      "FROM KORVA_FIS.LANCAMENTO_CONTABIL ORDER BY ID_LANCAMENTO");
+
+size_t heapInUse() {
+    return mallinfo2().uordblks;
+}
+
+void fill(const QString& dir) {
+    korva::server::createDatabase(dir, {korva::server::DataSet::Empty});
+    const auto session = korva::server::openSession(dir);
+    QSqlQuery q(session->database());
+    const bool ok = q.exec(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                       "INSERT INTO KORVA_FIS.LANCAMENTO_CONTABIL SELECT i, 1 + i % 5, "
+                       "printf('2024-%02d-%02d 00:00:00', 1 + i % 12, 1 + i % 28), 100 + i % 40, 1 + i % 30, "
+                       "round((i % 10000) * 1.37, 2), 'Lancamento ' || i FROM n")
+            .arg(Rows));
+    if (!ok) {
+        std::fprintf(stderr, "cannot fill the database\n");
+        std::exit(1);
+    }
+}
+
+// Returns {milliseconds, heap bytes held after reading}.
+std::pair<qint64, size_t> runPeer(korva::db::Connection& session) {
+    const size_t before = heapInUse();
+    QElapsedTimer timer;
+    timer.start();
+    QSqlQuery q(session.database());
+    q.setForwardOnly(true);
+    q.exec(Select);
+    const int columns = q.record().count();
+    std::vector<QVariantList> rows;
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i)
+            row.append(q.value(i));
+        rows.push_back(std::move(row));
+    }
+    const qint64 ms = timer.elapsed();
+    const size_t held = heapInUse() - before;
+    if (rows.size() != Rows)
+        std::fprintf(stderr, "peer read %zu rows\n", rows.size());
+    return {ms, held};
+}
+
+std::pair<qint64, size_t> runDataSet(korva::db::Connection& session) {
+    korva::db::Database dataBase(QStringLiteral("Data_Base"));
+    dataBase.attach(&session);
+    const size_t before = heapInUse();
+    QElapsedTimer timer;
+    timer.start();
+    korva::db::Query q;
+    q.setSql({Select});
+    q.open();
+    const int count = q.recordCount();
+    const qint64 ms = timer.elapsed();
+    const size_t held = heapInUse() - before;
+    if (count != Rows)
+        std::fprintf(stderr, "dataset read %d rows\n", count);
+    return {ms, held};
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() == 4 && args[1] == QLatin1String("--side")) {
+        const auto session = korva::server::openSession(args[3]);
+        const auto [ms, bytes] = args[2] == QLatin1String("peer") ? runPeer(*session) : runDataSet(*session);
+        std::printf("%lld %zu\n", static_cast<long long>(ms), bytes);
+        return 0;
+    }
+    QTemporaryDir temp;
+    const QString dir = temp.path() + QStringLiteral("/db");
+    std::printf("building %d rows...\n", Rows);
+    fill(dir);
+    auto side = [&](const QString& which) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--side"), which, dir});
+        child.waitForFinished(-1);
+        const QStringList parts = QString::fromLatin1(child.readAllStandardOutput()).split(QLatin1Char(' '));
+        return std::pair<double, double>(parts.value(0).toDouble(), parts.value(1).toDouble());
+    };
+    // Best of three for time; heap growth is the same each run.
+    std::pair<double, double> peer{1e18, 0}, ours{1e18, 0};
+    for (int run = 0; run < 3; ++run) {
+        const auto p = side(QStringLiteral("peer"));
+        const auto d = side(QStringLiteral("dataset"));
+        peer = {std::min(peer.first, p.first), p.second};
+        ours = {std::min(ours.first, d.first), d.second};
+    }
+    std::printf("raw QSqlQuery loop : %8.0f ms  %8.1f MB\n", peer.first, peer.second / 1e6);
+    std::printf("dataset            : %8.0f ms  %8.1f MB\n", ours.first, ours.second / 1e6);
+    std::printf("ratio              : time %.2f (goal <= 1.5)  memory %.2f (goal <= 2)\n",
+                ours.first / peer.first, ours.second / peer.second);
+    return 0;
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "ErrorHandling.h"
+#include "platform/ui/Application.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+#include <exception>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QToolButton;
+
+namespace korva {
+
+//! The application-wide error dialog. Translate() is the module's exception handler: an online
+//! accounting failure ("CTB_ONLINE" in the message) is answered with the list of the
+//! inconsistencies the server recorded, any other error with the server's translation of its
+//! message in a small borderless modal dialog. The raw message stays available as technical
+//! information that "Copiar informações técnicas" puts on the clipboard.
+//!
+//! Nothing leaves Translate(): when the handler's own work fails (the translation query, the
+//! recording or the clearing of inconsistencies), the dialog shows that failure's raw text, and
+//! the error being handled becomes the technical text.
+//!
+//! @code
+//! F_Erro = application.create<TF_Erro>();
+//! application.setExceptionHandler(exceptionHandlerOf(F_Erro));
+//! @endcode
+class TF_Erro : public QDialog {
+    Q_OBJECT
+public:
+    explicit TF_Erro(QWidget* parent = nullptr);
+    ~TF_Erro() override;
+
+    QLabel* const Image1;
+    QLabel* const Image2;
+    QPlainTextEdit* const Memo1;
+    QToolButton* const SpeedButton1;
+    QMenu* const PopupMenu1;
+    QAction* const Copiarinformaestcnicas1;
+    QAction* const Fechar1;
+
+    //! Shows an error: its inconsistencies, or its translation in the dialog, modally. Never
+    //! throws; korva::db::Abort is ignored. Called while the dialog is already open, it replaces
+    //! the texts of the open dialog.
+    void Translate(QObject* Sender, const std::exception& E) noexcept;
+    //! Closes the dialog with the result OK.
+    void SpeedButton1Click(QObject* Sender);
+    //! Puts the shown message and the technical text on the clipboard.
+    void Copiarinformaestcnicas1Click(QObject* Sender);
+
+    //! The raw message of the last error shown in the dialog; empty until the first.
+    const QString& mensagemTecnica() const { return sMensagemTecnica; }
+
+private:
+    //! The report of the inconsistencies: a list window over the recorded rows, shown modally when
+    //! it has any, released (deferred) afterwards.
+    void ShowInconsistencies();
+    void showModal();
+    void Memo1ContextPopup(const QPoint& position);
+
+    QString sMensagemTecnica;
+    const errors::ErrorHandling m_handling;
+};
+
+//! The error dialog of the module, created at load and destroyed by LibExit.
+extern QPointer<TF_Erro> F_Erro;
+
+//! The exception handler to bind to the application object: Translate of the dialog while it
+//! exists; once it is gone, an error message box with the error's text.
+ui::Application::ExceptionHandler exceptionHandlerOf(TF_Erro* dialog);
+
+} // namespace korva

@@ -1,0 +1,441 @@
+#include "C_DetailGrid5.h"
+
+#include "EnterNavigation.h"
+#include "KeyPreview.h"
+#include "TitleSort.h"
+#include "TransactionScope.h"
+#include "UserRights.h"
+#include "data/U_KORVA.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Query.h"
+#include "platform/grid/TableView.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/MessageService.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QScopeGuard>
+#include <QShowEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <array>
+
+namespace korva {
+
+namespace {
+
+QVBoxLayout* windowColumn(QWidget* window) {
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return layout;
+}
+
+template <class T> T* named(T* object, const QString& name) {
+    object->setObjectName(name);
+    return object;
+}
+
+QAction* unattachedItem(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& shortcut) {
+    QAction* item = menu->addAction(caption);
+    item->setObjectName(name);
+    item->setShortcut(shortcut);
+    return item;
+}
+
+bool canTakeFocus(const QWidget* widget) {
+    return widget && widget->isVisible() && widget->isEnabled() && widget->focusPolicy() != Qt::NoFocus;
+}
+
+//! Runs a secondary step of an error path without letting its own failure replace the error that is
+//! on its way to the user.
+template <class F> void keepingFirstError(F&& step) noexcept {
+    try {
+        step();
+    } catch (const std::exception& error) {
+        qWarning("korva::framework: after a failure: %s", error.what());
+    } catch (...) {
+        qWarning("korva::framework: after a failure: unknown error");
+    }
+}
+
+} // namespace
+
+TF_DetailGrid5::TF_DetailGrid5(QWidget* parent)
+    : QDialog(parent)
+    , m_layout(windowColumn(this))
+    , m_strip(this)
+    , Panel_ToolBar(m_strip.Panel_ToolBar)
+    , Panel_TopToolBar(m_strip.Panel_TopToolBar)
+    , ToolBar1(m_strip.ToolBar1)
+    , Bevel_Panel(m_strip.Bevel_Panel)
+    , Template_Separator1(m_strip.addSeparator(QStringLiteral("Template_Separator1"), 5))
+    , B_Novo(m_strip.addSpeedButton(QStringLiteral("B_Novo"), QStringLiteral("&Novo"),
+                                    QStringLiteral("Gravar e inserir um registro")))
+    , B_Grava(m_strip.addSpeedButton(QStringLiteral("B_Grava"), QStringLiteral("&Grava"),
+                                     QStringLiteral("Gravar e fechar a tela")))
+    , Template_Separator2(m_strip.addSeparator(QStringLiteral("Template_Separator2"), 8))
+    , B_Sair(m_strip.addSpeedButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
+                                    QStringLiteral("Fechar a janela")))
+    , PopupMenu1(named(new QMenu(this), QStringLiteral("PopupMenu1")))
+    , Novo1(framework::addMenuItem(this, PopupMenu1, QStringLiteral("Novo1"), QStringLiteral("&Novo"),
+                                   {QKeySequence(Qt::Key_Insert)}))
+    , Grava1(framework::addMenuItem(this, PopupMenu1, QStringLiteral("Grava1"), QStringLiteral("&Grava"),
+                                    {QKeySequence(Qt::CTRL | Qt::Key_S)}))
+    , N1(framework::addMenuSeparator(PopupMenu1, QStringLiteral("N1")))
+    , Sair1(framework::addMenuItem(this, PopupMenu1, QStringLiteral("Sair1"), QStringLiteral("&Sair"),
+                                   {QKeySequence(Qt::Key_Escape)}))
+    , PopupMenu2(named(new QMenu(this), QStringLiteral("PopupMenu2")))
+    , Adiciona1(unattachedItem(PopupMenu2, QStringLiteral("Adiciona1"), QStringLiteral("&Adiciona"),
+                               QKeySequence(Qt::Key_Insert)))
+    , Modifica1(unattachedItem(PopupMenu2, QStringLiteral("Modifica1"), QStringLiteral("&Modifica"),
+                               QKeySequence(Qt::Key_Return)))
+    , Exclui1(unattachedItem(PopupMenu2, QStringLiteral("Exclui1"), QStringLiteral("&Exclui"),
+                             QKeySequence(Qt::CTRL | Qt::Key_Delete)))
+    , siLang_F_DetailGrid5(this)
+    , OnCommit([](bool) {}) {
+    setObjectName(QStringLiteral("F_DetailGrid5"));
+    setWindowTitle(QStringLiteral("F_DetailGrid5"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    QFont designFont = font();
+    designFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                            QStringLiteral("DejaVu Sans")});
+    designFont.setPointSize(8);
+    setFont(designFont);
+    resize(525, 347);
+    m_layout->addWidget(Panel_ToolBar);
+    framework::setContextMenu(this, PopupMenu1);
+
+    new framework::KeyPreview(this, [this](QKeyEvent& event) {
+        QChar key = framework::EnterNavigation::keyChar(event);
+        if (key.isNull())
+            return false;
+        FormKeyPress(this, key);
+        return key.isNull();
+    });
+
+    using ui::connectGuarded;
+    connectGuarded(B_Novo, &QToolButton::clicked, this, [this] { B_NovoClick(B_Novo); });
+    connectGuarded(B_Grava, &QToolButton::clicked, this, [this] { B_GravaClick(B_Grava); });
+    connectGuarded(B_Sair, &QToolButton::clicked, this, [this] { B_SairClick(B_Sair); });
+    connectGuarded(Novo1, &QAction::triggered, this, [this] { Novo1Click(Novo1); });
+    connectGuarded(Grava1, &QAction::triggered, this, [this] { Grava1Click(Grava1); });
+    connectGuarded(Sair1, &QAction::triggered, this, [this] { Sair1Click(Sair1); });
+
+    addTranslations();
+}
+
+TF_DetailGrid5::~TF_DetailGrid5() = default;
+
+void TF_DetailGrid5::addTranslations() {
+    ui::LanguageTable& table = siLang_F_DetailGrid5;
+    table.addText(QStringLiteral("B_Novo"), {"&Novo", "&Nuevo", "&New"});
+    table.addText(QStringLiteral("Novo1"), {"&Novo", "&Nuevo", "&New"});
+    table.addText(QStringLiteral("B_Sair"), {"&Sair", "&Salir", "E&xit"});
+    table.addText(QStringLiteral("Sair1"), {"&Sair", "&Salir", "E&xit"});
+    table.addText(QStringLiteral("Adiciona1"), {"&Adiciona", "&Añade", "&Adds"});
+    table.addText(QStringLiteral("Exclui1"), {"&Exclui", "&Borra", "&Delete"});
+    table.addString(QStringLiteral("IDS_0"),
+                    {"Deseja excluir registro?", "Desea borrar el registro?", "Do you delete record?"});
+    table.addString(QStringLiteral("IDS_1"), {"Dados alterados. Deseja gravar o registro?",
+                                              "Desea gravar el registro?", "Do you save record?"});
+}
+
+void TF_DetailGrid5::ensureCreated() {
+    if (m_created)
+        return;
+    m_created = true;
+    FormCreate(this);
+}
+
+void TF_DetailGrid5::setVisible(bool visible) {
+    if (visible && !m_created)
+        ui::guarded(this, [this] { ensureCreated(); });
+    QDialog::setVisible(visible);
+}
+
+bool TF_DetailGrid5::event(QEvent* event) {
+    const bool result = QDialog::event(event);
+    if (event->type() == QEvent::WindowActivate)
+        ui::guarded(this, [this] { FormActivate(this); });
+    return result;
+}
+
+void TF_DetailGrid5::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous() && m_showHandlerAttached)
+        ui::guarded(this, [this] { FormShow(this); });
+}
+
+void TF_DetailGrid5::reject() {
+    // Every way of closing goes through the closing question.
+    if (m_closing)
+        QDialog::reject();
+    else
+        close();
+}
+
+void TF_DetailGrid5::closeEvent(QCloseEvent* event) {
+    CloseAction action = CloseAction::Hide;
+    bool handled = false;
+    ui::guarded(this, [&] {
+        FormClose(this, action);
+        handled = true;
+    });
+    if (!handled || action == CloseAction::None) {
+        event->ignore();
+        return;
+    }
+    if (action == CloseAction::Minimize) {
+        event->ignore();
+        showMinimized();
+        return;
+    }
+    m_closing = true;
+    QDialog::closeEvent(event);
+    m_closing = false;
+    if (action == CloseAction::Free && event->isAccepted())
+        deleteLater();
+}
+
+void TF_DetailGrid5::bindExitHandler(QWidget* control, framework::ExitHandlers::Handler handler) {
+    m_exitHandlers.bind(control, std::move(handler));
+}
+
+void TF_DetailGrid5::readRights() {
+    const framework::UserRights rights = framework::UserRights::read();
+    NO_Insert = rights.NO_Insert;
+    NO_Update = rights.NO_Update;
+    NO_Delete = rights.NO_Delete;
+}
+
+bool TF_DetailGrid5::isEditing() const {
+    return MainTable &&
+           (MainTable->state() == db::Query::State::Edit || MainTable->state() == db::Query::State::Insert);
+}
+
+void TF_DetailGrid5::showModal() {
+    exec();
+    if (!MainTable)
+        return;
+    if (isEditing())
+        MainTable->cancel();
+    // Changes still cached here were never written (a save that failed, then a close that asked
+    // nothing): they go, so that the list shows what the database holds and no later save writes them.
+    if (MainTable->isActive() && MainTable->cachedUpdates() && MainTable->updatesPending())
+        MainTable->cancelUpdates();
+}
+
+void TF_DetailGrid5::NovoRegistro(db::Query& MTable) {
+    ensureCreated();
+    MainTable = &MTable;
+    readRights();
+    if (m_lock.isRecorded()) {
+        m_showHandlerAttached = m_lock.showHandlerWasAttached();
+        m_lock.release();
+    }
+    m_saveObjectsNow = false;
+    Novo();
+    showModal();
+}
+
+void TF_DetailGrid5::AlteraRegistro(db::Query& MTable) {
+    ensureCreated();
+    MainTable = &MTable;
+    readRights();
+    if (!m_showHandlerAttached)
+        m_showHandlerAttached = m_lock.showHandlerWasAttached();
+    m_saveObjectsNow = NO_Update;
+    Altera();
+    showModal();
+}
+
+void TF_DetailGrid5::ConsultaRegistro(db::Query& MTable) {
+    ensureCreated();
+    MainTable = &MTable;
+    struct Saved {
+        QPointer<QObject> control;
+        bool enabled;
+    };
+    const std::array<Saved, 4> saved{Saved{B_Grava, B_Grava->isEnabled()}, Saved{B_Novo, B_Novo->isEnabled()},
+                                     Saved{Grava1, Grava1->isEnabled()}, Saved{Novo1, Novo1->isEnabled()}};
+    B_Grava->setEnabled(false);
+    B_Novo->setEnabled(false);
+    Grava1->setEnabled(false);
+    Novo1->setEnabled(false);
+    m_viewOnly = true;
+    const auto restore = qScopeGuard([&] {
+        m_viewOnly = false;
+        for (const Saved& entry : saved) {
+            if (auto* button = qobject_cast<QToolButton*>(entry.control))
+                button->setEnabled(entry.enabled);
+            else if (auto* item = qobject_cast<QAction*>(entry.control))
+                item->setEnabled(entry.enabled);
+        }
+    });
+    showModal();
+}
+
+void TF_DetailGrid5::ExcluiRegistro(db::Query& MTable, bool Pergunta, int Retorno) {
+    ensureCreated();
+    int answer = Retorno;
+    if (Pergunta)
+        answer = static_cast<int>(ui::MessageService::instance().question(
+            siLang_F_DetailGrid5.string(QStringLiteral("IDS_0")), ui::MessageButton::Yes | ui::MessageButton::No));
+    if (answer != static_cast<int>(ui::MessageResult::Yes))
+        return;
+    MainTable = &MTable;
+    framework::TransactionScope transaction(MTable.connection());
+    try {
+        MTable.deleteRecord();
+        MTable.applyUpdates();
+        OnCommit(true);
+        transaction.commit();
+    } catch (...) {
+        transaction.rollback();
+        keepingFirstError([this] { Cancela(); });
+        throw;
+    }
+    MTable.commitUpdates();
+}
+
+void TF_DetailGrid5::Novo() {
+    MainTable->insert();
+}
+
+void TF_DetailGrid5::Altera() {
+    MainTable->edit();
+}
+
+void TF_DetailGrid5::Grava() {
+    framework::TransactionScope transaction(MainTable->connection());
+    try {
+        if (isEditing())
+            MainTable->post();
+        MainTable->applyUpdates();
+        OnCommit(false);
+        transaction.commit();
+    } catch (...) {
+        transaction.rollback();
+        keepingFirstError([this] { Altera(); });
+        throw;
+    }
+    MainTable->commitUpdates();
+}
+
+void TF_DetailGrid5::Cancela() {
+    MainTable->cancelUpdates();
+}
+
+void TF_DetailGrid5::ExecutaOnExit() {
+    const QPointer<QWidget> focused = focusWidget();
+    const framework::ExitHandlers::Handler handler = m_exitHandlers.handlerOf(focused);
+    if (handler)
+        m_exitHandlers.detach(focused);
+    const auto restore = qScopeGuard([&] {
+        if (handler)
+            m_exitHandlers.attach(focused);
+        if (canTakeFocus(focused))
+            focused->setFocus(Qt::OtherFocusReason);
+    });
+    if (focused)
+        focused->clearFocus();
+    if (handler)
+        handler(focused);
+}
+
+void TF_DetailGrid5::B_NovoClick(QObject* Sender) {
+    ExecutaOnExit();
+    Grava();
+    Novo();
+    if (m_showHandlerAttached)
+        FormShow(Sender);
+}
+
+void TF_DetailGrid5::B_GravaClick(QObject*) {
+    ExecutaOnExit();
+    Grava();
+    close();
+}
+
+void TF_DetailGrid5::B_SairClick(QObject*) {
+    close();
+}
+
+void TF_DetailGrid5::Novo1Click(QObject*) {
+    B_Novo->click();
+}
+
+void TF_DetailGrid5::Grava1Click(QObject*) {
+    B_Grava->click();
+}
+
+void TF_DetailGrid5::Sair1Click(QObject*) {
+    B_Sair->click();
+}
+
+void TF_DetailGrid5::FormCreate(QObject*) {
+    OnCommit = [](bool) {};
+    FirstTabField = focusWidget();
+}
+
+void TF_DetailGrid5::FormShow(QObject*) {
+    if (canTakeFocus(FirstTabField))
+        FirstTabField->setFocus(Qt::OtherFocusReason);
+}
+
+void TF_DetailGrid5::FormActivate(QObject*) {
+    if (!m_saveObjectsNow)
+        return;
+    show();
+    raise();
+    activateWindow();
+    m_lock.apply(this, {B_Sair, Sair1}, m_showHandlerAttached);
+    m_showHandlerAttached = false;
+    m_saveObjectsNow = false;
+}
+
+void TF_DetailGrid5::FormClose(QObject*, CloseAction& Action) {
+    if (!MainTable || NO_Update || m_viewOnly)
+        return;
+    if (isEditing())
+        ExecutaOnExit();
+    if (!MainTable->cachedUpdates() || !(MainTable->updatesPending() || RegistroAlterado(MainTable)))
+        return;
+    const ui::MessageResult answer = ui::MessageService::instance().question(
+        siLang_F_DetailGrid5.string(QStringLiteral("IDS_1")),
+        ui::MessageButton::Yes | ui::MessageButton::No | ui::MessageButton::Cancel);
+    switch (answer) {
+    case ui::MessageResult::Yes:
+        Grava();
+        break;
+    case ui::MessageResult::No:
+        Cancela();
+        break;
+    default:
+        Action = CloseAction::None;
+        break;
+    }
+}
+
+void TF_DetailGrid5::FormKeyPress(QObject*, QChar& Key) {
+    using framework::EnterNavigation;
+    if (EnterNavigation::handle(focusWidget(), Key, EnterNavigation::MultiLine::KeepsEnter))
+        focusNextChild();
+}
+
+void TF_DetailGrid5::CliqueTitulo(grid::TableView* grid, int Column) {
+    db::Query* query = grid->dataSource() ? grid->dataSource()->dataSet() : grid->query();
+    if (!query)
+        throw db::DataSetError(QStringLiteral("%1: the grid shows no query").arg(grid->objectName()));
+    if (Column < 0 || Column >= grid->gridColumnCount())
+        throw db::DataSetError(QStringLiteral("%1: no column %2").arg(grid->objectName()).arg(Column));
+    framework::TitleSort::reorder(*query, framework::TitleSort::orderByLine(grid->gridColumn(Column).fieldName()),
+                                  framework::TitleSort::WhereRule::WhenNoOrderByMarker);
+}
+
+} // namespace korva

@@ -1,0 +1,161 @@
+#pragma once
+
+#include "CloseAction.h"
+#include "ExitHandlers.h"
+#include "ReadOnlyLock.h"
+#include "ToolBarStrip.h"
+#include "platform/ui/LanguageTable.h"
+
+#include <QChar>
+#include <QDialog>
+#include <QPointer>
+#include <functional>
+
+class QAction;
+class QMenu;
+class QToolButton;
+class QVBoxLayout;
+
+namespace korva::db {
+class Query;
+}
+
+namespace korva::grid {
+class TableView;
+}
+
+namespace korva {
+
+//! The base of the windows that show one record of a list window's query for creation, change or
+//! viewing, and of the deletion of that record. The list hands over its own MainTable by reference
+//! and this window edits that very query, so the list sees every change at once.
+//!
+//! It owns the four ways of opening a record, the save and delete sequences in the session's
+//! transaction (joining one already in progress), the question about unsaved changes on closing,
+//! the read-only lock for a user without the update right, and the hand-over of the focused edit
+//! box's pending input (and its exit handler, see bindExitHandler) before a save.
+//!
+//! Handlers are virtual: a descendant overrides one by the same name and calls the base one first.
+//! FormCreate runs once, before the first opening operation or showing (ensureCreated()).
+class TF_DetailGrid5 : public QDialog {
+    Q_OBJECT
+
+    QVBoxLayout* const m_layout;
+    const framework::ToolBarStrip m_strip;
+
+public:
+    explicit TF_DetailGrid5(QWidget* parent = nullptr);
+    ~TF_DetailGrid5() override;
+
+    QFrame* const Panel_ToolBar;
+    QFrame* const Panel_TopToolBar;
+    QFrame* const ToolBar1;
+    QFrame* const Bevel_Panel;
+    QFrame* const Template_Separator1;
+    QToolButton* const B_Novo;
+    QToolButton* const B_Grava;
+    QFrame* const Template_Separator2;
+    QToolButton* const B_Sair;
+
+    QMenu* const PopupMenu1;
+    QAction* const Novo1;
+    QAction* const Grava1;
+    QAction* const N1;
+    QAction* const Sair1;
+    //! Not attached in the base; available to a descendant.
+    QMenu* const PopupMenu2;
+    QAction* const Adiciona1;
+    QAction* const Modifica1;
+    QAction* const Exclui1;
+
+    ui::LanguageTable siLang_F_DetailGrid5;
+
+    //! The list's query of the current operation, set by each opening operation.
+    QPointer<db::Query> MainTable;
+    //! The control that receives the focus each time the window is shown.
+    QPointer<QWidget> FirstTabField;
+    //! Runs inside the save and delete transactions after the changes reached the server and before
+    //! the commit: true for a deletion, false for a save. An error rolls the transaction back.
+    std::function<void(bool deleting)> OnCommit;
+    //! The user's rights, read by NovoRegistro and AlteraRegistro.
+    bool NO_Insert = false;
+    bool NO_Update = false;
+    bool NO_Delete = false;
+
+    QVBoxLayout* windowLayout() const { return m_layout; }
+    const framework::ToolBarStrip& toolBar() const { return m_strip; }
+
+    //! Shows the window modally on a new row inserted into MTable.
+    void NovoRegistro(db::Query& MTable);
+    //! Shows the window modally on MTable's current row in edit state; read-only without the update
+    //! right.
+    void AlteraRegistro(db::Query& MTable);
+    //! Shows the window modally on the current row, with save and new disabled; the record cannot be
+    //! changed through it.
+    void ConsultaRegistro(db::Query& MTable);
+    //! Deletes MTable's current row without showing the window: after asking when Pergunta is set,
+    //! else when Retorno is 6 (Yes).
+    void ExcluiRegistro(db::Query& MTable, bool Pergunta, int Retorno);
+
+    virtual void Novo();
+    virtual void Altera();
+    //! Saves MainTable's edit and every cached change in one transaction; on failure rolls it back
+    //! and leaves the record in edit state with the input and the cached changes.
+    virtual void Grava();
+    //! Discards all of MainTable's cached changes, the current edit included.
+    virtual void Cancela();
+    //! Finishes the focused control's input before a save, running its exit handler once.
+    virtual void ExecutaOnExit();
+
+    virtual void B_NovoClick(QObject* Sender);
+    virtual void B_GravaClick(QObject* Sender);
+    virtual void B_SairClick(QObject* Sender);
+    virtual void Novo1Click(QObject* Sender);
+    virtual void Grava1Click(QObject* Sender);
+    virtual void Sair1Click(QObject* Sender);
+    virtual void FormCreate(QObject* Sender);
+    virtual void FormShow(QObject* Sender);
+    virtual void FormActivate(QObject* Sender);
+    virtual void FormClose(QObject* Sender, CloseAction& Action);
+    virtual void FormKeyPress(QObject* Sender, QChar& Key);
+    //! Orders the grid's query by the clicked column's field, ascending.
+    virtual void CliqueTitulo(grid::TableView* grid, int Column);
+
+    //! Binds the exit handler of an edit box: it runs when the box loses the focus, and ExecutaOnExit
+    //! runs it once before a save, where an error it raises rejects the value and stops the save.
+    void bindExitHandler(QWidget* control, framework::ExitHandlers::Handler handler);
+
+    //! Entries recorded by the read-only lock, the window's own included; 0 when none is recorded.
+    int SavedObjectsCount() const { return m_lock.count(); }
+    //! Whether the next activation applies the read-only lock.
+    bool SaveObjectsNow() const { return m_saveObjectsNow; }
+    //! Whether showing the window runs FormShow (the lock detaches it).
+    bool isShowHandlerAttached() const { return m_showHandlerAttached; }
+
+    //! Runs FormCreate unless it has run.
+    void ensureCreated();
+
+    void setVisible(bool visible) override;
+    void reject() override;
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void readRights();
+    bool isEditing() const;
+    void showModal();
+    void addTranslations();
+
+    framework::ReadOnlyLock m_lock;
+    framework::ExitHandlers m_exitHandlers;
+    bool m_saveObjectsNow = false;
+    bool m_showHandlerAttached = true;
+    bool m_viewOnly = false;
+    bool m_created = false;
+    bool m_closing = false;
+};
+
+} // namespace korva

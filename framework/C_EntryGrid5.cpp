@@ -1,0 +1,456 @@
+#include "C_EntryGrid5.h"
+
+#include "ButtonRules.h"
+#include "EnterNavigation.h"
+#include "TitleSort.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Query.h"
+#include "platform/db/UpdateSql.h"
+#include "platform/grid/BandedTableView.h"
+#include "platform/grid/GridColumn.h"
+#include "platform/grid/TableView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/MessageService.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QShowEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace korva {
+
+using framework::TitleSort;
+
+namespace {
+
+QVBoxLayout* windowColumn(QWidget* window) {
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return layout;
+}
+
+QFrame* templatePanel(QWidget* window) {
+    auto* panel = new QFrame(window);
+    panel->setObjectName(QStringLiteral("Template_Panel1"));
+    panel->setFrameShape(QFrame::NoFrame);
+    panel->setFixedHeight(41);
+    return panel;
+}
+
+template <class T> T* named(T* object, const QString& name) {
+    object->setObjectName(name);
+    return object;
+}
+
+db::Query* mainTable(QObject* owner) {
+    auto* query = named(new db::Query(owner), QStringLiteral("MainTable"));
+    query->setDatabaseName(QStringLiteral("Data_Base"));
+    query->setCachedUpdates(true);
+    return query;
+}
+
+db::DataSource* dataSourceOn(QObject* owner, db::Query* query) {
+    auto* source = named(new db::DataSource(owner), QStringLiteral("DS_MainTable"));
+    source->setDataSet(query);
+    return source;
+}
+
+//! The criteria row set: an empty result of five blank-padded text columns that only holds rows
+//! appended locally.
+db::Query* criteriaRowSet(QObject* owner) {
+    auto* query = named(new db::Query(owner), QStringLiteral("Q_Criterio_Filtro2"));
+    query->setDatabaseName(QStringLiteral("Data_base"));
+    query->setCachedUpdates(true);
+    const db::FieldKind text = db::FieldKind::Text;
+    query->setStatement(db::Statement({QStringLiteral("SELECT CAST(' ' AS CHAR(2)) CONECTOR,"),
+                                       QStringLiteral("       CAST(' ' AS CHAR(30)) CAMPO,"),
+                                       QStringLiteral("       CAST(' ' AS CHAR(15)) OPERADOR,"),
+                                       QStringLiteral("       CAST(' ' AS CHAR(40)) VALOR1,"),
+                                       QStringLiteral("       CAST(' ' AS CHAR(40)) VALOR2"),
+                                       QStringLiteral("  FROM DUAL"), QStringLiteral(" where 1 = 0")},
+                                      {QStringLiteral("SELECT CAST(' ' AS TEXT) CONECTOR,"),
+                                       QStringLiteral("       CAST(' ' AS TEXT) CAMPO,"),
+                                       QStringLiteral("       CAST(' ' AS TEXT) OPERADOR,"),
+                                       QStringLiteral("       CAST(' ' AS TEXT) VALOR1,"),
+                                       QStringLiteral("       CAST(' ' AS TEXT) VALOR2"),
+                                       QStringLiteral("  FROM DUAL"), QStringLiteral(" where 1 = 0")},
+                                      {{QStringLiteral("CONECTOR"), text},
+                                       {QStringLiteral("CAMPO"), text},
+                                       {QStringLiteral("OPERADOR"), text},
+                                       {QStringLiteral("VALOR1"), text},
+                                       {QStringLiteral("VALOR2"), text}}));
+    return query;
+}
+
+//! Statements that make the criteria rows editable in the cache; they are never applied.
+db::UpdateSql* criteriaUpdates(QObject* owner, db::Query* criteria) {
+    auto* update = named(new db::UpdateSql(owner), QStringLiteral("Upd_Criterio"));
+    update->modifySql = db::Statement({QStringLiteral("/* inserido para permitir alterar */")});
+    update->insertSql = db::Statement({QStringLiteral("/* inserido para permitir inserir */")});
+    update->deleteSql = db::Statement({QStringLiteral("/* inserido para permitir excluir */")});
+    criteria->setUpdateObject(update);
+    return update;
+}
+
+db::UpdateSql* mainUpdates(QObject* owner, db::Query* table) {
+    auto* update = named(new db::UpdateSql(owner), QStringLiteral("UPD_MainTable"));
+    table->setUpdateObject(update);
+    return update;
+}
+
+QKeySequence keys(int combination) {
+    return QKeySequence(combination);
+}
+
+} // namespace
+
+TF_EntryGrid5::TF_EntryGrid5(QWidget* parent)
+    : QDialog(parent)
+    , m_layout(windowColumn(this))
+    , Template_Panel1(templatePanel(this))
+    , m_strip(Template_Panel1)
+    , Panel_ToolBar(m_strip.Panel_ToolBar)
+    , Panel_TopToolBar(m_strip.Panel_TopToolBar)
+    , ToolBar1(m_strip.ToolBar1)
+    , Bevel_Panel(m_strip.Bevel_Panel)
+    , Template_Separator1(m_strip.addSeparator(QStringLiteral("Template_Separator1"), 5))
+    , B_Novo(m_strip.addSpeedButton(QStringLiteral("B_Novo"), QStringLiteral("&Novo"),
+                                    QStringLiteral("Cria um novo registro")))
+    , B_Altera(m_strip.addSpeedButton(QStringLiteral("B_Altera"), QStringLiteral("&Altera"),
+                                      QStringLiteral("Altera o registro corrente")))
+    , B_Exclui(m_strip.addSpeedButton(QStringLiteral("B_Exclui"), QStringLiteral("&Exclui"),
+                                      QStringLiteral("Exclui o registro corrente")))
+    , Template_Separator2(m_strip.addSeparator(QStringLiteral("Template_Separator2"), 8))
+    , B_Localiza(m_strip.addSpeedButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localiza"),
+                                        QStringLiteral("Localiza um registro")))
+    , B_Pesquisa_Principal(m_strip.addSpeedButton(QStringLiteral("B_Pesquisa_Principal"),
+                                                  QStringLiteral("&Pesquisa"),
+                                                  QStringLiteral("Localiza um registro")))
+    , B_Filtro(m_strip.addSpeedButton(QStringLiteral("B_Filtro"), QStringLiteral("&Filtro"),
+                                      QStringLiteral("Filtra os dados")))
+    , B_Print(m_strip.addSpeedButton(QStringLiteral("B_Print"), QStringLiteral("&Imprime"),
+                                     QStringLiteral("Imprime relatório de conferência")))
+    , Template_Separator3(m_strip.addSeparator(QStringLiteral("Template_Separator3"), 8))
+    , B_Sair(m_strip.addSpeedButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
+                                    QStringLiteral("Fechar a janela")))
+    , PopupMenu1(named(new QMenu(this), QStringLiteral("PopupMenu1")))
+    , Novo1(framework::addMenuItem(this, PopupMenu1, QStringLiteral("Novo1"), QStringLiteral("&Novo"),
+                                   {keys(Qt::Key_Insert)}))
+    , Altera1(framework::addMenuItem(this, PopupMenu1, QStringLiteral("Altera1"), QStringLiteral("&Altera"),
+                                     {keys(Qt::ALT | Qt::Key_Return), keys(Qt::ALT | Qt::Key_Enter)}))
+    , Exclui1(framework::addMenuItem(this, PopupMenu1, QStringLiteral("Exclui1"), QStringLiteral("&Exclui"),
+                                     {keys(Qt::CTRL | Qt::Key_Delete)}))
+    , N1(framework::addMenuSeparator(PopupMenu1, QStringLiteral("N1")))
+    , Filtro1(framework::addMenuItem(this, PopupMenu1, QStringLiteral("Filtro1"), QStringLiteral("&Filtro"),
+                                     {keys(Qt::CTRL | Qt::Key_F)}))
+    , Imprime1(framework::addMenuItem(this, PopupMenu1, QStringLiteral("Imprime1"), QStringLiteral("&Imprime"),
+                                      {keys(Qt::CTRL | Qt::Key_P)}))
+    , N2(framework::addMenuSeparator(PopupMenu1, QStringLiteral("N2")))
+    , Sair1(framework::addMenuItem(this, PopupMenu1, QStringLiteral("Sair1"), QStringLiteral("&Sair"),
+                                   {keys(Qt::ALT | Qt::Key_F4)}))
+    , MainTable(mainTable(this))
+    , DS_MainTable(dataSourceOn(this, MainTable))
+    , UPD_MainTable(mainUpdates(this, MainTable))
+    , Q_Criterio_Filtro2(criteriaRowSet(this))
+    , Upd_Criterio(criteriaUpdates(this, Q_Criterio_Filtro2))
+    , siLang_F_EntryGrid5(this) {
+    setObjectName(QStringLiteral("F_EntryGrid5"));
+    setWindowTitle(QStringLiteral("EntryGrid5"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(true);
+    QFont designFont = font();
+    designFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                            QStringLiteral("DejaVu Sans")});
+    designFont.setPointSize(8);
+    setFont(designFont);
+    resize(619, 323);
+
+    auto* panelLayout = new QVBoxLayout(Template_Panel1);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->setSpacing(0);
+    panelLayout->addWidget(Panel_ToolBar);
+    panelLayout->addStretch(1);
+    m_layout->addWidget(Template_Panel1);
+    B_Pesquisa_Principal->hide();
+    framework::setContextMenu(this, PopupMenu1);
+
+    MainTable->on.afterOpen = [this](db::Query& dataSet) { MainTableAfterOpen(dataSet); };
+    MainTable->on.afterPost = [this](db::Query& dataSet) { MainTableAfterPost(dataSet); };
+    MainTable->on.afterDelete = [this](db::Query& dataSet) { MainTableAfterDelete(dataSet); };
+
+    using ui::connectGuarded;
+    connectGuarded(B_Novo, &QToolButton::clicked, this, [this] { B_NovoClick(B_Novo); });
+    connectGuarded(B_Altera, &QToolButton::clicked, this, [this] { B_AlteraClick(B_Altera); });
+    connectGuarded(B_Exclui, &QToolButton::clicked, this, [this] { B_ExcluiClick(B_Exclui); });
+    connectGuarded(B_Localiza, &QToolButton::clicked, this, [this] { B_LocalizaClick(B_Localiza); });
+    connectGuarded(B_Filtro, &QToolButton::clicked, this, [this] { B_FiltroClick(B_Filtro); });
+    connectGuarded(B_Print, &QToolButton::clicked, this, [this] { B_PrintClick(B_Print); });
+    connectGuarded(B_Sair, &QToolButton::clicked, this, [this] { B_SairClick(B_Sair); });
+    connectGuarded(Novo1, &QAction::triggered, this, [this] { Novo1Click(Novo1); });
+    connectGuarded(Altera1, &QAction::triggered, this, [this] { Altera1Click(Altera1); });
+    connectGuarded(Exclui1, &QAction::triggered, this, [this] { Exclui1Click(Exclui1); });
+    connectGuarded(Filtro1, &QAction::triggered, this, [this] { Filtro1Click(Filtro1); });
+    connectGuarded(Imprime1, &QAction::triggered, this, [this] { Imprime1Click(Imprime1); });
+    connectGuarded(Sair1, &QAction::triggered, this, [this] { Sair1Click(Sair1); });
+
+    addTranslations();
+}
+
+TF_EntryGrid5::~TF_EntryGrid5() {
+    ui::guarded(this, [this] { TF_EntryGrid5::FormDestroy(this); });
+}
+
+void TF_EntryGrid5::addTranslations() {
+    ui::LanguageTable& table = siLang_F_EntryGrid5;
+    const auto both = [&table](const QString& button, const QString& item, const ui::LanguageTexts& texts) {
+        table.addText(button, texts);
+        if (!item.isEmpty())
+            table.addText(item, texts);
+    };
+    both(QStringLiteral("B_Novo"), QStringLiteral("Novo1"), {"&Novo", "&Nuevo", "&New"});
+    both(QStringLiteral("B_Altera"), QStringLiteral("Altera1"), {"&Altera", "&Edita", "&Edit"});
+    both(QStringLiteral("B_Exclui"), QStringLiteral("Exclui1"), {"&Exclui", "&Borra", "&Delete"});
+    both(QStringLiteral("B_Localiza"), {}, {"&Localiza", "En&contra", "&Find"});
+    both(QStringLiteral("B_Filtro"), QStringLiteral("Filtro1"), {"&Filtro", "&Filtro", "&Filter"});
+    both(QStringLiteral("B_Print"), QStringLiteral("Imprime1"), {"&Imprime", "&Imprime", "&Print"});
+    both(QStringLiteral("B_Sair"), QStringLiteral("Sair1"), {"&Sair", "&Salir", "E&xit"});
+    table.addString(QStringLiteral("IDS_0"), {"Listagem ", "Listado", "Report"});
+}
+
+QString TF_EntryGrid5::TituloListagem() const {
+    return siLang_F_EntryGrid5.string(QStringLiteral("IDS_0")) + windowTitle();
+}
+
+void TF_EntryGrid5::ensureCreated() {
+    if (m_created)
+        return;
+    m_created = true;
+    FormCreate(this);
+}
+
+void TF_EntryGrid5::setVisible(bool visible) {
+    if (visible && !m_created)
+        ui::guarded(this, [this] { ensureCreated(); });
+    QDialog::setVisible(visible);
+}
+
+void TF_EntryGrid5::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        ui::guarded(this, [this] { FormShow(this); });
+}
+
+void TF_EntryGrid5::reject() {
+    // Every way of closing (Esc included) goes through the closing handler.
+    if (m_closing)
+        QDialog::reject();
+    else
+        close();
+}
+
+void TF_EntryGrid5::closeEvent(QCloseEvent* event) {
+    CloseAction action = CloseAction::Hide;
+    bool handled = false;
+    ui::guarded(this, [&] {
+        FormClose(this, action);
+        handled = true;
+    });
+    if (!handled || action == CloseAction::None) {
+        event->ignore();
+        return;
+    }
+    if (action == CloseAction::Minimize) {
+        event->ignore();
+        showMinimized();
+        return;
+    }
+    m_closing = true;
+    QDialog::closeEvent(event);
+    m_closing = false;
+    if (action == CloseAction::Free && event->isAccepted())
+        deleteLater();
+}
+
+void TF_EntryGrid5::keyPressEvent(QKeyEvent* event) {
+    QChar key = framework::EnterNavigation::keyChar(*event);
+    if (!key.isNull()) {
+        bool swallowed = true;
+        ui::guarded(this, [&] {
+            FormKeyPress(this, key);
+            swallowed = key.isNull();
+        });
+        if (swallowed) {
+            event->accept();
+            return;
+        }
+    }
+    // The list has no Esc shortcut: Esc does not close it, unlike a plain dialog.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TF_EntryGrid5::Ativa_Desativa_Botoes() {
+    using framework::ButtonRules;
+    const ButtonRules::Buttons current{B_Novo->isEnabled(), B_Altera->isEnabled(), B_Exclui->isEnabled(),
+                                       B_Print->isEnabled()};
+    const ButtonRules::Hidden hidden{B_Altera->isHidden(), B_Exclui->isHidden(), B_Print->isHidden()};
+    const ButtonRules::Buttons next = ButtonRules::apply(current, hidden, m_rights, !MainTable->isEmpty());
+    B_Novo->setEnabled(next.novo);
+    B_Altera->setEnabled(next.altera);
+    B_Exclui->setEnabled(next.exclui);
+    B_Print->setEnabled(next.print);
+    Novo1->setEnabled(B_Novo->isEnabled());
+    Altera1->setEnabled(B_Altera->isEnabled());
+    Exclui1->setEnabled(B_Exclui->isEnabled());
+    Imprime1->setEnabled(B_Print->isEnabled());
+}
+
+void TF_EntryGrid5::FormCreate(QObject*) {}
+
+void TF_EntryGrid5::FormShow(QObject*) {
+    Q_Criterio_Filtro2->open();
+    ui::Application::processMessages();
+    m_rights = framework::UserRights::read();
+    MainTable->open();
+    Ativa_Desativa_Botoes();
+}
+
+void TF_EntryGrid5::FormClose(QObject*, CloseAction&) {
+    Q_Criterio_Filtro2->close();
+}
+
+void TF_EntryGrid5::FormDestroy(QObject*) {
+    MainTable->close();
+}
+
+void TF_EntryGrid5::FormKeyPress(QObject*, QChar& Key) {
+    using framework::EnterNavigation;
+    if (EnterNavigation::handle(focusWidget(), Key, EnterNavigation::MultiLine::MovesFocusOn))
+        focusNextChild();
+}
+
+void TF_EntryGrid5::MainTableAfterOpen(db::Query&) {
+    Ativa_Desativa_Botoes();
+}
+
+void TF_EntryGrid5::MainTableAfterPost(db::Query&) {
+    Ativa_Desativa_Botoes();
+}
+
+void TF_EntryGrid5::MainTableAfterDelete(db::Query&) {
+    Ativa_Desativa_Botoes();
+}
+
+void TF_EntryGrid5::B_NovoClick(QObject*) {}
+
+void TF_EntryGrid5::B_AlteraClick(QObject*) {}
+
+void TF_EntryGrid5::B_ExcluiClick(QObject*) {}
+
+void TF_EntryGrid5::B_LocalizaClick(QObject*) {
+    if (QWidget* focused = focusWidget())
+        focused->clearFocus();
+}
+
+void TF_EntryGrid5::B_FiltroClick(QObject*) {
+    // The filter builder joins this window in a later version; CopiaRegistros keeps the criteria then.
+    ui::MessageService::instance().information(
+        QStringLiteral("A filtragem dos dados ainda não está disponível nesta versão."));
+}
+
+void TF_EntryGrid5::B_PrintClick(QObject*) {
+    if (!Grid && !cxGridTV && !cxGridBandTV)
+        return;
+    // The grid listing joins this window in a later version, titled TituloListagem().
+    ui::MessageService::instance().information(
+        QStringLiteral("A listagem ainda não está disponível nesta versão."));
+}
+
+void TF_EntryGrid5::B_SairClick(QObject*) {
+    close();
+}
+
+void TF_EntryGrid5::Novo1Click(QObject*) {
+    B_Novo->click();
+}
+
+void TF_EntryGrid5::Altera1Click(QObject*) {
+    B_Altera->click();
+}
+
+void TF_EntryGrid5::Exclui1Click(QObject*) {
+    B_Exclui->click();
+}
+
+void TF_EntryGrid5::Filtro1Click(QObject*) {
+    B_Filtro->click();
+}
+
+void TF_EntryGrid5::Imprime1Click(QObject*) {
+    B_Print->click();
+}
+
+void TF_EntryGrid5::Sair1Click(QObject*) {
+    B_Sair->click();
+}
+
+namespace {
+
+db::Query& queryBehind(const grid::TableView& view) {
+    db::Query* query = view.dataSource() ? view.dataSource()->dataSet() : view.query();
+    if (!query)
+        throw db::DataSetError(QStringLiteral("%1: the grid shows no query").arg(view.objectName()));
+    return *query;
+}
+
+QString fieldOfColumn(const grid::TableView& view, int column) {
+    if (column < 0 || column >= view.gridColumnCount())
+        throw db::DataSetError(QStringLiteral("%1: no column %2").arg(view.objectName()).arg(column));
+    return view.gridColumn(column).fieldName();
+}
+
+} // namespace
+
+void TF_EntryGrid5::CliqueTitulo(grid::TableView* grid, int Column) {
+    TitleSort::reorder(queryBehind(*grid), TitleSort::orderByLine(fieldOfColumn(*grid, Column)),
+                       TitleSort::WhereRule::WhenTextHasNone);
+}
+
+void TF_EntryGrid5::CliqueTituloCxGrid(grid::TableView* pGrid, int Column) {
+    auto* const view = findChild<grid::TableView*>(pGrid->objectName());
+    if (!view)
+        throw db::DataSetError(QStringLiteral("%1: no view named %2").arg(objectName(), pGrid->objectName()));
+    const std::optional<Qt::SortOrder> order = view->columnSortOrder(Column);
+    const QString direction =
+        TitleSort::toggledDirection(order ? std::optional<bool>(*order == Qt::AscendingOrder) : std::nullopt);
+    TitleSort::reorder(queryBehind(*view), TitleSort::orderByLine(fieldOfColumn(*view, Column), direction),
+                       TitleSort::WhereRule::WhenTextHasNone);
+    view->setColumnSortOrder(Column, direction == QLatin1String("DESC") ? Qt::DescendingOrder
+                                                                        : Qt::AscendingOrder);
+}
+
+void TF_EntryGrid5::CopiaRegistros(db::Query& source, db::Query& target) {
+    target.close();
+    target.open();
+    const int fields = std::min(source.fieldCount(), target.fieldCount());
+    source.first();
+    while (!source.eof()) {
+        target.append();
+        for (int i = 0; i < fields; ++i)
+            target.field(i).setValue(source.field(i).value());
+        source.next();
+        target.post();
+    }
+}
+
+} // namespace korva

@@ -1,0 +1,169 @@
+#pragma once
+
+#include "CloseAction.h"
+#include "ToolBarStrip.h"
+#include "UserRights.h"
+#include "platform/ui/LanguageTable.h"
+
+#include <QChar>
+#include <QDialog>
+#include <QPointer>
+
+class QAction;
+class QMenu;
+class QToolButton;
+class QVBoxLayout;
+
+namespace korva::db {
+class DataSource;
+class Query;
+class UpdateSql;
+} // namespace korva::db
+
+namespace korva::grid {
+class BandedTableView;
+class TableView;
+} // namespace korva::grid
+
+namespace korva {
+
+//! The base of the windows that browse the rows of one query and let the user create, change,
+//! delete, filter, sort and print them. It owns the tool bar and its context menu with their
+//! shortcuts, MainTable (cached updates, update object UPD_MainTable, database "Data_Base"), the
+//! user's rights, the button-enabling rules and the re-ordering of a grid's query by a column title.
+//! It opens no record itself: a descendant binds B_Novo, B_Altera and B_Exclui to a record detail
+//! window (TF_DetailGrid5) that works on this same MainTable.
+//!
+//! A descendant sets MainTable's statement and parameters and UPD_MainTable's statements, shows
+//! DS_MainTable in its grid, adds its content to windowLayout() and overrides the handlers it
+//! extends, calling the base handler first. MainTable's afterOpen, afterPost and afterDelete events
+//! belong to this class (MainTableAfterOpen ...); a descendant hooks the others.
+//! @code
+//! class TF_Empresas : public TF_EntryGrid5 {
+//!     void B_NovoClick(QObject* sender) override { m_detalhe->NovoRegistro(*MainTable); }
+//! };
+//! @endcode
+class TF_EntryGrid5 : public QDialog {
+    Q_OBJECT
+
+    QVBoxLayout* const m_layout;
+
+public:
+    explicit TF_EntryGrid5(QWidget* parent = nullptr);
+    ~TF_EntryGrid5() override;
+
+    QFrame* const Template_Panel1;
+
+private:
+    const framework::ToolBarStrip m_strip;
+
+public:
+    QFrame* const Panel_ToolBar;
+    QFrame* const Panel_TopToolBar;
+    QFrame* const ToolBar1;
+    QFrame* const Bevel_Panel;
+    QFrame* const Template_Separator1;
+    QToolButton* const B_Novo;
+    QToolButton* const B_Altera;
+    QToolButton* const B_Exclui;
+    QFrame* const Template_Separator2;
+    QToolButton* const B_Localiza;
+    QToolButton* const B_Pesquisa_Principal;
+    QToolButton* const B_Filtro;
+    QToolButton* const B_Print;
+    QFrame* const Template_Separator3;
+    QToolButton* const B_Sair;
+
+    QMenu* const PopupMenu1;
+    QAction* const Novo1;
+    QAction* const Altera1;
+    QAction* const Exclui1;
+    QAction* const N1;
+    QAction* const Filtro1;
+    QAction* const Imprime1;
+    QAction* const N2;
+    QAction* const Sair1;
+
+    db::Query* const MainTable;
+    db::DataSource* const DS_MainTable;
+    db::UpdateSql* const UPD_MainTable;
+    db::Query* const Q_Criterio_Filtro2;
+    db::UpdateSql* const Upd_Criterio;
+
+    ui::LanguageTable siLang_F_EntryGrid5;
+
+    //! The grid that B_Print lists: a descendant sets exactly one of the three.
+    QPointer<grid::TableView> Grid;
+    QPointer<grid::TableView> cxGridTV;
+    QPointer<grid::BandedTableView> cxGridBandTV;
+
+    //! The window's layout: the tool-bar panel first, the descendant's content after it.
+    QVBoxLayout* windowLayout() const { return m_layout; }
+    const framework::ToolBarStrip& toolBar() const { return m_strip; }
+
+    //! The user's rights, read when the window is shown; all granted before.
+    const framework::UserRights& rights() const { return m_rights; }
+    //! The title of this window's listing: the translated "Listagem " followed by the caption.
+    QString TituloListagem() const;
+
+    //! Runs FormCreate unless it has run; done before the window is first shown.
+    void ensureCreated();
+
+    //! Enables the tool-bar buttons and their menu items by the rights and the rows of MainTable.
+    virtual void Ativa_Desativa_Botoes();
+
+    virtual void FormCreate(QObject* Sender);
+    virtual void FormShow(QObject* Sender);
+    virtual void FormClose(QObject* Sender, CloseAction& Action);
+    //! Closes MainTable; runs from this class's destructor.
+    virtual void FormDestroy(QObject* Sender);
+    //! Enter that reaches the window itself (key preview is off): the next control, or in a data grid
+    //! the next column. Key is set to the null character when the key is swallowed.
+    virtual void FormKeyPress(QObject* Sender, QChar& Key);
+
+    virtual void MainTableAfterOpen(db::Query& DataSet);
+    virtual void MainTableAfterPost(db::Query& DataSet);
+    virtual void MainTableAfterDelete(db::Query& DataSet);
+
+    //! Placeholders for the descendant's own handlers.
+    virtual void B_NovoClick(QObject* Sender);
+    virtual void B_AlteraClick(QObject* Sender);
+    virtual void B_ExcluiClick(QObject* Sender);
+    //! Takes the focus from every control, so that an edit in progress is finished.
+    virtual void B_LocalizaClick(QObject* Sender);
+    virtual void B_FiltroClick(QObject* Sender);
+    virtual void B_PrintClick(QObject* Sender);
+    virtual void B_SairClick(QObject* Sender);
+    virtual void Novo1Click(QObject* Sender);
+    virtual void Altera1Click(QObject* Sender);
+    virtual void Exclui1Click(QObject* Sender);
+    virtual void Filtro1Click(QObject* Sender);
+    virtual void Imprime1Click(QObject* Sender);
+    virtual void Sair1Click(QObject* Sender);
+
+    //! Orders the grid's query by the field of the clicked column, ascending.
+    virtual void CliqueTitulo(grid::TableView* grid, int Column);
+    //! Orders the query of the view of this window named like pGrid by the clicked column's field,
+    //! descending after an ascending column and ascending otherwise, and shows that order in the view.
+    virtual void CliqueTituloCxGrid(grid::TableView* pGrid, int Column);
+
+    //! Empties the target and appends a copy of every row of the source, fields matched by position.
+    static void CopiaRegistros(db::Query& source, db::Query& target);
+
+    void setVisible(bool visible) override;
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void addTranslations();
+
+    framework::UserRights m_rights;
+    bool m_created = false;
+    bool m_closing = false;
+};
+
+} // namespace korva

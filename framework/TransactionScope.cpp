@@ -1,0 +1,39 @@
+#include "TransactionScope.h"
+
+#include "platform/db/Connection.h"
+
+#include <QtGlobal>
+#include <exception>
+
+namespace korva::framework {
+
+TransactionScope::TransactionScope(db::Connection& connection)
+    : m_connection(connection) {
+    if (!m_connection.inTransaction())
+        m_connection.startTransaction();
+}
+
+TransactionScope::~TransactionScope() {
+    if (!m_finished)
+        rollback();
+}
+
+void TransactionScope::commit() {
+    if (m_connection.inTransaction())
+        m_connection.commit();
+    m_finished = true;
+}
+
+void TransactionScope::rollback() noexcept {
+    m_finished = true;
+    try {
+        if (m_connection.inTransaction())
+            m_connection.rollback();
+    } catch (const std::exception& error) {
+        qWarning("korva::framework: rollback failed: %s", error.what());
+    } catch (...) {
+        qWarning("korva::framework: rollback failed");
+    }
+}
+
+} // namespace korva::framework

@@ -1,0 +1,138 @@
+#include "errors/ErrorHandling.h"
+
+#include "platform/db/DatabaseError.h"
+#include "server/StandInServer.h"
+#include "tests/support/DataBaseFixture.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <optional>
+#include <stdexcept>
+
+namespace korva::errors {
+namespace {
+
+//! Names each case of a parameterized test after the case's own name.
+struct CaseName {
+    template <class Case> std::string operator()(const ::testing::TestParamInfo<Case>& tested) const {
+        return tested.param.name;
+    }
+};
+
+struct MarkCase {
+    const char* name;
+    const char* message;
+    bool accountingFailure;
+};
+
+class AccountingFailureMark : public ::testing::TestWithParam<MarkCase> {};
+
+TEST_P(AccountingFailureMark, IsCtbOnlineInUpperCaseAnywhere) {
+    EXPECT_EQ(ErrorHandling::isAccountingFailure(QString::fromUtf8(GetParam().message)),
+              GetParam().accountingFailure);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, AccountingFailureMark,
+    ::testing::Values(MarkCase{"BehindAServerErrorNumber", "ORA-20010: CTB_ONLINE - falha", true},
+                      MarkCase{"AtTheEnd", "Falha na integração CTB_ONLINE", true},
+                      MarkCase{"InsideAWord", "XCTB_ONLINEX", true},
+                      MarkCase{"LowerCase", "ORA-20010: ctb_online - falha", false},
+                      MarkCase{"MixedCase", "ORA-20010: Ctb_Online - falha", false},
+                      MarkCase{"WithoutUnderscore", "ORA-20010: CTB ONLINE - falha", false}),
+    CaseName());
+
+struct ClipboardCase {
+    const char* name;
+    const char* shown;
+    const char* technical;
+    const char* expected;
+};
+
+class TechnicalInformation : public ::testing::TestWithParam<ClipboardCase> {};
+
+TEST_P(TechnicalInformation, EndsEveryLineWithCarriageReturnAndLineFeed) {
+    EXPECT_EQ(ErrorHandling::technicalInformation(QString::fromUtf8(GetParam().shown),
+                                                  QString::fromUtf8(GetParam().technical))
+                  .toStdString(),
+              GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TechnicalInformation,
+    ::testing::Values(ClipboardCase{"OneLineEach", "Registro duplicado.", "ORA-00001: unique constraint",
+                                    "****** Mensagem Exibida ******\r\nRegistro duplicado.\r\n\r\n"
+                                    "****** Mensagem Técnica ******\r\nORA-00001: unique constraint\r\n"},
+                      ClipboardCase{"ThreeLineMessage", "Linha 1\nLinha 2\nLinha 3", "ORA-20950: x",
+                                    "****** Mensagem Exibida ******\r\nLinha 1\r\nLinha 2\r\nLinha 3\r\n\r\n"
+                                    "****** Mensagem Técnica ******\r\nORA-20950: x\r\n"},
+                      ClipboardCase{
+                          "NothingShownYet", "", "",
+                          "****** Mensagem Exibida ******\r\n\r\n\r\n****** Mensagem Técnica ******\r\n\r\n"},
+                      ClipboardCase{"LineBreaksOfAnyKind", "a\r\nb", "c\rd",
+                                    "****** Mensagem Exibida ******\r\na\r\nb\r\n\r\n"
+                                    "****** Mensagem Técnica ******\r\nc\r\nd\r\n"}),
+    CaseName());
+
+//! What a report of inconsistencies does while the rows are recorded.
+struct ReportCase {
+    const char* name;
+    std::function<void()> act; // runs inside the report, after the rows were counted
+    std::optional<const char*> shown;
+};
+
+class AccountingFailureHandling : public test::DataBaseFixture,
+                                  public ::testing::WithParamInterface<ReportCase> {
+protected:
+    int recordedRows() {
+        return scalar(QStringLiteral("SELECT COUNT(*) FROM KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO")).toInt();
+    }
+};
+
+TEST_P(AccountingFailureHandling, ReportsTheRecordedRowsThenAlwaysClearsThem) {
+    // Two inconsistencies pending in the session, as a failed posting leaves them.
+    server::SessionState& session = server::sessionOf(connection());
+    for (const char* documento : {"10", "11"}) {
+        server::Inconsistency inconsistency;
+        inconsistency.codigoEmpresa = 1;
+        inconsistency.data = QDateTime(QDate(2024, 3, 31), QTime(0, 0));
+        inconsistency.especie = QStringLiteral("APURACAO CUSTO");
+        inconsistency.documento = QString::fromLatin1(documento);
+        inconsistency.descricaoErro = QStringLiteral("Rateio inválido");
+        session.pendingInconsistencies.push_back(inconsistency);
+    }
+    int rowsDuringReport = -1;
+    const ErrorHandling handling([&] {
+        rowsDuringReport = recordedRows();
+        GetParam().act();
+    });
+
+    const std::optional<ErrorHandling::Message> message =
+        handling.handle(QStringLiteral("ORA-20010: CTB_ONLINE - falha"));
+
+    EXPECT_EQ(rowsDuringReport, 2);
+    EXPECT_EQ(recordedRows(), 0);
+    EXPECT_TRUE(session.pendingInconsistencies.empty());
+    if (const auto shown = GetParam().shown) {
+        ASSERT_TRUE(message.has_value());
+        EXPECT_EQ(message->shown, QString::fromUtf8(*shown));
+        EXPECT_EQ(message->technical, QStringLiteral("ORA-20010: CTB_ONLINE - falha"));
+    } else {
+        EXPECT_FALSE(message.has_value());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, AccountingFailureHandling,
+    ::testing::Values(ReportCase{"ShownWithoutTrouble", [] {}, std::nullopt},
+                      ReportCase{"FailingWithAServerError",
+                                 [] { throw db::DatabaseError(QStringLiteral("ORA-01403: no data found")); },
+                                 "ORA-01403: no data found"},
+                      ReportCase{"FailingWithAnotherError",
+                                 [] { throw std::runtime_error("relatório indisponível"); },
+                                 "relatório indisponível"},
+                      ReportCase{"EndedSilently", [] { throw db::Abort(); }, std::nullopt}),
+    CaseName());
+
+} // namespace
+} // namespace korva::errors

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QApplication>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace korva::test {
+
+//! Answers the modal windows that open while it lives: each time the application's event loop runs
+//! with a modal window active (that is, inside the window's own loop), the answer is called with it
+//! and must close it. A window the answer leaves open fails the test and is closed.
+class ModalWatcher {
+public:
+    using Answer = std::function<void(QWidget* modal)>;
+
+    explicit ModalWatcher(Answer answer)
+        : m_answer(std::move(answer)) {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
+        m_timer.start(0);
+    }
+
+    //! The object names of the modal windows answered, in order.
+    const QStringList& answered() const { return m_answered; }
+
+private:
+    void poll() {
+        QWidget* const modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        m_answered << modal->objectName();
+        m_answer(modal);
+        if (modal->isVisible()) {
+            ADD_FAILURE() << "the answer left " << modal->objectName().toStdString() << " open";
+            modal->close();
+        }
+    }
+
+    Answer m_answer;
+    QTimer m_timer;
+    QStringList m_answered;
+};
+
+} // namespace korva::test
