@@ -206,6 +206,13 @@ void TF_DetailGrid5::bindExitHandler(QWidget* control, framework::ExitHandlers::
     m_exitHandlers.bind(control, std::move(handler));
 }
 
+db::Query& TF_DetailGrid5::mainTable() const {
+    db::Query* const query = MainTable.data();
+    if (!query)
+        throw db::DataSetError(QStringLiteral("%1: no record is open").arg(objectName()));
+    return *query;
+}
+
 void TF_DetailGrid5::readRights() {
     const framework::UserRights rights = framework::UserRights::read();
     NO_Insert = rights.NO_Insert;
@@ -214,20 +221,21 @@ void TF_DetailGrid5::readRights() {
 }
 
 bool TF_DetailGrid5::isEditing() const {
-    return MainTable &&
-           (MainTable->state() == db::Query::State::Edit || MainTable->state() == db::Query::State::Insert);
+    const db::Query* const query = MainTable.data();
+    return query && (query->state() == db::Query::State::Edit || query->state() == db::Query::State::Insert);
 }
 
 void TF_DetailGrid5::showModal() {
     exec();
-    if (!MainTable)
+    db::Query* const query = MainTable.data();
+    if (!query)
         return;
     if (isEditing())
-        MainTable->cancel();
+        query->cancel();
     // Changes still cached here were never written (a save that failed, then a close that asked
     // nothing): they go, so that the list shows what the database holds and no later save writes them.
-    if (MainTable->isActive() && MainTable->cachedUpdates() && MainTable->updatesPending())
-        MainTable->cancelUpdates();
+    if (query->isActive() && query->cachedUpdates() && query->updatesPending())
+        query->cancelUpdates();
 }
 
 void TF_DetailGrid5::NovoRegistro(db::Query& MTable) {
@@ -304,19 +312,20 @@ void TF_DetailGrid5::ExcluiRegistro(db::Query& MTable, bool Pergunta, int Retorn
 }
 
 void TF_DetailGrid5::Novo() {
-    MainTable->insert();
+    mainTable().insert();
 }
 
 void TF_DetailGrid5::Altera() {
-    MainTable->edit();
+    mainTable().edit();
 }
 
 void TF_DetailGrid5::Grava() {
-    framework::TransactionScope transaction(MainTable->connection());
+    db::Query& table = mainTable();
+    framework::TransactionScope transaction(table.connection());
     try {
         if (isEditing())
-            MainTable->post();
-        MainTable->applyUpdates();
+            table.post();
+        table.applyUpdates();
         OnCommit(false);
         transaction.commit();
     } catch (...) {
@@ -324,11 +333,11 @@ void TF_DetailGrid5::Grava() {
         keepingFirstError([this] { Altera(); });
         throw;
     }
-    MainTable->commitUpdates();
+    table.commitUpdates();
 }
 
 void TF_DetailGrid5::Cancela() {
-    MainTable->cancelUpdates();
+    mainTable().cancelUpdates();
 }
 
 void TF_DetailGrid5::ExecutaOnExit() {
@@ -400,11 +409,12 @@ void TF_DetailGrid5::FormActivate(QObject*) {
 }
 
 void TF_DetailGrid5::FormClose(QObject*, CloseAction& Action) {
-    if (!MainTable || NO_Update || m_viewOnly)
+    db::Query* const table = MainTable.data();
+    if (!table || NO_Update || m_viewOnly)
         return;
     if (isEditing())
         ExecutaOnExit();
-    if (!MainTable->cachedUpdates() || !(MainTable->updatesPending() || RegistroAlterado(MainTable)))
+    if (!table->cachedUpdates() || !(table->updatesPending() || RegistroAlterado(table)))
         return;
     const ui::MessageResult answer = ui::MessageService::instance().question(
         siLang_F_DetailGrid5.string(QStringLiteral("IDS_1")),
@@ -429,7 +439,8 @@ void TF_DetailGrid5::FormKeyPress(QObject*, QChar& Key) {
 }
 
 void TF_DetailGrid5::CliqueTitulo(grid::TableView* grid, int Column) {
-    db::Query* query = grid->dataSource() ? grid->dataSource()->dataSet() : grid->query();
+    const db::DataSource* const source = grid->dataSource();
+    db::Query* const query = source ? source->dataSet() : grid->query();
     if (!query)
         throw db::DataSetError(QStringLiteral("%1: the grid shows no query").arg(grid->objectName()));
     if (Column < 0 || Column >= grid->gridColumnCount())

@@ -144,6 +144,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    //! MainTable, which every operation but the opening ones needs set.
+    db::Query& mainTable() const;
     void readRights();
     bool isEditing() const;
     void showModal();

@@ -104,10 +104,6 @@ db::UpdateSql* mainUpdates(QObject* owner, db::Query* table) {
     return update;
 }
 
-QKeySequence keys(int combination) {
-    return QKeySequence(combination);
-}
-
 } // namespace
 
 TF_EntryGrid5::TF_EntryGrid5(QWidget* parent)
@@ -141,19 +137,19 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* parent)
                                     QStringLiteral("Fechar a janela")))
     , PopupMenu1(named(new QMenu(this), QStringLiteral("PopupMenu1")))
     , Novo1(framework::addMenuItem(this, PopupMenu1, QStringLiteral("Novo1"), QStringLiteral("&Novo"),
-                                   {keys(Qt::Key_Insert)}))
+                                   {QKeySequence(Qt::Key_Insert)}))
     , Altera1(framework::addMenuItem(this, PopupMenu1, QStringLiteral("Altera1"), QStringLiteral("&Altera"),
-                                     {keys(Qt::ALT | Qt::Key_Return), keys(Qt::ALT | Qt::Key_Enter)}))
+                                     {QKeySequence(Qt::ALT | Qt::Key_Return), QKeySequence(Qt::ALT | Qt::Key_Enter)}))
     , Exclui1(framework::addMenuItem(this, PopupMenu1, QStringLiteral("Exclui1"), QStringLiteral("&Exclui"),
-                                     {keys(Qt::CTRL | Qt::Key_Delete)}))
+                                     {QKeySequence(Qt::CTRL | Qt::Key_Delete)}))
     , N1(framework::addMenuSeparator(PopupMenu1, QStringLiteral("N1")))
     , Filtro1(framework::addMenuItem(this, PopupMenu1, QStringLiteral("Filtro1"), QStringLiteral("&Filtro"),
-                                     {keys(Qt::CTRL | Qt::Key_F)}))
+                                     {QKeySequence(Qt::CTRL | Qt::Key_F)}))
     , Imprime1(framework::addMenuItem(this, PopupMenu1, QStringLiteral("Imprime1"), QStringLiteral("&Imprime"),
-                                      {keys(Qt::CTRL | Qt::Key_P)}))
+                                      {QKeySequence(Qt::CTRL | Qt::Key_P)}))
     , N2(framework::addMenuSeparator(PopupMenu1, QStringLiteral("N2")))
     , Sair1(framework::addMenuItem(this, PopupMenu1, QStringLiteral("Sair1"), QStringLiteral("&Sair"),
-                                   {keys(Qt::ALT | Qt::Key_F4)}))
+                                   {QKeySequence(Qt::ALT | Qt::Key_F4)}))
     , MainTable(mainTable(this))
     , DS_MainTable(dataSourceOn(this, MainTable))
     , UPD_MainTable(mainUpdates(this, MainTable))
@@ -407,7 +403,8 @@ void TF_EntryGrid5::Sair1Click(QObject*) {
 namespace {
 
 db::Query& queryBehind(const grid::TableView& view) {
-    db::Query* query = view.dataSource() ? view.dataSource()->dataSet() : view.query();
+    const db::DataSource* const source = view.dataSource();
+    db::Query* const query = source ? source->dataSet() : view.query();
     if (!query)
         throw db::DataSetError(QStringLiteral("%1: the grid shows no query").arg(view.objectName()));
     return *query;

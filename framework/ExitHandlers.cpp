@@ -31,8 +31,8 @@ void ExitHandlers::bind(QWidget* control, Handler handler) {
             return false;
         const Entry* entry = find(static_cast<QWidget*>(watched));
         if (entry && entry->attached && entry->handler) {
-            const Handler handler = entry->handler; // the handler may rebind itself
-            handler(watched);
+            const Handler run = entry->handler; // the handler may rebind itself
+            run(watched);
         }
         return false;
     });

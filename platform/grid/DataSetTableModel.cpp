@@ -1,6 +1,6 @@
 #include "DataSetTableModel.h"
 
-#include "ErrorRelay.h"
+#include "platform/ui/Guard.h"
 #include "platform/db/Query.h"
 
 namespace korva::grid {
@@ -171,7 +171,7 @@ void DataSetTableModel::fetchMore(const QModelIndex& parent) {
         return;
     db::Query* query = m_query;
     if (query)
-        ErrorRelay::guard([this, query] { query->fetchMore(m_fetchBatch); });
+        ui::guarded(this, [this, query] { query->fetchMore(m_fetchBatch); });
 }
 
 } // namespace korva::grid

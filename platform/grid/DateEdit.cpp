@@ -1,7 +1,7 @@
 #include "DateEdit.h"
 
 #include "DataLink.h"
-#include "ErrorRelay.h"
+#include "platform/ui/Guard.h"
 #include "platform/db/FormatSettings.h"
 #include "platform/db/Query.h"
 
@@ -94,7 +94,7 @@ void DateEdit::refresh() {
 
 void DateEdit::write(const QString&) {
     const QScopedValueRollback guard(m_writing, true);
-    ErrorRelay::guard([this] {
+    ui::guarded(this, [this] {
         db::Field* field = boundField();
         if (!field)
             return;

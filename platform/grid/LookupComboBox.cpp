@@ -1,7 +1,7 @@
 #include "LookupComboBox.h"
 
 #include "DataLink.h"
-#include "ErrorRelay.h"
+#include "platform/ui/Guard.h"
 #include "platform/db/Query.h"
 
 #include <QScopedValueRollback>
@@ -45,7 +45,7 @@ void LookupComboBox::reload() {
     const int listIndex = query->fieldIndex(m_listField);
     if (keyIndex < 0 || listIndex < 0)
         return;
-    ErrorRelay::guard([&] {
+    ui::guarded(this, [&] {
         // A lookup list is short: it shows every row of its query.
         query->fetchAll();
         const db::Field& listField = query->field(listIndex);
@@ -66,7 +66,7 @@ void LookupComboBox::setKeyValue(const QVariant& key) {
     db::Query* query = m_link->query();
     if (key.isValid() && query && query->isActive()) {
         if (db::Field* field = query->findField(m_keyField)) {
-            ErrorRelay::guard([&] {
+            ui::guarded(this, [&] {
                 const QVariant wanted = field->convert(key);
                 for (int i = 0; i < count() && found < 0; ++i) {
                     if (itemData(i) == wanted)
@@ -80,7 +80,7 @@ void LookupComboBox::setKeyValue(const QVariant& key) {
 }
 
 void LookupComboBox::choose(int index) {
-    ErrorRelay::guard([this, index] {
+    ui::guarded(this, [this, index] {
         db::Query* query = m_link->query();
         m_key = itemData(index);
         if (query && query->isActive() && index >= 0 && index < query->fetchedCount())

@@ -1,7 +1,7 @@
 #include "TableView.h"
 
 #include "DataSetTableModel.h"
-#include "ErrorRelay.h"
+#include "platform/ui/Guard.h"
 #include "GridFooter.h"
 #include "GridHeaderView.h"
 #include "GridLocalizer.h"
@@ -108,7 +108,7 @@ void TableView::currentChanged(const QModelIndex& current, const QModelIndex& pr
     db::Query* query = m_query;
     if (query && query->isActive() && query->recNo() != current.row()) {
         const int row = current.row();
-        ErrorRelay::guard([query, row] { query->moveTo(row); });
+        ui::guarded(this, [query, row] { query->moveTo(row); });
         // A refused move (a record that cannot be posted) keeps the grid on the query's row.
         if (query->recNo() != row)
             showCurrentRow(query->recNo());

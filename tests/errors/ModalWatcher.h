@@ -9,9 +9,9 @@
 
 namespace korva::test {
 
-//! Answers the modal windows that open while it lives: each time the application's event loop runs
-//! with a modal window active (that is, inside the window's own loop), the answer is called with it
-//! and must close it. A window the answer leaves open fails the test and is closed.
+//! Answers the modal windows that open while it lives: once a modal window is shown and active (its
+//! own event loop runs), the answer is called with it and must close it. A window the answer leaves
+//! open fails the test and is closed.
 class ModalWatcher {
 public:
     using Answer = std::function<void(QWidget* modal)>;
@@ -30,6 +30,12 @@ private:
         QWidget* const modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible())
             return;
+        // Keys and shortcuts reach only the active window; the window system activates a new window
+        // through an event of its own, which may come after this timer.
+        if (!modal->isActiveWindow()) {
+            modal->activateWindow();
+            return;
+        }
         m_answered << modal->objectName();
         m_answer(modal);
         if (modal->isVisible()) {

@@ -1,4 +1,4 @@
-#include "platform/ui/MessageService.h"
+#include "ScriptFailure.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -12,7 +12,6 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     QApplication application(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Korva Custeio"));
-    korva::ui::MessageService::instance().setScriptFailureHandler(
-        [](const QString& description) { ADD_FAILURE() << description.toStdString(); });
+    korva::ui::test::reportScriptFailuresToGTest();
     return RUN_ALL_TESTS();
 }

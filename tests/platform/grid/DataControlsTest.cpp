@@ -3,7 +3,7 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/grid/DataLabel.h"
 #include "platform/grid/DateEdit.h"
-#include "platform/grid/ErrorRelay.h"
+#include "platform/ui/Application.h"
 #include "platform/grid/LookupComboBox.h"
 
 #include <QAbstractItemView>
@@ -126,7 +126,6 @@ protected:
         settle();
     }
     void TearDown() override {
-        ErrorRelay::setHandler({});
         m_edit.reset();
         m_query.close();
         GridFixture::TearDown();
@@ -184,9 +183,11 @@ TEST_F(DateEditTest, ARefusedEditReachesTheErrorHandler) {
     m_query.setCachedUpdates(false); // a read-only data set cannot be edited
     m_query.open();
     int reported = 0;
-    ErrorRelay::setHandler([&](std::exception_ptr error) {
+    korva::ui::Application application;
+    application.setExceptionHandler([&](QObject* sender, const std::exception& error) {
         ++reported;
-        EXPECT_THROW(std::rethrow_exception(error), db::DataSetError);
+        EXPECT_EQ(sender, m_edit.get());
+        EXPECT_NE(dynamic_cast<const db::DataSetError*>(&error), nullptr);
     });
     retype(QStringLiteral("01022024"));
     EXPECT_GE(reported, 1);

@@ -1,6 +1,6 @@
 #include "platform/ui/MessageService.h"
 
-#include "ScriptFailure.h"
+#include "tests/support/ScriptFailure.h"
 
 #include <QApplication>
 #include <QMessageBox>
