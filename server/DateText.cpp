@@ -2,7 +2,9 @@
 
 namespace korva::server {
 
-QString dateToText(const QDateTime& value) { return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+QString dateToText(const QDateTime& value) {
+    return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
 
 QDateTime dateFromText(const QString& text) {
     if (text.size() == 10)

@@ -8,7 +8,8 @@ namespace {
 qint64 clockOffset(sqlite3* db) {
     sqlite3_stmt* stmt = nullptr;
     qint64 offset = 0;
-    if (sqlite3_prepare_v2(db, "SELECT DESLOCAMENTO_SEGUNDOS FROM main.RELOGIO", -1, &stmt, nullptr) == SQLITE_OK &&
+    if (sqlite3_prepare_v2(db, "SELECT DESLOCAMENTO_SEGUNDOS FROM main.RELOGIO", -1, &stmt, nullptr) ==
+            SQLITE_OK &&
         sqlite3_step(stmt) == SQLITE_ROW)
         offset = sqlite3_column_int64(stmt, 0);
     sqlite3_finalize(stmt);

@@ -3,6 +3,7 @@
 #include "platform/db/DatabaseError.h"
 
 #include <sqlite3.h>
+#include <utility>
 
 namespace korva::server {
 
@@ -110,6 +111,42 @@ int SqliteStatement::columnCount() const {
 
 QString SqliteStatement::columnName(int column) const {
     return QString::fromUtf8(sqlite3_column_name(m_stmt, column));
+}
+
+SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept
+    : m_db(other.m_db)
+    , m_stmt(std::exchange(other.m_stmt, nullptr))
+    , m_sql(std::move(other.m_sql)) {}
+
+int SqliteStatement::indexOf(const char* name) const {
+    const int index = sqlite3_bind_parameter_index(m_stmt, name);
+    if (index == 0)
+        throw db::DatabaseError(QStringLiteral("Unknown parameter %1").arg(QString::fromUtf8(name)), m_sql);
+    return index;
+}
+
+SqliteStatement& SqliteStatement::bind(const char* name, double value) {
+    bindDouble(indexOf(name), value);
+    return *this;
+}
+
+SqliteStatement& SqliteStatement::bind(const char* name, qint64 value) {
+    bindInt(indexOf(name), value);
+    return *this;
+}
+
+SqliteStatement& SqliteStatement::bind(const char* name, const QString& value) {
+    bindText(indexOf(name), value);
+    return *this;
+}
+
+SqliteStatement& SqliteStatement::bindNull(const char* name) {
+    bindNull(indexOf(name));
+    return *this;
+}
+
+qint64 SqliteStatement::changes() const {
+    return sqlite3_changes64(m_db);
 }
 
 } // namespace korva::server

@@ -23,6 +23,14 @@ public:
     ~SqliteStatement();
     SqliteStatement(const SqliteStatement&) = delete;
     SqliteStatement& operator=(const SqliteStatement&) = delete;
+    SqliteStatement(SqliteStatement&& other) noexcept;
+    SqliteStatement& operator=(SqliteStatement&& other) = delete;
+
+    //! Binds every occurrence of a named parameter (":NAME"); an unknown name is an error.
+    SqliteStatement& bind(const char* name, double value);
+    SqliteStatement& bind(const char* name, qint64 value);
+    SqliteStatement& bind(const char* name, const QString& value);
+    SqliteStatement& bindNull(const char* name);
 
     // Parameters count from 1, as in SQLite.
     void bindNull(int index);
@@ -46,12 +54,15 @@ public:
     QByteArray blob(int column) const;
     int columnCount() const;
     QString columnName(int column) const;
+    //! Rows changed by the last statement run on this statement's connection.
+    qint64 changes() const;
 
     sqlite3_stmt* get() const { return m_stmt; }
 
 private:
     [[noreturn]] void fail() const;
     void check(int rc) const;
+    int indexOf(const char* name) const;
 
     sqlite3* m_db;
     sqlite3_stmt* m_stmt = nullptr;

@@ -1,8 +1,8 @@
 #include "AccountingPosting.h"
 
 #include "CostingError.h"
-#include "SqliteStatement.h"
 #include "server/SessionState.h"
+#include "server/SqliteStatement.h"
 
 #include <QStringList>
 
@@ -27,17 +27,16 @@ constexpr const char* selectFaults =
     " ORDER BY M.ID_APURACAO_MOVIMENTO";
 
 QString describe(const SqliteStatement& row) {
-    const QString account = QString::number(row.columnInt64(3));
-    const QString costObject = QString::number(row.columnInt64(2));
+    const QString account = QString::number(row.toInt(3));
+    const QString costObject = QString::number(row.toInt(2));
     QStringList reasons;
-    if (row.columnInt64(4) != 0)
+    if (row.toInt(4) != 0)
         reasons << QStringLiteral("conta contábil %1 não cadastrada").arg(account);
-    if (row.columnInt64(5) != 0)
-        reasons
-            << QStringLiteral("conta contábil %1 (%2) não é conta de custo").arg(account, row.columnText(8));
-    if (row.columnInt64(6) != 0)
+    if (row.toInt(5) != 0)
+        reasons << QStringLiteral("conta contábil %1 (%2) não é conta de custo").arg(account, row.text(8));
+    if (row.toInt(6) != 0)
         reasons << QStringLiteral("objeto de custo %1 não cadastrado").arg(costObject);
-    if (row.columnInt64(7) != 0)
+    if (row.toInt(7) != 0)
         reasons << QStringLiteral("objeto de custo %1 sem classificação").arg(costObject);
     return QStringLiteral("Rateio do objeto de custo %1: %2")
         .arg(costObject, reasons.join(QStringLiteral("; ")));
@@ -54,9 +53,9 @@ void AccountingPosting::post(const CostingPeriod& period) const {
     select.bind(":ID_APURACAO_CUSTO", period.id);
     while (select.step()) {
         Inconsistency inconsistency;
-        inconsistency.codigoEmpresa = static_cast<double>(select.columnInt64(1));
+        inconsistency.codigoEmpresa = static_cast<double>(select.toInt(1));
         inconsistency.data = postingDate;
-        inconsistency.chave = static_cast<double>(select.columnInt64(0));
+        inconsistency.chave = static_cast<double>(select.toInt(0));
         inconsistency.especie = QStringLiteral("APURACAO CUSTO");
         inconsistency.documento = document;
         inconsistency.descricaoErro = describe(select);

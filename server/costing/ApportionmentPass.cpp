@@ -2,7 +2,7 @@
 
 #include "Apportionment.h"
 #include "SequenceBlock.h"
-#include "SqliteStatement.h"
+#include "server/SqliteStatement.h"
 
 #include <cmath>
 
@@ -19,8 +19,8 @@ std::map<CostKey, qint64> memberBalances(sqlite3* db, double periodId) {
     select.bind(":ID_APURACAO_CUSTO", periodId);
     std::map<CostKey, qint64> balances;
     while (select.step()) {
-        const CostKey key{select.columnInt64(0), select.columnInt64(1), select.columnInt64(2)};
-        balances[key] += std::llround(select.columnDouble(3) * 100.0);
+        const CostKey key{select.toInt(0), select.toInt(1), select.toInt(2)};
+        balances[key] += std::llround(select.toDouble(3) * 100.0);
     }
     return balances;
 }

@@ -1,6 +1,6 @@
 #include "ApportionmentRules.h"
 
-#include "SqliteStatement.h"
+#include "server/SqliteStatement.h"
 
 namespace korva::server::costing {
 
@@ -16,25 +16,24 @@ ApportionmentRules ApportionmentRules::load(sqlite3* db) {
                                  "SELECT ID_GRUPO_RATEIO, PERCENTUAL_DISTRIBUIR FROM KORVA_CST.GRUPO_RATEIO"
                                  " ORDER BY ORDEM_CALCULO, ID_GRUPO_RATEIO");
     while (selectGroups.step()) {
-        indexOfGroup.emplace(selectGroups.columnInt64(0), groups.size());
-        groups.push_back({selectGroups.columnInt64(0), selectGroups.columnDouble(1), {}});
+        indexOfGroup.emplace(selectGroups.toInt(0), groups.size());
+        groups.push_back({selectGroups.toInt(0), selectGroups.toDouble(1), {}});
     }
 
     SqliteStatement selectTargets(db, "SELECT ID_GRUPO_RATEIO, CODIGO_OBJETO_CUSTO, PESO"
                                       "  FROM KORVA_CST.GRUPO_RATEIO_DESTINO WHERE PESO > 0"
                                       " ORDER BY ID_GRUPO_RATEIO, CODIGO_OBJETO_CUSTO");
     while (selectTargets.step()) {
-        const auto group = indexOfGroup.find(selectTargets.columnInt64(0));
+        const auto group = indexOfGroup.find(selectTargets.toInt(0));
         if (group != indexOfGroup.end())
-            groups[group->second].targets.push_back(
-                {selectTargets.columnInt64(1), selectTargets.columnDouble(2)});
+            groups[group->second].targets.push_back({selectTargets.toInt(1), selectTargets.toDouble(2)});
     }
 
     std::unordered_map<qint64, qint64> groupOfMember;
     SqliteStatement selectMembers(
         db, "SELECT CODIGO_OBJETO_CUSTO, ID_GRUPO_RATEIO FROM KORVA_CST.GRUPO_RATEIO_MEMBRO");
     while (selectMembers.step())
-        groupOfMember.emplace(selectMembers.columnInt64(0), selectMembers.columnInt64(1));
+        groupOfMember.emplace(selectMembers.toInt(0), selectMembers.toInt(1));
 
     return ApportionmentRules(std::move(groups), std::move(groupOfMember));
 }

@@ -1,8 +1,8 @@
 #include "PeriodRepository.h"
 
 #include "CostingError.h"
-#include "SqliteStatement.h"
 #include "server/DateText.h"
+#include "server/SqliteStatement.h"
 
 namespace korva::server::costing {
 
@@ -10,7 +10,7 @@ namespace {
 
 // An empty date (NULL or blank text) reads as "not set", as the client reads a zero date.
 bool isSet(const SqliteStatement& row, int column) {
-    return !row.isNull(column) && !row.columnText(column).trimmed().isEmpty();
+    return !row.isNull(column) && !row.text(column).trimmed().isEmpty();
 }
 
 void writeStamp(sqlite3* db, const char* sql, double id, const QDateTime& when, const QString& user) {
@@ -34,9 +34,9 @@ std::optional<CostingPeriod> PeriodRepository::find(double id) const {
         return std::nullopt;
     CostingPeriod period;
     period.id = id;
-    period.empresa = select.columnInt64(0);
-    period.dataInicial = dateFromText(select.columnText(1)).date();
-    period.dataFinal = dateFromText(select.columnText(2)).date();
+    period.empresa = select.toInt(0);
+    period.dataInicial = dateFromText(select.text(1)).date();
+    period.dataFinal = dateFromText(select.text(2)).date();
     period.calculated = isSet(select, 3);
     period.closed = isSet(select, 4);
     return period;

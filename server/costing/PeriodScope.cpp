@@ -1,6 +1,6 @@
 #include "PeriodScope.h"
 
-#include "SqliteStatement.h"
+#include "server/SqliteStatement.h"
 
 namespace korva::server::costing {
 

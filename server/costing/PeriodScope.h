@@ -1,10 +1,9 @@
 #pragma once
 
 #include "CostingPeriod.h"
+#include "server/SqliteStatement.h"
 
 namespace korva::server::costing {
-
-class SqliteStatement;
 
 //! Binds what delimits a period's source rows in the costing statements:
 //! - ":EMPRESA", the head-office company; the statements take it together with the companies that

@@ -2,7 +2,7 @@
 
 #include "PeriodScope.h"
 #include "SequenceBlock.h"
-#include "SqliteStatement.h"
+#include "server/SqliteStatement.h"
 
 namespace korva::server::costing {
 

@@ -1,7 +1,7 @@
 #include "SequenceBlock.h"
 
-#include "SqliteStatement.h"
 #include "platform/db/DatabaseError.h"
+#include "server/SqliteStatement.h"
 
 namespace korva::server::costing {
 
@@ -12,8 +12,8 @@ SequenceBlock::SequenceBlock(sqlite3* db, QString name)
     select.bind(":NOME", m_name);
     if (!select.step())
         throw db::DatabaseError(QStringLiteral("ORA-02289: sequence does not exist (%1)").arg(m_name));
-    m_first = m_last = select.columnInt64(0);
-    m_increment = select.columnInt64(1);
+    m_first = m_last = select.toInt(0);
+    m_increment = select.toInt(1);
 }
 
 qint64 SequenceBlock::next() {

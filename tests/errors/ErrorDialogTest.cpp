@@ -22,6 +22,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 
 namespace korva {
@@ -33,6 +34,15 @@ struct CaseName {
         return tested.param.name;
     }
 };
+
+//! Prints a case by its name in the test runner's output.
+template <class Case>
+requires requires(const Case& tested) {
+    tested.name;
+}
+void PrintTo(const Case& tested, std::ostream* out) {
+    *out << tested.name;
+}
 
 using test::ModalWatcher;
 

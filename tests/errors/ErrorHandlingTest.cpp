@@ -7,6 +7,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 
 namespace korva::errors {
@@ -18,6 +19,15 @@ struct CaseName {
         return tested.param.name;
     }
 };
+
+//! Prints a case by its name in the test runner's output.
+template <class Case>
+requires requires(const Case& tested) {
+    tested.name;
+}
+void PrintTo(const Case& tested, std::ostream* out) {
+    *out << tested.name;
+}
 
 struct MarkCase {
     const char* name;
