@@ -13,7 +13,7 @@ namespace korva::errors {
 //!
 //! handle() never throws. An error raised while it works (the translation query, the recording or
 //! the clearing of inconsistencies failing, the report window failing) is not lost: its raw text
-//! becomes the text the dialog shows, and the original error's message stays the technical text.
+//! becomes the text the dialog shows, and the handled error's message stays the technical text.
 //!
 //! @code
 //! const ErrorHandling handling([] { showInconsistencyWindow(); });

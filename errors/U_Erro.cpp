@@ -79,6 +79,9 @@ TF_Erro::TF_Erro(QWidget* parent)
     Memo1->setReadOnly(true);
     Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     Memo1->setFrameShape(QFrame::NoFrame);
+    // Long lines wrap at the memo's width; only a long message needs to scroll, and only down.
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QFont memoFont(QStringLiteral("MS Sans Serif"));
     memoFont.setPixelSize(11);
     Memo1->setFont(memoFont);

@@ -398,7 +398,8 @@ void TF_DetailGrid5::FormShow(QObject*) {
 }
 
 void TF_DetailGrid5::FormActivate(QObject*) {
-    if (!m_saveObjectsNow)
+    // An activation that arrives after the window closed has nothing to lock.
+    if (!m_saveObjectsNow || !isVisible())
         return;
     show();
     raise();

@@ -2,7 +2,8 @@
 
 #include "platform/ui/GuardedEventFilter.h"
 
-#include <QEvent>
+#include <QFocusEvent>
+#include <QWidget>
 #include <algorithm>
 
 namespace korva::framework {
@@ -19,15 +20,23 @@ const ExitHandlers::Entry* ExitHandlers::find(const QWidget* control) const {
     return it == m_entries.end() ? nullptr : &*it;
 }
 
+ExitHandlers::~ExitHandlers() {
+    for (const Entry& entry : m_entries)
+        delete entry.watcher.data();
+}
+
 void ExitHandlers::bind(QWidget* control, Handler handler) {
     std::erase_if(m_entries, [](const Entry& entry) { return entry.control.isNull(); });
     if (Entry* entry = find(control)) {
         entry->handler = std::move(handler);
         return;
     }
-    m_entries.push_back(Entry{control, std::move(handler), true});
-    new korva::ui::GuardedEventFilter(control, [this](QObject* watched, QEvent* event) {
+    auto* watcher = new korva::ui::GuardedEventFilter(control, [this](QObject* watched, QEvent* event) {
         if (event->type() != QEvent::FocusOut)
+            return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (!static_cast<QWidget*>(watched)->window()->isVisible() || reason == Qt::ActiveWindowFocusReason ||
+            reason == Qt::PopupFocusReason)
             return false;
         const Entry* entry = find(static_cast<QWidget*>(watched));
         if (entry && entry->attached && entry->handler) {
@@ -36,6 +45,7 @@ void ExitHandlers::bind(QWidget* control, Handler handler) {
         }
         return false;
     });
+    m_entries.push_back(Entry{control, std::move(handler), true, watcher});
 }
 
 ExitHandlers::Handler ExitHandlers::handlerOf(const QWidget* control) const {

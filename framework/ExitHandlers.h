@@ -8,12 +8,20 @@
 
 namespace korva::framework {
 
-//! The exit handlers of a window's edit boxes: each runs when its box loses the focus (through
-//! korva::ui::guarded), and a save can detach one, leave the box without it, run it itself, so an
+//! The exit handlers of a window's edit boxes: each runs when its box loses the focus to another
+//! control of the shown window (through korva::ui::guarded; not when the window closes or another
+//! application becomes active), and a save can detach one, leave the box without it, run it itself, so an
 //! error rejects the value and stops the save, and attach it again.
 class ExitHandlers {
 public:
     using Handler = std::function<void(QObject* sender)>;
+
+    ExitHandlers() = default;
+    //! Removes the focus watchers, so that a control destroyed after its window's handlers never
+    //! reaches them.
+    ~ExitHandlers();
+    ExitHandlers(const ExitHandlers&) = delete;
+    ExitHandlers& operator=(const ExitHandlers&) = delete;
 
     //! Binds or replaces the control's exit handler.
     void bind(QWidget* control, Handler handler);
@@ -28,6 +36,7 @@ private:
         QPointer<QWidget> control;
         Handler handler;
         bool attached = true;
+        QPointer<QObject> watcher;
     };
     Entry* find(const QWidget* control);
     const Entry* find(const QWidget* control) const;

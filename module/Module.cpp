@@ -3,6 +3,7 @@
 #include "costing/U_ApuracaoCusteio.h"
 #include "data/U_Datamodule_Library.h"
 #include "data/U_KORVA.h"
+#include "errors/U_Erro.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/LanguageDispatcher.h"
@@ -32,7 +33,8 @@ Module* Module::instance() {
 
 Module::Module()
     : m_application(std::make_unique<ui::Application>()) {
-    // The shared dialogs join here, before the data module, as they come.
+    // The shared dialogs, hidden, then the data module.
+    F_Erro = m_application->create<TF_Erro>();
     DataModule_Library = new TDataModule_Library(m_application.get());
 }
 
@@ -43,7 +45,13 @@ Module::~Module() {
 }
 
 void Module::LibExit() {
-    // Each reference is cleared before its object goes; an empty one is skipped.
+    // Each reference is cleared before its object goes; an empty one is skipped. The exception
+    // handler goes with the error dialog.
+    if (TF_Erro* dialog = F_Erro) {
+        F_Erro = nullptr;
+        m_application->setExceptionHandler({});
+        delete dialog;
+    }
     if (TDataModule_Library* dataModule = DataModule_Library) {
         DataModule_Library = nullptr;
         delete dataModule;
@@ -62,8 +70,7 @@ void Module::unload() {
 
 void Module::DBSync(db::Connection* session) {
     m_application->ensureMainWindow();
-    // The error dialog becomes the exception handler when it exists; until then the application
-    // object shows errors in a plain error box.
+    m_application->setExceptionHandler(exceptionHandlerOf(F_Erro));
     db::Database& database = DataModule_Library->Database1;
     database.closeDataSets();
     database.close();

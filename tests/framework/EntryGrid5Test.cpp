@@ -1,1 +1,320 @@
-#include <gtest/gtest.h>
+#include "FrameworkFixture.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QVBoxLayout>
+
+namespace korva::test {
+namespace {
+
+//! A company list: a grid over MainTable sorted by title clicks, and every tool-bar handler recorded.
+class EmpresasList : public TF_EntryGrid5 {
+public:
+    explicit EmpresasList(const QString& condition = {}) {
+        setWindowTitle(QStringLiteral("Empresas"));
+        MainTable->setStatement(empresasStatement(condition));
+        setEmpresaUpdates(*UPD_MainTable);
+        auto* content = new QWidget(this);
+        auto* layout = new QVBoxLayout(content);
+        edtBusca = new QLineEdit(content);
+        edtBusca->setObjectName(QStringLiteral("edtBusca"));
+        edtOutro = new QLineEdit(content);
+        edtOutro->setObjectName(QStringLiteral("edtOutro"));
+        grid = new grid::TableView(content);
+        grid->setObjectName(QStringLiteral("cxGridPrincipalDBTableView1"));
+        grid->setColumns({grid::GridColumn(QStringLiteral("Código"), QStringLiteral("CODIGO_EMPRESA")),
+                          grid::GridColumn(QStringLiteral("Razão social"), QStringLiteral("RAZAO_SOCIAL"))});
+        grid->setDataSource(DS_MainTable);
+        layout->addWidget(edtBusca);
+        layout->addWidget(edtOutro);
+        layout->addWidget(grid);
+        windowLayout()->addWidget(content);
+        ui::connectGuarded(grid, &grid::TableView::columnHeaderClicked, this,
+                           [this](int column) { CliqueTitulo(grid, column); });
+    }
+
+    void B_NovoClick(QObject* sender) override {
+        TF_EntryGrid5::B_NovoClick(sender);
+        clicks << QStringLiteral("B_Novo");
+    }
+    void B_AlteraClick(QObject* sender) override {
+        TF_EntryGrid5::B_AlteraClick(sender);
+        clicks << QStringLiteral("B_Altera");
+    }
+    void B_ExcluiClick(QObject* sender) override {
+        TF_EntryGrid5::B_ExcluiClick(sender);
+        clicks << QStringLiteral("B_Exclui");
+    }
+    void B_FiltroClick(QObject* sender) override {
+        TF_EntryGrid5::B_FiltroClick(sender);
+        clicks << QStringLiteral("B_Filtro");
+    }
+    void B_PrintClick(QObject* sender) override {
+        TF_EntryGrid5::B_PrintClick(sender);
+        clicks << QStringLiteral("B_Print");
+    }
+    void B_SairClick(QObject* sender) override {
+        TF_EntryGrid5::B_SairClick(sender);
+        clicks << QStringLiteral("B_Sair");
+    }
+
+    QStringList codes() {
+        QStringList result;
+        for (int row = 0; row < MainTable->recordCount(); ++row)
+            result << MainTable->valueAt(row, 0).toString();
+        return result;
+    }
+
+    QLineEdit* edtBusca;
+    QLineEdit* edtOutro;
+    grid::TableView* grid;
+    QStringList clicks;
+};
+
+class EntryGrid5Test : public FrameworkFixture {
+protected:
+    QStringList serverOrder(const QString& orderBy) {
+        QStringList result;
+        QSqlQuery q = exec(QStringLiteral("SELECT CODIGO_EMPRESA FROM KORVA_FIS.EMPRESA ORDER BY ") + orderBy);
+        while (q.next())
+            result << QString::number(q.value(0).toDouble());
+        return result;
+    }
+    static bool enabled(const QWidget& window, const char* name) {
+        if (auto* button = window.findChild<QToolButton*>(QLatin1String(name)))
+            return button->isEnabled();
+        return window.findChild<QAction*>(QLatin1String(name))->isEnabled();
+    }
+};
+
+struct ShortcutCase {
+    const char* name;
+    QKeyCombination keys;
+    const char* handler;
+};
+
+class EntryGrid5Shortcuts : public EntryGrid5Test, public ::testing::WithParamInterface<ShortcutCase> {};
+
+TEST_P(EntryGrid5Shortcuts, ContextMenuShortcutClicksItsButton) {
+    const ShortcutCase& c = GetParam();
+    EmpresasList list;
+    list.Grid = list.grid; // so that printing has a grid to list
+    showActive(&list);
+    list.edtBusca->setFocus();
+    ui::MessageService::instance().script({1}); // the notice of filtering or printing, if any
+    QTest::keyClick(list.edtBusca, c.keys.key(), c.keys.keyboardModifiers());
+    EXPECT_EQ(list.clicks, QStringList{QLatin1String(c.handler)});
+    if (QLatin1String(c.handler) != QLatin1String("B_Filtro") && QLatin1String(c.handler) != QLatin1String("B_Print"))
+        ui::MessageService::instance().reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, EntryGrid5Shortcuts,
+    ::testing::Values(ShortcutCase{"Ins", QKeyCombination(Qt::Key_Insert), "B_Novo"},
+                      ShortcutCase{"AltEnter", QKeyCombination(Qt::ALT, Qt::Key_Return), "B_Altera"},
+                      ShortcutCase{"CtrlDel", QKeyCombination(Qt::CTRL, Qt::Key_Delete), "B_Exclui"},
+                      ShortcutCase{"CtrlF", QKeyCombination(Qt::CTRL, Qt::Key_F), "B_Filtro"},
+                      ShortcutCase{"CtrlP", QKeyCombination(Qt::CTRL, Qt::Key_P), "B_Print"},
+                      ShortcutCase{"AltF4", QKeyCombination(Qt::ALT, Qt::Key_F4), "B_Sair"}),
+    [](const ::testing::TestParamInfo<ShortcutCase>& param) { return param.param.name; });
+
+TEST_F(EntryGrid5Test, ToolBarButtonsCarryTheDesignCaptionsAndHints) {
+    EmpresasList list;
+    const std::vector<std::array<const char*, 3>> buttons{
+        {"B_Novo", "&Novo", "Cria um novo registro"},
+        {"B_Altera", "&Altera", "Altera o registro corrente"},
+        {"B_Exclui", "&Exclui", "Exclui o registro corrente"},
+        {"B_Localiza", "&Localiza", "Localiza um registro"},
+        {"B_Filtro", "&Filtro", "Filtra os dados"},
+        {"B_Print", "&Imprime", "Imprime relatório de conferência"},
+        {"B_Sair", "&Sair", "Fechar a janela"}};
+    for (const auto& [name, caption, hint] : buttons) {
+        auto* button = list.findChild<QToolButton*>(QLatin1String(name));
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_EQ(button->text(), QString::fromUtf8(caption)) << name;
+        EXPECT_EQ(button->toolTip(), QString::fromUtf8(hint)) << name;
+        EXPECT_EQ(button->size(), QSize(65, 26)) << name;
+    }
+    EXPECT_TRUE(list.B_Pesquisa_Principal->isHidden());
+    EXPECT_EQ(list.MainTable->databaseName(), QStringLiteral("Data_Base"));
+    EXPECT_TRUE(list.MainTable->cachedUpdates());
+    EXPECT_EQ(list.MainTable->updateObject(), list.UPD_MainTable);
+}
+
+struct RightsCase {
+    const char* name;
+    QVariant noInsert;
+    QVariant noDelete;
+    bool novo;
+    bool exclui;
+};
+
+class EntryGrid5Rights : public EntryGrid5Test, public ::testing::WithParamInterface<RightsCase> {};
+
+TEST_P(EntryGrid5Rights, ButtonsFollowTheServersRights) {
+    const RightsCase& c = GetParam();
+    setRights(QStringLiteral("VISITANTE"), c.noInsert, 1, c.noDelete);
+    becomeUser(QStringLiteral("VISITANTE"));
+    EmpresasList list;
+    EXPECT_EQ(list.rights(), framework::UserRights{}) << "rights are granted until the window shows";
+    showActive(&list);
+    EXPECT_EQ(list.rights().NO_Insert, !c.novo);
+    EXPECT_TRUE(list.rights().NO_Update);
+    for (const char* name : {"B_Novo", "Novo1"})
+        EXPECT_EQ(enabled(list, name), c.novo) << name;
+    for (const char* name : {"B_Exclui", "Exclui1"})
+        EXPECT_EQ(enabled(list, name), c.exclui) << name;
+    for (const char* name : {"B_Altera", "Altera1", "B_Print", "Imprime1", "B_Localiza", "B_Filtro", "B_Sair"})
+        EXPECT_TRUE(enabled(list, name)) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, EntryGrid5Rights,
+                         ::testing::Values(RightsCase{"Zero", 0, 0, true, true},
+                                           RightsCase{"One", 1, 1, false, false},
+                                           RightsCase{"Two", 2, 2, true, true},
+                                           RightsCase{"Null", QVariant(), QVariant(), true, true}),
+                         [](const ::testing::TestParamInfo<RightsCase>& param) { return param.param.name; });
+
+TEST_F(EntryGrid5Test, DemoUsersRightsAreRead) {
+    for (const auto& [user, noUpdate] : {std::pair{"KORVA", false}, {"CONSULTA", true}, {"VISITANTE", false}}) {
+        becomeUser(QLatin1String(user));
+        const framework::UserRights rights = framework::UserRights::read();
+        EXPECT_EQ(rights, (framework::UserRights{false, noUpdate, false})) << user;
+    }
+}
+
+TEST_F(EntryGrid5Test, AnEmptyListDisablesChangeDeleteAndPrintUntilARowIsPosted) {
+    EmpresasList list(QStringLiteral("E.CODIGO_EMPRESA < 0"));
+    showActive(&list);
+    for (const char* name : {"B_Altera", "Altera1", "B_Exclui", "Exclui1", "B_Print", "Imprime1"})
+        EXPECT_FALSE(enabled(list, name)) << name;
+    EXPECT_TRUE(enabled(list, "B_Novo"));
+    list.MainTable->append();
+    list.MainTable->fieldByName(QStringLiteral("CODIGO_EMPRESA")).setValue(90);
+    list.MainTable->post();
+    for (const char* name : {"B_Altera", "Altera1", "B_Exclui", "Exclui1", "B_Print", "Imprime1"})
+        EXPECT_TRUE(enabled(list, name)) << name;
+}
+
+TEST_F(EntryGrid5Test, AHiddenDeleteButtonKeepsItsStateAndItsItemFollows) {
+    EmpresasList list(QStringLiteral("E.CODIGO_EMPRESA < 0"));
+    list.B_Exclui->hide();
+    showActive(&list);
+    EXPECT_TRUE(enabled(list, "B_Exclui"));
+    EXPECT_TRUE(enabled(list, "Exclui1"));
+    EXPECT_FALSE(enabled(list, "B_Altera"));
+}
+
+TEST_F(EntryGrid5Test, TitleClicksRewriteOneOrderingPartAndReopenInOrder) {
+    EmpresasList list;
+    showActive(&list);
+    const auto clickTitle = [&](int column) {
+        QHeaderView* header = list.grid->horizontalHeader();
+        const QPoint at(header->sectionViewportPosition(column) + 5, header->height() - 5);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    };
+    for (int i = 0; i < 2; ++i) {
+        clickTitle(1);
+        const QStringList sql = list.MainTable->statement().lines(db::Dialect::SQLite);
+        EXPECT_EQ(sql.count(QStringLiteral("/* Clausula ORDER BY */")), 1);
+        EXPECT_EQ(sql.count(QStringLiteral("/* Clausula WHERE */")), 1);
+        EXPECT_EQ(std::count_if(sql.begin(), sql.end(),
+                                [](const QString& line) { return line.startsWith(QLatin1String("ORDER BY ")); }),
+                  1);
+        EXPECT_EQ(sql.last(), QStringLiteral("ORDER BY \"RAZAO_SOCIAL\""));
+        EXPECT_EQ(list.MainTable->statement().lines(db::Dialect::Oracle), sql);
+        EXPECT_TRUE(list.MainTable->isActive());
+        EXPECT_EQ(list.codes(), serverOrder(QStringLiteral("RAZAO_SOCIAL")));
+    }
+}
+
+TEST_F(EntryGrid5Test, ATextWithoutWhereMarkerGainsOneBeforeTheOrderingPart) {
+    EmpresasList list;
+    list.MainTable->setSql({QStringLiteral("SELECT E.CODIGO_EMPRESA, E.RAZAO_SOCIAL FROM KORVA_FIS.EMPRESA E")});
+    showActive(&list);
+    list.CliqueTitulo(list.grid, 0);
+    EXPECT_EQ(list.MainTable->sql().mid(1),
+              (QStringList{"/* Clausula WHERE */", "/* Clausula ORDER BY */", "ORDER BY \"CODIGO_EMPRESA\""}));
+}
+
+TEST_F(EntryGrid5Test, TableViewTitleClicksToggleTheDirection) {
+    EmpresasList list;
+    showActive(&list);
+    list.CliqueTituloCxGrid(list.grid, 1);
+    EXPECT_EQ(list.MainTable->sql().last(), QStringLiteral("ORDER BY \"RAZAO_SOCIAL\" ASC"));
+    EXPECT_EQ(list.codes(), serverOrder(QStringLiteral("RAZAO_SOCIAL ASC")));
+    list.CliqueTituloCxGrid(list.grid, 1);
+    EXPECT_EQ(list.MainTable->sql().last(), QStringLiteral("ORDER BY \"RAZAO_SOCIAL\" DESC"));
+    EXPECT_EQ(list.codes(), serverOrder(QStringLiteral("RAZAO_SOCIAL DESC")));
+    EXPECT_EQ(list.MainTable->sql().count(QStringLiteral("/* Clausula ORDER BY */")), 1);
+}
+
+TEST_F(EntryGrid5Test, CopiaRegistrosReplacesTheTargetRowsFieldByPosition) {
+    EmpresasList source;
+    EmpresasList target;
+    db::Query& from = *source.Q_Criterio_Filtro2;
+    db::Query& to = *target.Q_Criterio_Filtro2;
+    from.open();
+    const std::vector<QStringList> rows{{"", "CODIGO_EMPRESA", "=", "1", ""}, {"E", "RAZAO_SOCIAL", "entre", "A", "M"}};
+    for (const QStringList& row : rows) {
+        from.append();
+        for (int i = 0; i < 5; ++i)
+            from.field(i).setValue(row.at(i));
+        from.post();
+    }
+    to.open();
+    to.append();
+    to.field(1).setValue(QStringLiteral("ANTIGO"));
+    to.post();
+    TF_EntryGrid5::CopiaRegistros(from, to);
+    ASSERT_EQ(to.recordCount(), 2);
+    for (int row = 0; row < 2; ++row)
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(to.valueAt(row, i).toString(), rows[static_cast<size_t>(row)].at(i)) << row << "," << i;
+    EXPECT_EQ(to.fieldByName(QStringLiteral("VALOR2")).kind(), db::FieldKind::Text);
+}
+
+TEST_F(EntryGrid5Test, ClosingForgetsTheCriteriaAndShowingOpensThemEmpty) {
+    EmpresasList list;
+    showActive(&list);
+    ASSERT_TRUE(list.Q_Criterio_Filtro2->isActive());
+    EXPECT_TRUE(list.Q_Criterio_Filtro2->isEmpty());
+    list.B_Sair->click();
+    EXPECT_FALSE(list.isVisible());
+    EXPECT_FALSE(list.Q_Criterio_Filtro2->isActive());
+}
+
+TEST_F(EntryGrid5Test, FilterAndPrintTellTheyAreNotAvailableYetAndPrintNeedsAGrid) {
+    EmpresasList list;
+    showActive(&list);
+    list.B_Print->click(); // no grid registered: nothing happens
+    EXPECT_TRUE(messages().empty());
+    ui::MessageService::instance().script({1, 1});
+    list.B_Filtro->click();
+    list.cxGridTV = list.grid;
+    list.B_Print->click();
+    ASSERT_EQ(messages().size(), 2u);
+    EXPECT_EQ(messages()[0].kind, ui::MessageKind::Information);
+    EXPECT_EQ(messages()[1].kind, ui::MessageKind::Information);
+}
+
+TEST_F(EntryGrid5Test, EnterThatReachesTheWindowMovesToTheNextControl) {
+    EmpresasList list;
+    showActive(&list);
+    list.edtBusca->setFocus();
+    QTest::keyClick(list.edtBusca, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), list.edtOutro);
+}
+
+TEST_F(EntryGrid5Test, SpanishTextsAndListingTitle) {
+    EmpresasList list;
+    ui::LanguageDispatcher::instance().setActiveLanguage(ui::LanguageDispatcher::Spanish);
+    EXPECT_EQ(list.B_Novo->text(), QStringLiteral("&Nuevo"));
+    EXPECT_EQ(list.Sair1->text(), QStringLiteral("&Salir"));
+    EXPECT_EQ(list.TituloListagem(), QStringLiteral("ListadoEmpresas"));
+    ui::LanguageDispatcher::instance().setActiveLanguage(ui::LanguageDispatcher::Portuguese);
+    EXPECT_EQ(list.TituloListagem(), QStringLiteral("Listagem Empresas"));
+}
+
+} // namespace
+} // namespace korva::test

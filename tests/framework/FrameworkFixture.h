@@ -105,6 +105,9 @@ protected:
         bool ran = false;
         QTimer::singleShot(0, window, [&] {
             ran = true;
+            // The window becomes active now, also when the application still counts it active
+            // from an earlier showing.
+            QApplication::setActiveWindow(nullptr);
             QApplication::setActiveWindow(window);
             steps();
             if (window->isVisible())

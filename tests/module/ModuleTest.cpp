@@ -1,5 +1,7 @@
 #include "platform/db/Database.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/LanguageDispatcher.h"
 #include "platform/ui/MessageService.h"
 #include "server/ServerClock.h"
@@ -8,6 +10,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLibrary>
+#include <QPlainTextEdit>
 #include <QTimer>
 
 using korva::ui::LanguageDispatcher;
@@ -58,16 +61,20 @@ protected:
         return found;
     }
 
-    // Closes the modal costing window as soon as it shows, noting that it did.
-    bool closeModalWindowWhenShown() {
+    // Closes the modal costing window as soon as it shows, noting that it did. The timer is stopped
+    // by the caller when no window came, so that it cannot close a later test's dialog.
+    void closeModalWindowWhenShown() {
         m_modalShown = false;
-        QTimer::singleShot(0, [this] {
+        m_closer.setSingleShot(true);
+        m_closer.setInterval(0);
+        QObject::disconnect(&m_closer, nullptr, nullptr, nullptr);
+        QObject::connect(&m_closer, &QTimer::timeout, [this] {
             if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
                 m_modalShown = dialog->objectName() == QLatin1String("F_ApuracaoCusteio");
                 dialog->reject();
             }
         });
-        return true;
+        m_closer.start();
     }
 
     QLibrary m_library;
@@ -75,6 +82,7 @@ protected:
     ExFn m_ex = nullptr;
     LibExitFn m_libExit = nullptr;
     bool m_modalShown = false;
+    QTimer m_closer;
 };
 
 TEST_F(ModuleTest, DBSyncTakesOverTheSessionRowsAndTheLanguage) {
@@ -146,6 +154,7 @@ TEST_F(ModuleTest, AModalCallChecksTheServerClockAtThreeHours) {
             MessageService::instance().script({1});
         closeModalWindowWhenShown();
         m_ex(nullptr, 1);
+        m_closer.stop();
         EXPECT_EQ(m_modalShown, c.opens) << c.offset;
         if (!c.opens) {
             ASSERT_EQ(MessageService::instance().recorded().size(), 1u);
@@ -177,4 +186,40 @@ TEST_F(ModuleTest, LibExitReleasesTheDataModuleAndTheLibraryLoadsAgain) {
         unload();
         EXPECT_TRUE(costingWindows().empty());
     }
+}
+
+TEST_F(ModuleTest, AnErrorInAHandlerReachesTheErrorDialogAfterDBSync) {
+    dbSync();
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            if (auto* memo = dialog->findChild<QPlainTextEdit*>(QStringLiteral("Memo1")))
+                shown = dialog->objectName() + QLatin1Char(':') + memo->toPlainText();
+            dialog->accept();
+        }
+    });
+    bool afterError = false;
+    korva::ui::guarded(nullptr,
+                       [] { throw korva::db::DatabaseError(QStringLiteral("ORA-20003: Apuração 1")); });
+    afterError = true;
+    EXPECT_TRUE(afterError);
+    EXPECT_TRUE(shown.startsWith(QLatin1String("F_Erro:"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("desfaça a apuração"))) << shown.toStdString();
+}
+
+TEST_F(ModuleTest, LibExitFreesTheErrorDialogBeforeTheDataModule) {
+    dbSync();
+    QWidget* dialog = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String("F_Erro"))
+            dialog = w;
+    }
+    ASSERT_NE(dialog, nullptr);
+    bool dataModuleAliveWhenDialogWent = false;
+    QObject::connect(dialog, &QObject::destroyed, [&] {
+        dataModuleAliveWhenDialogWent = korva::db::Database::find(QStringLiteral("Data_Base")) != nullptr;
+    });
+    m_libExit();
+    EXPECT_TRUE(dataModuleAliveWhenDialogWent);
+    EXPECT_EQ(korva::db::Database::find(QStringLiteral("Data_Base")), nullptr);
 }

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/db/Statement.h"
+
+namespace korva::costing {
+
+//! The statements of the costing period list and editor, in the Oracle text and the stand-in's
+//! SQLite text side by side.
+
+//! The periods of one company (:CODIGO_EMPRESA), newest first, with their three descriptions.
+extern const db::Statement PeriodList;
+//! The cached changes of a period: insert all eight columns; change only key, company and dates;
+//! delete by the old key.
+extern const db::Statement PeriodInsert;
+extern const db::Statement PeriodModify;
+extern const db::Statement PeriodDelete;
+//! Every company but the ordinary branches of others.
+extern const db::Statement HeadOffices;
+//! The head office of a company (:codigo_empresa_conectada).
+extern const db::Statement HeadOfficeOf;
+//! The first and last day of a new period for a company (:CODIGO_EMPRESA).
+extern const db::Statement DefaultDates;
+//! Another period of the company that covers :data.
+extern const db::Statement PeriodOverlap;
+//! The dependent rows of a period (:id_apuracao_custo).
+extern const db::Statement DeleteProductionLines;
+extern const db::Statement DeleteMovements;
+//! The status columns of a period as the server has them (:ID_APURACAO_CUSTO).
+extern const db::Statement PeriodStatus;
+//! The four server routines, each in a block that commits (:ID_APURACAO_CUSTO).
+extern const db::Statement Calculate;
+extern const db::Statement UndoCalculation;
+extern const db::Statement Close;
+extern const db::Statement UndoClosing;
+
+} // namespace korva::costing
