@@ -2,8 +2,8 @@
 
 namespace korva::framework {
 
-ButtonRules::Buttons ButtonRules::apply(const Buttons& current, const Hidden& hidden, const UserRights& rights,
-                                        bool hasRows) {
+ButtonRules::Buttons ButtonRules::apply(const Buttons& current, const Hidden& hidden,
+                                        const UserRights& rights, bool hasRows) {
     Buttons result = current;
     result.novo = !rights.NO_Insert;
     if (!hidden.altera)

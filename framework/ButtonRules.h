@@ -23,7 +23,8 @@ public:
         bool print = false;
     };
 
-    static Buttons apply(const Buttons& current, const Hidden& hidden, const UserRights& rights, bool hasRows);
+    static Buttons apply(const Buttons& current, const Hidden& hidden, const UserRights& rights,
+                         bool hasRows);
 };
 
 } // namespace korva::framework

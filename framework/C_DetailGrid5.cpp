@@ -39,7 +39,8 @@ template <class T> T* named(T* object, const QString& name) {
     return object;
 }
 
-QAction* unattachedItem(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& shortcut) {
+QAction* unattachedItem(QMenu* menu, const QString& name, const QString& caption,
+                        const QKeySequence& shortcut) {
     QAction* item = menu->addAction(caption);
     item->setObjectName(name);
     item->setShortcut(shortcut);
@@ -292,8 +293,9 @@ void TF_DetailGrid5::ExcluiRegistro(db::Query& MTable, bool Pergunta, int Retorn
     ensureCreated();
     int answer = Retorno;
     if (Pergunta)
-        answer = static_cast<int>(ui::MessageService::instance().question(
-            siLang_F_DetailGrid5.string(QStringLiteral("IDS_0")), ui::MessageButton::Yes | ui::MessageButton::No));
+        answer = static_cast<int>(
+            ui::MessageService::instance().question(siLang_F_DetailGrid5.string(QStringLiteral("IDS_0")),
+                                                    ui::MessageButton::Yes | ui::MessageButton::No));
     if (answer != static_cast<int>(ui::MessageResult::Yes))
         return;
     MainTable = &MTable;
@@ -446,7 +448,8 @@ void TF_DetailGrid5::CliqueTitulo(grid::TableView* grid, int Column) {
         throw db::DataSetError(QStringLiteral("%1: the grid shows no query").arg(grid->objectName()));
     if (Column < 0 || Column >= grid->gridColumnCount())
         throw db::DataSetError(QStringLiteral("%1: no column %2").arg(grid->objectName()).arg(Column));
-    framework::TitleSort::reorder(*query, framework::TitleSort::orderByLine(grid->gridColumn(Column).fieldName()),
+    framework::TitleSort::reorder(*query,
+                                  framework::TitleSort::orderByLine(grid->gridColumn(Column).fieldName()),
                                   framework::TitleSort::WhereRule::WhenNoOrderByMarker);
 }
 

@@ -138,15 +138,16 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* parent)
     , PopupMenu1(named(new QMenu(this), QStringLiteral("PopupMenu1")))
     , Novo1(framework::addMenuItem(this, PopupMenu1, QStringLiteral("Novo1"), QStringLiteral("&Novo"),
                                    {QKeySequence(Qt::Key_Insert)}))
-    , Altera1(framework::addMenuItem(this, PopupMenu1, QStringLiteral("Altera1"), QStringLiteral("&Altera"),
-                                     {QKeySequence(Qt::ALT | Qt::Key_Return), QKeySequence(Qt::ALT | Qt::Key_Enter)}))
+    , Altera1(framework::addMenuItem(
+          this, PopupMenu1, QStringLiteral("Altera1"), QStringLiteral("&Altera"),
+          {QKeySequence(Qt::ALT | Qt::Key_Return), QKeySequence(Qt::ALT | Qt::Key_Enter)}))
     , Exclui1(framework::addMenuItem(this, PopupMenu1, QStringLiteral("Exclui1"), QStringLiteral("&Exclui"),
                                      {QKeySequence(Qt::CTRL | Qt::Key_Delete)}))
     , N1(framework::addMenuSeparator(PopupMenu1, QStringLiteral("N1")))
     , Filtro1(framework::addMenuItem(this, PopupMenu1, QStringLiteral("Filtro1"), QStringLiteral("&Filtro"),
                                      {QKeySequence(Qt::CTRL | Qt::Key_F)}))
-    , Imprime1(framework::addMenuItem(this, PopupMenu1, QStringLiteral("Imprime1"), QStringLiteral("&Imprime"),
-                                      {QKeySequence(Qt::CTRL | Qt::Key_P)}))
+    , Imprime1(framework::addMenuItem(this, PopupMenu1, QStringLiteral("Imprime1"),
+                                      QStringLiteral("&Imprime"), {QKeySequence(Qt::CTRL | Qt::Key_P)}))
     , N2(framework::addMenuSeparator(PopupMenu1, QStringLiteral("N2")))
     , Sair1(framework::addMenuItem(this, PopupMenu1, QStringLiteral("Sair1"), QStringLiteral("&Sair"),
                                    {QKeySequence(Qt::ALT | Qt::Key_F4)}))
@@ -158,8 +159,8 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* parent)
     , siLang_F_EntryGrid5(this) {
     setObjectName(QStringLiteral("F_EntryGrid5"));
     setWindowTitle(QStringLiteral("EntryGrid5"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
     QFont designFont = font();
     designFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
@@ -432,8 +433,8 @@ void TF_EntryGrid5::CliqueTituloCxGrid(grid::TableView* pGrid, int Column) {
         TitleSort::toggledDirection(order ? std::optional<bool>(*order == Qt::AscendingOrder) : std::nullopt);
     TitleSort::reorder(queryBehind(*view), TitleSort::orderByLine(fieldOfColumn(*view, Column), direction),
                        TitleSort::WhereRule::WhenTextHasNone);
-    view->setColumnSortOrder(Column, direction == QLatin1String("DESC") ? Qt::DescendingOrder
-                                                                        : Qt::AscendingOrder);
+    view->setColumnSortOrder(Column,
+                             direction == QLatin1String("DESC") ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 void TF_EntryGrid5::CopiaRegistros(db::Query& source, db::Query& target) {

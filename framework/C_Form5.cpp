@@ -25,8 +25,8 @@ TF_Single_Form5::TF_Single_Form5(QWidget* parent)
     setObjectName(QStringLiteral("TF_Single_Form5"));
     PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
     framework::setContextMenu(this, PopupMenu3);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
     QPalette colours = palette();
     colours.setColor(QPalette::WindowText, Qt::black);

@@ -29,7 +29,8 @@ void ReadOnlyLock::lock(const Entry& entry) {
         static_cast<QAction*>(entry.object.data())->setEnabled(false);
         break;
     case Kind::DataGrid:
-        static_cast<grid::TableView*>(entry.object.data())->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        static_cast<grid::TableView*>(entry.object.data())
+            ->setEditTriggers(QAbstractItemView::NoEditTriggers);
         break;
     }
 }

@@ -11,11 +11,11 @@ namespace korva::framework {
 //! and disables the window's speed buttons and named menu items and makes its data grids read-only,
 //! leaving out the exit button and exit item, and gives each its recorded state back on release.
 //! Classes match exactly (a QToolButton, a QAction, a korva::grid::TableView), so a control of a
-//! derived class is not locked. Entry 0 of the design is the window's show handler, kept here as a
-//! flag. There is no fixed capacity.
+//! derived class is not locked. The window's own entry is whether its show handler was attached,
+//! kept here as a flag. There is no fixed capacity.
 class ReadOnlyLock {
 public:
-    //! Whether a lock is recorded (the design's SavedObjectsCount at least 1).
+    //! Whether a lock is recorded (SavedObjectsCount at least 1).
     bool isRecorded() const { return m_recorded; }
     //! Recorded entries, the window's own entry 0 included; 0 when no lock is recorded.
     int count() const { return m_recorded ? static_cast<int>(m_entries.size()) + 1 : 0; }

@@ -30,8 +30,7 @@ QStringList TitleSort::rewrite(const QStringList& lines, const QString& orderByL
     }
     if (orderByAt > 0)
         result.erase(result.begin() + orderByAt, result.end());
-    const bool appendWhere =
-        rule == WhereRule::WhenTextHasNone ? !hasWhereMarker : orderByAt <= 0;
+    const bool appendWhere = rule == WhereRule::WhenTextHasNone ? !hasWhereMarker : orderByAt <= 0;
     if (appendWhere)
         result.append(whereMarker());
     result.append(orderByMarker());

@@ -58,7 +58,8 @@ QColor ToolBarStrip::captionColour() {
     return {0, 0, 128};
 }
 
-QToolButton* ToolBarStrip::addSpeedButton(const QString& name, const QString& caption, const QString& hint) const {
+QToolButton* ToolBarStrip::addSpeedButton(const QString& name, const QString& caption,
+                                          const QString& hint) const {
     auto* button = new QToolButton(ToolBar1);
     button->setObjectName(name);
     button->setText(caption);

@@ -1,4 +1,5 @@
 #include "framework/ButtonRules.h"
+
 #include "framework/UserRights.h"
 
 #include <gtest/gtest.h>
@@ -27,13 +28,14 @@ constexpr ButtonRules::Buttons none{false, false, false, false};
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, ButtonRulesCases,
-    ::testing::Values(Case{"AllGrantedWithRows", {}, true, {}, none, all},
-                      Case{"EmptyList", {}, false, {}, all, {true, false, false, false}},
-                      Case{"NoInsert", {true, false, false}, true, {}, all, {false, true, true, true}},
-                      Case{"NoDelete", {false, false, true}, true, {}, all, {true, true, false, true}},
-                      Case{"NoUpdateStillOpensTheRecord", {false, true, false}, true, {}, none, all},
-                      Case{"HiddenDeleteKeepsItsState", {false, false, true}, true, {false, true, false}, all, all},
-                      Case{"HiddenButtonsKeepTheirStateWhenEmpty", {}, false, {true, true, true}, all, all}),
+    ::testing::Values(
+        Case{"AllGrantedWithRows", {}, true, {}, none, all},
+        Case{"EmptyList", {}, false, {}, all, {true, false, false, false}},
+        Case{"NoInsert", {true, false, false}, true, {}, all, {false, true, true, true}},
+        Case{"NoDelete", {false, false, true}, true, {}, all, {true, true, false, true}},
+        Case{"NoUpdateStillOpensTheRecord", {false, true, false}, true, {}, none, all},
+        Case{"HiddenDeleteKeepsItsState", {false, false, true}, true, {false, true, false}, all, all},
+        Case{"HiddenButtonsKeepTheirStateWhenEmpty", {}, false, {true, true, true}, all, all}),
     [](const ::testing::TestParamInfo<Case>& param) { return param.param.name; });
 
 TEST(UserRights, OnlyTheValueOneWithholdsARight) {

@@ -17,7 +17,8 @@ public:
         auto* layout = new QVBoxLayout(content);
         const auto query = [this] { return MainTable.data(); };
         edtCodigo = boundEdit(content, QStringLiteral("edtCodigo"), query, QStringLiteral("CODIGO_EMPRESA"));
-        edtRazaoSocial = boundEdit(content, QStringLiteral("edtRazaoSocial"), query, QStringLiteral("RAZAO_SOCIAL"));
+        edtRazaoSocial =
+            boundEdit(content, QStringLiteral("edtRazaoSocial"), query, QStringLiteral("RAZAO_SOCIAL"));
         grdExtra = new grid::TableView(content);
         grdExtra->setObjectName(QStringLiteral("grdExtra"));
         grdExtra->setEditTriggers(QAbstractItemView::DoubleClicked);
@@ -30,7 +31,7 @@ public:
             if (edtRazaoSocial->text() == QLatin1String("REJEITA"))
                 throw db::DatabaseError(QStringLiteral("Razão social rejeitada"));
         });
-        edtCodigo->setFocus(); // the design's active control
+        edtCodigo->setFocus(); // the window's first field
     }
 
     void FormShow(QObject* sender) override {
@@ -62,7 +63,8 @@ class DetailGrid5Test : public FrameworkFixture {
 protected:
     void SetUp() override {
         FrameworkFixture::SetUp();
-        exec(QStringLiteral("INSERT INTO KORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (99, 'NOVENTA E NOVE')"));
+        exec(QStringLiteral(
+            "INSERT INTO KORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (99, 'NOVENTA E NOVE')"));
     }
     bool inTransaction() { return m_dataBase->connection()->inTransaction(); }
     static bool enabled(const QWidget& window, const char* name) {
@@ -70,7 +72,9 @@ protected:
             return button->isEnabled();
         return window.findChild<QAction*>(QLatin1String(name))->isEnabled();
     }
-    void locateEmpresa(int codigo) { ASSERT_TRUE(empresas().locate(QStringLiteral("CODIGO_EMPRESA"), codigo)); }
+    void locateEmpresa(int codigo) {
+        ASSERT_TRUE(empresas().locate(QStringLiteral("CODIGO_EMPRESA"), codigo));
+    }
 };
 
 TEST_F(DetailGrid5Test, SaveWritesTheNewRecordAndCloses) {
@@ -112,7 +116,8 @@ TEST_F(DetailGrid5Test, SaveAndNewStartsAnotherRecordShownAsAtFirst) {
         [&] { detail.NovoRegistro(empresas()); });
     EXPECT_EQ(razaoSocial(51), QStringLiteral("CINQUENTA E UM"));
     EXPECT_FALSE(empresas().updatesPending());
-    EXPECT_FALSE(empresas().locate(QStringLiteral("CODIGO_EMPRESA"), QVariant())) << "the blank row was cancelled";
+    EXPECT_FALSE(empresas().locate(QStringLiteral("CODIGO_EMPRESA"), QVariant()))
+        << "the blank row was cancelled";
 }
 
 struct RejectedCase {
@@ -138,7 +143,8 @@ TEST_P(DetailGrid5Rejected, ARejectedSaveKeepsTheInputAndCanBeCorrected) {
             EXPECT_EQ(messages()[0].kind, ui::MessageKind::Error);
             EXPECT_TRUE(detail.isVisible());
             EXPECT_EQ(empresas().state(), db::Query::State::Edit);
-            EXPECT_EQ(empresas().fieldByName(QStringLiteral("CODIGO_EMPRESA")).asString(), QString::fromUtf8(c.codigo));
+            EXPECT_EQ(empresas().fieldByName(QStringLiteral("CODIGO_EMPRESA")).asString(),
+                      QString::fromUtf8(c.codigo));
             EXPECT_TRUE(empresas().updatesPending());
             EXPECT_FALSE(inTransaction());
             EXPECT_EQ(empresaCount(), before);
@@ -157,7 +163,9 @@ TEST_P(DetailGrid5Rejected, ARejectedSaveKeepsTheInputAndCanBeCorrected) {
 INSTANTIATE_TEST_SUITE_P(Server, DetailGrid5Rejected,
                          ::testing::Values(RejectedCase{"DuplicateKey", "1", "REPETIDA"},
                                            RejectedCase{"NotNull", "53", ""}),
-                         [](const ::testing::TestParamInfo<RejectedCase>& param) { return param.param.name; });
+                         [](const ::testing::TestParamInfo<RejectedCase>& param) {
+                             return param.param.name;
+                         });
 
 TEST_F(DetailGrid5Test, ASaveJoinsATransactionInProgressAndCommitsIt) {
     EmpresaDetalhe detail;
@@ -170,10 +178,12 @@ TEST_F(DetailGrid5Test, ASaveJoinsATransactionInProgressAndCommitsIt) {
     detail.Grava();
     EXPECT_FALSE(inTransaction());
     auto other = openAnotherSession();
-    EXPECT_EQ(scalar(*other, QStringLiteral("SELECT RAZAO_SOCIAL FROM KORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = 99")),
+    EXPECT_EQ(scalar(*other,
+                     QStringLiteral("SELECT RAZAO_SOCIAL FROM KORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = 99")),
               QStringLiteral("ANTES"));
-    EXPECT_EQ(scalar(*other, QStringLiteral("SELECT RAZAO_SOCIAL FROM KORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1")),
-              QStringLiteral("DEPOIS"));
+    EXPECT_EQ(
+        scalar(*other, QStringLiteral("SELECT RAZAO_SOCIAL FROM KORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1")),
+        QStringLiteral("DEPOIS"));
 }
 
 struct ClosingCase {
@@ -219,10 +229,13 @@ INSTANTIATE_TEST_SUITE_P(Answers, DetailGrid5Closing,
 
 TEST_F(DetailGrid5Test, ANewRecordWithDefaultsAsksOnClosingAndNoDiscardsIt) {
     EmpresaDetalhe detail;
-    empresas().on.afterInsert = [](db::Query& q) { q.fieldByName(QStringLiteral("CODIGO_EMPRESA")).setValue(77); };
+    empresas().on.afterInsert = [](db::Query& q) {
+        q.fieldByName(QStringLiteral("CODIGO_EMPRESA")).setValue(77);
+    };
     const int rows = empresas().recordCount();
     ui::MessageService::instance().script({7});
-    whileOpen(&detail, [&] { detail.B_Sair->click(); }, [&] { detail.NovoRegistro(empresas()); });
+    whileOpen(
+        &detail, [&] { detail.B_Sair->click(); }, [&] { detail.NovoRegistro(empresas()); });
     EXPECT_EQ(messages().size(), 1u);
     EXPECT_EQ(empresas().recordCount(), rows);
     EXPECT_FALSE(empresas().updatesPending());
@@ -351,7 +364,8 @@ TEST_F(DetailGrid5Test, WithoutTheUpdateRightTheRecordIsLockedUntilTheNextNew) {
         EXPECT_TRUE(detail.NO_Update);
         EXPECT_EQ(detail.shows, time) << "each change shows the record";
         EXPECT_EQ(empresas().state(), db::Query::State::Browse);
-        EXPECT_EQ(empresas().fieldByName(QStringLiteral("RAZAO_SOCIAL")).asString(), QStringLiteral("NOVENTA E NOVE"));
+        EXPECT_EQ(empresas().fieldByName(QStringLiteral("RAZAO_SOCIAL")).asString(),
+                  QStringLiteral("NOVENTA E NOVE"));
         EXPECT_EQ(razaoSocial(99), QStringLiteral("NOVENTA E NOVE"));
     }
     whileOpen(

@@ -75,7 +75,8 @@ class EntryGrid5Test : public FrameworkFixture {
 protected:
     QStringList serverOrder(const QString& orderBy) {
         QStringList result;
-        QSqlQuery q = exec(QStringLiteral("SELECT CODIGO_EMPRESA FROM KORVA_FIS.EMPRESA ORDER BY ") + orderBy);
+        QSqlQuery q =
+            exec(QStringLiteral("SELECT CODIGO_EMPRESA FROM KORVA_FIS.EMPRESA ORDER BY ") + orderBy);
         while (q.next())
             result << QString::number(q.value(0).toDouble());
         return result;
@@ -104,7 +105,8 @@ TEST_P(EntryGrid5Shortcuts, ContextMenuShortcutClicksItsButton) {
     ui::MessageService::instance().script({1}); // the notice of filtering or printing, if any
     QTest::keyClick(list.edtBusca, c.keys.key(), c.keys.keyboardModifiers());
     EXPECT_EQ(list.clicks, QStringList{QLatin1String(c.handler)});
-    if (QLatin1String(c.handler) != QLatin1String("B_Filtro") && QLatin1String(c.handler) != QLatin1String("B_Print"))
+    if (QLatin1String(c.handler) != QLatin1String("B_Filtro") &&
+        QLatin1String(c.handler) != QLatin1String("B_Print"))
         ui::MessageService::instance().reset();
 }
 
@@ -164,7 +166,8 @@ TEST_P(EntryGrid5Rights, ButtonsFollowTheServersRights) {
         EXPECT_EQ(enabled(list, name), c.novo) << name;
     for (const char* name : {"B_Exclui", "Exclui1"})
         EXPECT_EQ(enabled(list, name), c.exclui) << name;
-    for (const char* name : {"B_Altera", "Altera1", "B_Print", "Imprime1", "B_Localiza", "B_Filtro", "B_Sair"})
+    for (const char* name :
+         {"B_Altera", "Altera1", "B_Print", "Imprime1", "B_Localiza", "B_Filtro", "B_Sair"})
         EXPECT_TRUE(enabled(list, name)) << name;
 }
 
@@ -176,7 +179,8 @@ INSTANTIATE_TEST_SUITE_P(Values, EntryGrid5Rights,
                          [](const ::testing::TestParamInfo<RightsCase>& param) { return param.param.name; });
 
 TEST_F(EntryGrid5Test, DemoUsersRightsAreRead) {
-    for (const auto& [user, noUpdate] : {std::pair{"KORVA", false}, {"CONSULTA", true}, {"VISITANTE", false}}) {
+    for (const auto& [user, noUpdate] :
+         {std::pair{"KORVA", false}, {"CONSULTA", true}, {"VISITANTE", false}}) {
         becomeUser(QLatin1String(user));
         const framework::UserRights rights = framework::UserRights::read();
         EXPECT_EQ(rights, (framework::UserRights{false, noUpdate, false})) << user;
@@ -218,9 +222,10 @@ TEST_F(EntryGrid5Test, TitleClicksRewriteOneOrderingPartAndReopenInOrder) {
         const QStringList sql = list.MainTable->statement().lines(db::Dialect::SQLite);
         EXPECT_EQ(sql.count(QStringLiteral("/* Clausula ORDER BY */")), 1);
         EXPECT_EQ(sql.count(QStringLiteral("/* Clausula WHERE */")), 1);
-        EXPECT_EQ(std::count_if(sql.begin(), sql.end(),
-                                [](const QString& line) { return line.startsWith(QLatin1String("ORDER BY ")); }),
-                  1);
+        EXPECT_EQ(
+            std::count_if(sql.begin(), sql.end(),
+                          [](const QString& line) { return line.startsWith(QLatin1String("ORDER BY ")); }),
+            1);
         EXPECT_EQ(sql.last(), QStringLiteral("ORDER BY \"RAZAO_SOCIAL\""));
         EXPECT_EQ(list.MainTable->statement().lines(db::Dialect::Oracle), sql);
         EXPECT_TRUE(list.MainTable->isActive());
@@ -230,11 +235,12 @@ TEST_F(EntryGrid5Test, TitleClicksRewriteOneOrderingPartAndReopenInOrder) {
 
 TEST_F(EntryGrid5Test, ATextWithoutWhereMarkerGainsOneBeforeTheOrderingPart) {
     EmpresasList list;
-    list.MainTable->setSql({QStringLiteral("SELECT E.CODIGO_EMPRESA, E.RAZAO_SOCIAL FROM KORVA_FIS.EMPRESA E")});
+    list.MainTable->setSql(
+        {QStringLiteral("SELECT E.CODIGO_EMPRESA, E.RAZAO_SOCIAL FROM KORVA_FIS.EMPRESA E")});
     showActive(&list);
     list.CliqueTitulo(list.grid, 0);
-    EXPECT_EQ(list.MainTable->sql().mid(1),
-              (QStringList{"/* Clausula WHERE */", "/* Clausula ORDER BY */", "ORDER BY \"CODIGO_EMPRESA\""}));
+    EXPECT_EQ(list.MainTable->sql().mid(1), (QStringList{"/* Clausula WHERE */", "/* Clausula ORDER BY */",
+                                                         "ORDER BY \"CODIGO_EMPRESA\""}));
 }
 
 TEST_F(EntryGrid5Test, TableViewTitleClicksToggleTheDirection) {
@@ -255,7 +261,8 @@ TEST_F(EntryGrid5Test, CopiaRegistrosReplacesTheTargetRowsFieldByPosition) {
     db::Query& from = *source.Q_Criterio_Filtro2;
     db::Query& to = *target.Q_Criterio_Filtro2;
     from.open();
-    const std::vector<QStringList> rows{{"", "CODIGO_EMPRESA", "=", "1", ""}, {"E", "RAZAO_SOCIAL", "entre", "A", "M"}};
+    const std::vector<QStringList> rows{{"", "CODIGO_EMPRESA", "=", "1", ""},
+                                        {"E", "RAZAO_SOCIAL", "entre", "A", "M"}};
     for (const QStringList& row : rows) {
         from.append();
         for (int i = 0; i < 5; ++i)

@@ -36,11 +36,13 @@ inline db::Statement empresasStatement(const QString& condition = {}) {
 }
 
 inline void setEmpresaUpdates(db::UpdateSql& update) {
-    update.insertSql = db::Statement({QStringLiteral("INSERT INTO KORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) "
-                                                     "VALUES (:CODIGO_EMPRESA, :RAZAO_SOCIAL)")});
-    update.modifySql = db::Statement({QStringLiteral("UPDATE KORVA_FIS.EMPRESA SET CODIGO_EMPRESA = :CODIGO_EMPRESA, "
-                                                     "RAZAO_SOCIAL = :RAZAO_SOCIAL "
-                                                     "WHERE CODIGO_EMPRESA = :OLD_CODIGO_EMPRESA")});
+    update.insertSql =
+        db::Statement({QStringLiteral("INSERT INTO KORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) "
+                                      "VALUES (:CODIGO_EMPRESA, :RAZAO_SOCIAL)")});
+    update.modifySql =
+        db::Statement({QStringLiteral("UPDATE KORVA_FIS.EMPRESA SET CODIGO_EMPRESA = :CODIGO_EMPRESA, "
+                                      "RAZAO_SOCIAL = :RAZAO_SOCIAL "
+                                      "WHERE CODIGO_EMPRESA = :OLD_CODIGO_EMPRESA")});
     update.deleteSql = db::Statement(
         {QStringLiteral("DELETE FROM KORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = :OLD_CODIGO_EMPRESA")});
 }
@@ -77,8 +79,8 @@ protected:
     }
 
     QString razaoSocial(int codigo) {
-        QSqlQuery q = exec(QStringLiteral("SELECT RAZAO_SOCIAL FROM KORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = ?"),
-                           {codigo});
+        QSqlQuery q = exec(
+            QStringLiteral("SELECT RAZAO_SOCIAL FROM KORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = ?"), {codigo});
         return q.next() ? q.value(0).toString() : QString();
     }
     int empresaCount() { return scalar(QStringLiteral("SELECT COUNT(*) FROM KORVA_FIS.EMPRESA")).toInt(); }
@@ -101,7 +103,8 @@ protected:
 
     //! Runs the steps once the modal window opened by open() is up and active; a window the steps
     //! leave open is hidden afterwards, so that a failing step never leaves the test waiting.
-    static void whileOpen(QWidget* window, const std::function<void()>& steps, const std::function<void()>& open) {
+    static void whileOpen(QWidget* window, const std::function<void()>& steps,
+                          const std::function<void()>& open) {
         bool ran = false;
         QTimer::singleShot(0, window, [&] {
             ran = true;

@@ -39,13 +39,22 @@ INSTANTIATE_TEST_SUITE_P(
              {O + " " + Select},
              Rule::WhenTextHasNone,
              {O + " " + Select, W, O, Line}},
-        Case{"LastOrderByMarkerWins", {Select, W, O, "X", O, "Y"}, Rule::WhenTextHasNone, {Select, W, O, "X", O, Line}},
-        Case{"OwnOrderByWithoutMarkerIsKept", {Select, "ORDER BY ID"}, Rule::WhenTextHasNone,
+        Case{"LastOrderByMarkerWins",
+             {Select, W, O, "X", O, "Y"},
+             Rule::WhenTextHasNone,
+             {Select, W, O, "X", O, Line}},
+        Case{"OwnOrderByWithoutMarkerIsKept",
+             {Select, "ORDER BY ID"},
+             Rule::WhenTextHasNone,
              {Select, "ORDER BY ID", W, O, Line}},
-        Case{"DetailAppendsWhereWithoutOrderByMarker", {Select, W}, Rule::WhenNoOrderByMarker,
+        Case{"DetailAppendsWhereWithoutOrderByMarker",
+             {Select, W},
+             Rule::WhenNoOrderByMarker,
              {Select, W, W, O, Line}},
-        Case{"DetailKeepsWhereMarkerAbsentWhenOrderByMarkerFound", {Select, O, "ORDER BY ID"},
-             Rule::WhenNoOrderByMarker, {Select, O, Line}}),
+        Case{"DetailKeepsWhereMarkerAbsentWhenOrderByMarkerFound",
+             {Select, O, "ORDER BY ID"},
+             Rule::WhenNoOrderByMarker,
+             {Select, O, Line}}),
     [](const ::testing::TestParamInfo<Case>& param) { return param.param.name; });
 
 TEST(TitleSort, RewritingTwiceLeavesOneOrderingPart) {
@@ -57,7 +66,8 @@ TEST(TitleSort, RewritingTwiceLeavesOneOrderingPart) {
 TEST(TitleSort, FieldNamesAreQuotedIdentifiersAndDirectionsToggle) {
     EXPECT_EQ(TitleSort::orderByLine(QStringLiteral("Razão \"Social\"")),
               QStringLiteral("ORDER BY \"Razão \"\"Social\"\"\""));
-    EXPECT_EQ(TitleSort::orderByLine(QStringLiteral("ID"), QStringLiteral("DESC")), QStringLiteral("ORDER BY \"ID\" DESC"));
+    EXPECT_EQ(TitleSort::orderByLine(QStringLiteral("ID"), QStringLiteral("DESC")),
+              QStringLiteral("ORDER BY \"ID\" DESC"));
     EXPECT_EQ(TitleSort::toggledDirection(true), QStringLiteral("DESC"));
     EXPECT_EQ(TitleSort::toggledDirection(false), QStringLiteral("ASC"));
     EXPECT_EQ(TitleSort::toggledDirection(std::nullopt), QStringLiteral("ASC"));
