@@ -10,7 +10,7 @@
 #include "server/costing/CostingPeriod.h"
 #include "server/costing/DirectCostPass.h"
 #include "server/costing/PeriodScope.h"
-#include "server/costing/SqliteStatement.h"
+#include "server/SqliteStatement.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -42,15 +42,15 @@ double bestOf(const std::function<void()>& measured, const std::function<void()>
 
 // A period of the head office covering every posting of the ledger.
 server::costing::CostingPeriod addCoveringPeriod(sqlite3* db) {
-    server::costing::SqliteStatement range(
+    server::SqliteStatement range(
         db, "SELECT SUBSTR(MIN(DATA), 1, 10), SUBSTR(MAX(DATA), 1, 10) FROM KORVA_FIS.LANCAMENTO_CONTABIL");
     range.step();
     server::costing::CostingPeriod period;
     period.id = kPeriodId;
     period.empresa = kHeadOffice;
-    period.dataInicial = QDate::fromString(range.columnText(0), Qt::ISODate);
-    period.dataFinal = QDate::fromString(range.columnText(1), Qt::ISODate);
-    server::costing::SqliteStatement insert(
+    period.dataInicial = QDate::fromString(range.text(0), Qt::ISODate);
+    period.dataFinal = QDate::fromString(range.text(1), Qt::ISODate);
+    server::SqliteStatement insert(
         db,
         "INSERT INTO KORVA_CST.APURACAO_CUSTO (ID_APURACAO_CUSTO, CODIGO_EMPRESA, DATA_INICIAL, DATA_FINAL)"
         " VALUES (:ID, :EMPRESA, :INICIO, :FIM)");
@@ -63,10 +63,10 @@ server::costing::CostingPeriod addCoveringPeriod(sqlite3* db) {
 }
 
 qint64 countOfPeriod(sqlite3* db, const char* sql) {
-    server::costing::SqliteStatement select(db, sql);
+    server::SqliteStatement select(db, sql);
     select.bind(":ID", kPeriodId);
     select.step();
-    return select.columnInt64(0);
+    return select.toInt(0);
 }
 
 } // namespace
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
 
     qint64 groups = 0;
     const double floorMs = bestOf([&] {
-        server::costing::SqliteStatement aggregate(db, server::costing::DirectCostPass::aggregateSql());
+        server::SqliteStatement aggregate(db, server::costing::DirectCostPass::aggregateSql());
         server::costing::bindPeriodScope(aggregate, period);
         groups = 0;
         while (aggregate.step())
