@@ -25,6 +25,9 @@ void FormatSettings::loadFromSystem() {
         }
     }
     m_shortDate = QStringLiteral("dd/MM/yyyy");
+    m_longMonthNames.clear();
+    for (int month = 1; month <= 12; ++month)
+        m_longMonthNames.append(locale.standaloneMonthName(month, QLocale::LongFormat));
 }
 
 QString FormatSettings::formatDate(const QDate& date) const {

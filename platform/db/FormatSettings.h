@@ -5,6 +5,7 @@
 #include <QChar>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 namespace korva::db {
 
@@ -34,12 +35,18 @@ public:
     //! Reads a date typed in the short date pattern; invalid when it is not one.
     QDate parseDate(const QString& text) const;
 
+    //! The long name of a month (1 to 12) in the workstation's language, as its regional settings
+    //! write it ("março" in Portuguese).
+    QString longMonthName(int month) const { return m_longMonthNames.value(month - 1); }
+    void setLongMonthNames(const QStringList& names) { m_longMonthNames = names; }
+
 private:
     FormatSettings();
     QChar m_decimal;
     QChar m_thousand;
     QChar m_dateSeparator;
     QString m_shortDate;
+    QStringList m_longMonthNames;
 };
 
 } // namespace korva::db

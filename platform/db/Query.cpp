@@ -242,6 +242,7 @@ void Query::defineFields() {
     }
     // Columns that no declared type describes (computed ones) take the kind the statement declares
     // for them, or else the kind of the value the first row holds.
+    std::vector<FieldKind> kinds;
     bool firstRowRead = false;
     bool firstRowExists = false;
     for (int i = 0; i < record.count(); ++i) {
@@ -264,20 +265,23 @@ void Query::defineFields() {
                 kind = v.isValid() ? kindOfMetaType(v.metaType()) : FieldKind::Text;
             }
         }
-        m_kinds.push_back(kind);
+        kinds.push_back(kind);
     }
+    // The kinds take effect only once all are known: a row read before keeps its raw values.
+    m_kinds = std::move(kinds);
     for (int i = 0; i < record.count(); ++i)
         m_fields.emplace_back(*this, record.fieldName(i), m_kinds[static_cast<size_t>(i)], i);
     // The first row was read before the kinds were known: convert it now.
     if (firstRowExists) {
         auto& values = m_rows.front().values;
         for (size_t i = 0; i < values.size(); ++i)
-            values[i] = m_fields[i].convert(values[i]);
+            values[i] = fromServer(static_cast<int>(i), values[i]);
     }
 }
 
-QVariant Query::readValue(int column) const {
-    const QVariant raw = m_cursor->value(column);
+QVariant Query::readValue(int column) const { return fromServer(column, m_cursor->value(column)); }
+
+QVariant Query::fromServer(int column, const QVariant& raw) const {
     if (raw.isNull())
         return {};
     if (m_kinds.empty())

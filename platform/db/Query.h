@@ -175,6 +175,8 @@ private:
     bool fetchOne();
     void defineFields();
     QVariant readValue(int column) const;
+    //! A value as the server sent it, in the field's kind.
+    QVariant fromServer(int column, const QVariant& raw) const;
     void checkBrowseMode();
     void beginInsert(int position);
     std::optional<QVariant> lookupParam(const QString& name) const;
