@@ -139,9 +139,9 @@ const Statement PeriodStatus{
      QStringLiteral(" WHERE AC.ID_APURACAO_CUSTO = :ID_APURACAO_CUSTO")},
     TextDescriptions};
 
-const Statement Calculate = routine(QStringLiteral("APURAR_CUSTO"));
-const Statement UndoCalculation = routine(QStringLiteral("DESFAZER_APURACAO_CUSTO"));
-const Statement Close = routine(QStringLiteral("FECHAR_APURACAO"));
-const Statement UndoClosing = routine(QStringLiteral("DESFAZER_FECHAMENTO_APURACAO"));
+const Statement CalculateBlock = routine(QStringLiteral("APURAR_CUSTO"));
+const Statement UndoCalculationBlock = routine(QStringLiteral("DESFAZER_APURACAO_CUSTO"));
+const Statement CloseBlock = routine(QStringLiteral("FECHAR_APURACAO"));
+const Statement UndoClosingBlock = routine(QStringLiteral("DESFAZER_FECHAMENTO_APURACAO"));
 
 } // namespace korva::costing

@@ -28,9 +28,9 @@ extern const db::Statement DeleteMovements;
 //! The status columns of a period as the server has them (:ID_APURACAO_CUSTO).
 extern const db::Statement PeriodStatus;
 //! The four server routines, each in a block that commits (:ID_APURACAO_CUSTO).
-extern const db::Statement Calculate;
-extern const db::Statement UndoCalculation;
-extern const db::Statement Close;
-extern const db::Statement UndoClosing;
+extern const db::Statement CalculateBlock;
+extern const db::Statement UndoCalculationBlock;
+extern const db::Statement CloseBlock;
+extern const db::Statement UndoClosingBlock;
 
 } // namespace korva::costing

@@ -1,17 +1,122 @@
 #include "U_ApuracaoCusteio.h"
 
+#include "ApuracaoStatements.h"
+#include "U_ApuracaoCusteioDetalhe.h"
 #include "data/U_KORVA.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/FormatSettings.h"
+#include "platform/db/Query.h"
+#include "platform/db/UpdateSql.h"
+#include "platform/grid/BandedTableView.h"
+#include "platform/grid/GridBand.h"
+#include "platform/grid/LookupComboBox.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/MessageService.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 namespace korva {
 
 QPointer<TF_ApuracaoCusteio> F_ApuracaoCusteio;
 
+namespace {
+
+const QString PeriodSequence = QStringLiteral("KORVA_CST.SQ_APURACAO_CUSTO");
+
+grid::GridColumn column(const char* caption, const char* field, int width) {
+    return grid::GridColumn(QString::fromUtf8(caption), QString::fromLatin1(field), width);
+}
+
+// The key of the chosen company as a number, or null when none is chosen.
+void bindCompany(db::Param& param, const QVariant& key) {
+    if (key.isValid() && !key.isNull())
+        param.setNumber(key.toDouble());
+    else
+        param.setNull();
+}
+
+} // namespace
+
 TF_ApuracaoCusteio::TF_ApuracaoCusteio(QWidget* parent)
-    : QDialog(parent) {
+    : TF_EntryGrid5(parent)
+    , Panel1(new QFrame(this))
+    , lblEmpresaMatriz(new QLabel(QStringLiteral("Empresa (Matriz)"), Panel1))
+    , cmbEmpresaMatriz(new grid::LookupComboBox(Panel1))
+    , Q_Empresa(new db::Query(this))
+    , DS_Empresa(new db::DataSource(this))
+    , cxGridPrincipalDBBandedTableView1(new grid::BandedTableView(this))
+    , Main_StyleRepository(grid::StyleRepository::standard()) {
     setObjectName(QStringLiteral("F_ApuracaoCusteio"));
     setWindowTitle(QStringLiteral("Apuração do custeio departamental"));
-    resize(884, 470);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    lblEmpresaMatriz->setObjectName(QStringLiteral("lblEmpresaMatriz"));
+    cmbEmpresaMatriz->setObjectName(QStringLiteral("cmbEmpresaMatriz"));
+    Q_Empresa->setObjectName(QStringLiteral("Q_Empresa"));
+    DS_Empresa->setObjectName(QStringLiteral("DS_Empresa"));
+    cxGridPrincipalDBBandedTableView1->setObjectName(QStringLiteral("cxGridPrincipalDBBandedTableView1"));
+
+    auto* top = new QHBoxLayout(Panel1);
+    top->setContentsMargins(8, 6, 8, 6);
+    top->addWidget(lblEmpresaMatriz);
+    top->addWidget(cmbEmpresaMatriz, 1);
+    cmbEmpresaMatriz->setMinimumWidth(360);
+    top->addStretch(1);
+    windowLayout()->addWidget(Panel1);
+    windowLayout()->addWidget(cxGridPrincipalDBBandedTableView1, 1);
+
+    Q_Empresa->setStatement(costing::HeadOffices);
+    DS_Empresa->setDataSet(Q_Empresa);
+    cmbEmpresaMatriz->setDataSource(DS_Empresa);
+    cmbEmpresaMatriz->setKeyField(QStringLiteral("Codigo Empresa"));
+    cmbEmpresaMatriz->setListField(QStringLiteral("EMPRESA"));
+
+    MainTable->setStatement(costing::PeriodList);
+    UPD_MainTable->insertSql = costing::PeriodInsert;
+    UPD_MainTable->modifySql = costing::PeriodModify;
+    UPD_MainTable->deleteSql = costing::PeriodDelete;
+    MainTable->on.afterInsert = [this](db::Query& q) { MainTableAfterInsert(q); };
+    MainTable->on.beforePost = [this](db::Query& q) { MainTableBeforePost(q); };
+    MainTable->on.beforeDelete = [this](db::Query& q) { MainTableBeforeDelete(q); };
+
+    buildGrid();
+    // The period grid prints through "&Imprime".
+    cxGridBandTV = cxGridPrincipalDBBandedTableView1;
+
+    ui::connectGuarded(cmbEmpresaMatriz, &grid::LookupComboBox::closeUp, this,
+                       [this] { cmbEmpresaMatrizCloseUp(cmbEmpresaMatriz); });
+    ui::connectGuarded(cxGridPrincipalDBBandedTableView1, &grid::TableView::gridDoubleClicked, this, [this] {
+        cxGridPrincipalDBBandedTableView1DblClick(cxGridPrincipalDBBandedTableView1);
+    });
+
+    // The client area is 884 x 470 below the tool bar.
+    resize(884, 470 + Panel_ToolBar->sizeHint().height());
+}
+
+TF_ApuracaoCusteio::~TF_ApuracaoCusteio() {
+    MainTable->close();
+    delete F_ApuracaoCusteioDetalhe;
+}
+
+void TF_ApuracaoCusteio::buildGrid() {
+    grid::BandedTableView& view = *cxGridPrincipalDBBandedTableView1;
+    view.setColumnSizing(grid::ColumnSizing::FitToWidth);
+    view.setBands(
+        {grid::GridBand(QString(), 362,
+                        {column("ID", "ID_APURACAO_CUSTO", 65), column("Período", "DESCRICAO_PERIODO", 110),
+                         column("Data Inicial", "DATA_INICIAL", 103),
+                         column("Data Final", "DATA_FINAL", 102)}),
+         grid::GridBand(
+             QStringLiteral("Apuração"), 260,
+             {column("Data Apuração", "DATA_APURACAO", 181), column("Usuário", "USUARIO_APURACAO", 79)}),
+         grid::GridBand(QStringLiteral("Fechamento"), 260,
+                        {column("Data Fechamento", "DATA_FECHAMENTO", 172),
+                         column("Usuário", "USUARIO_FECHAMENTO", 88)})});
+    view.setDataSource(DS_MainTable);
 }
 
 bool TF_ApuracaoCusteio::RelogiosDivergem(const QDateTime& server, const QDateTime& local) {
@@ -36,6 +141,127 @@ void TF_ApuracaoCusteio::Exibe(bool modal) {
         return;
     }
     exec();
+}
+
+void TF_ApuracaoCusteio::FormCreate(QObject* Sender) {
+    TF_EntryGrid5::FormCreate(Sender);
+    if (const grid::GridStyleSheet* sheet = Main_StyleRepository.sheet(QStringLiteral("Default2")))
+        sheet->applyTo(*cxGridPrincipalDBBandedTableView1);
+    F_ApuracaoCusteioDetalhe = new TF_ApuracaoCusteioDetalhe(this);
+    Q_Empresa->open();
+
+    // The head office of the session's company, when the company is a branch of one.
+    {
+        db::Query headOffice;
+        headOffice.setStatement(costing::HeadOfficeOf);
+        headOffice.paramByName(QStringLiteral("codigo_empresa_conectada"))
+            .setNumber(EmpresaAtual().toDouble());
+        headOffice.open();
+        if (!headOffice.isEmpty() &&
+            !Q_Empresa->locate(QStringLiteral("CODIGO_EMPRESA"),
+                               headOffice.fieldByName(QStringLiteral("codigo_empresa")).value()))
+            Q_Empresa->first();
+    }
+    if (!Q_Empresa->isEmpty())
+        cmbEmpresaMatriz->setKeyValue(Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value());
+    B_Localiza->click();
+}
+
+void TF_ApuracaoCusteio::FormShow(QObject* Sender) {
+    TF_EntryGrid5::FormShow(Sender);
+    B_Localiza->click();
+}
+
+void TF_ApuracaoCusteio::cmbEmpresaMatrizCloseUp(QObject*) {
+    B_Localiza->click();
+}
+
+void TF_ApuracaoCusteio::B_LocalizaClick(QObject* Sender) {
+    TF_EntryGrid5::B_LocalizaClick(Sender);
+    MainTable->close();
+    bindCompany(MainTable->paramByName(QStringLiteral("CODIGO_EMPRESA")), cmbEmpresaMatriz->keyValue());
+    MainTable->open();
+}
+
+void TF_ApuracaoCusteio::B_NovoClick(QObject*) {
+    F_ApuracaoCusteioDetalhe->NovoRegistro(*MainTable);
+}
+
+void TF_ApuracaoCusteio::B_AlteraClick(QObject* Sender) {
+    TF_EntryGrid5::B_AlteraClick(Sender);
+    F_ApuracaoCusteioDetalhe->AlteraRegistro(*MainTable);
+}
+
+void TF_ApuracaoCusteio::B_ExcluiClick(QObject* Sender) {
+    TF_EntryGrid5::B_ExcluiClick(Sender);
+    F_ApuracaoCusteioDetalhe->ExcluiRegistro(*MainTable, true, 0);
+}
+
+void TF_ApuracaoCusteio::cxGridPrincipalDBBandedTableView1DblClick(QObject*) {
+    // Opens the period whether or not "&Altera" is enabled.
+    B_AlteraClick(B_Altera);
+}
+
+void TF_ApuracaoCusteio::MainTableAfterInsert(db::Query& DataSet) {
+    DataSet.fieldByName(QStringLiteral("ID_APURACAO_CUSTO")).setValue(ProximoSequencial(PeriodSequence));
+    const QVariant company = cmbEmpresaMatriz->keyValue();
+    DataSet.fieldByName(QStringLiteral("CODIGO_EMPRESA")).setValue(company);
+    db::Query dates;
+    dates.setStatement(costing::DefaultDates);
+    bindCompany(dates.paramByName(QStringLiteral("CODIGO_EMPRESA")), company);
+    dates.open();
+    if (!dates.isEmpty()) {
+        DataSet.fieldByName(QStringLiteral("DATA_INICIAL"))
+            .setValue(dates.fieldByName(QStringLiteral("DATA_INICIAL")).asDateTime().date());
+        DataSet.fieldByName(QStringLiteral("DATA_FINAL"))
+            .setValue(dates.fieldByName(QStringLiteral("DATA_FINAL")).asDateTime().date());
+    }
+}
+
+void TF_ApuracaoCusteio::MainTableBeforePost(db::Query& DataSet) {
+    const QDate start = DataSet.fieldByName(QStringLiteral("DATA_INICIAL")).asDateTime().date();
+    if (start.isValid()) {
+        DataSet.fieldByName(QStringLiteral("DESCRICAO_PERIODO"))
+            .setValue(UpperAscii(db::FormatSettings::instance().longMonthName(start.month())) +
+                      QLatin1Char(' ') + QString::number(start.year()));
+    }
+    // The warning has been shown: the save ends without a further message.
+    if (ExisteApuracaoNoPeriodo(DataSet))
+        throw db::Abort();
+}
+
+bool TF_ApuracaoCusteio::ExisteApuracaoNoPeriodo(db::Query& DataSet) {
+    db::Query overlap;
+    overlap.setStatement(costing::PeriodOverlap);
+    overlap.paramByName(QStringLiteral("codigo_empresa"))
+        .setNumber(DataSet.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asDouble());
+    overlap.paramByName(QStringLiteral("id_apuracao_custo"))
+        .setNumber(DataSet.fieldByName(QStringLiteral("ID_APURACAO_CUSTO")).asDouble());
+    overlap.paramByName(QStringLiteral("data"))
+        .setDateTime(DataSet.fieldByName(QStringLiteral("DATA_INICIAL")).asDateTime());
+    overlap.open();
+    bool exists = !overlap.isEmpty();
+    if (!exists) {
+        overlap.close();
+        overlap.paramByName(QStringLiteral("data"))
+            .setDateTime(DataSet.fieldByName(QStringLiteral("DATA_FINAL")).asDateTime());
+        overlap.open();
+        exists = !overlap.isEmpty();
+    }
+    if (exists)
+        ui::MessageService::instance().warning(
+            QStringLiteral("Atenção! Já existe Apuração de Custeio Departamental para o período informado!"));
+    return exists;
+}
+
+void TF_ApuracaoCusteio::MainTableBeforeDelete(db::Query& DataSet) {
+    const double id = DataSet.fieldByName(QStringLiteral("ID_APURACAO_CUSTO")).asDouble();
+    for (const db::Statement* statement : {&costing::DeleteProductionLines, &costing::DeleteMovements}) {
+        db::Query remove;
+        remove.setStatement(*statement);
+        remove.paramByName(QStringLiteral("id_apuracao_custo")).setNumber(id);
+        remove.execSQL();
+    }
 }
 
 } // namespace korva

@@ -1,22 +1,63 @@
 #pragma once
 
-#include <QDialog>
+#include "framework/C_EntryGrid5.h"
+#include "platform/grid/StyleRepository.h"
+
 #include <QPointer>
+
+class QFrame;
+class QLabel;
+
+namespace korva::grid {
+class BandedTableView;
+class LookupComboBox;
+} // namespace korva::grid
 
 namespace korva {
 
-//! The departmental costing window: the list of costing periods of one head-office company.
-class TF_ApuracaoCusteio : public QDialog {
+class TF_ApuracaoCusteioDetalhe;
+
+//! The departmental costing window: the costing periods of one head-office company, newest first.
+//! It owns the period record (MainTable), the company list and the grid style sheets that every
+//! costing window uses; new, change and delete go through its one period editor.
+class TF_ApuracaoCusteio : public TF_EntryGrid5 {
     Q_OBJECT
 public:
     explicit TF_ApuracaoCusteio(QWidget* parent = nullptr);
+    ~TF_ApuracaoCusteio() override;
+
+    QFrame* const Panel1;
+    QLabel* const lblEmpresaMatriz;
+    grid::LookupComboBox* const cmbEmpresaMatriz;
+    db::Query* const Q_Empresa;
+    db::DataSource* const DS_Empresa;
+    grid::BandedTableView* const cxGridPrincipalDBBandedTableView1;
+    //! Default (table views) and Default2 (banded views), applied by every costing window.
+    grid::StyleRepository Main_StyleRepository;
+    //! The period editor, created with the window.
+    QPointer<TF_ApuracaoCusteioDetalhe> F_ApuracaoCusteioDetalhe;
 
     //! Shows the window: modelessly at once, or modally after checking that the server's clock is
     //! within three hours of the workstation's.
     void Exibe(bool modal);
-
     //! Whether a server time and a local time differ by more than three hours (0.125 day).
     static bool RelogiosDivergem(const QDateTime& server, const QDateTime& local);
+
+    void FormCreate(QObject* Sender) override;
+    void FormShow(QObject* Sender) override;
+    void B_LocalizaClick(QObject* Sender) override;
+    void B_NovoClick(QObject* Sender) override;
+    void B_AlteraClick(QObject* Sender) override;
+    void B_ExcluiClick(QObject* Sender) override;
+    virtual void cmbEmpresaMatrizCloseUp(QObject* Sender);
+    virtual void cxGridPrincipalDBBandedTableView1DblClick(QObject* Sender);
+    virtual void MainTableAfterInsert(db::Query& DataSet);
+    virtual void MainTableBeforePost(db::Query& DataSet);
+    virtual void MainTableBeforeDelete(db::Query& DataSet);
+
+private:
+    bool ExisteApuracaoNoPeriodo(db::Query& DataSet);
+    void buildGrid();
 };
 
 //! The list window of the latest Ex_F_ApuracaoCusteio call.

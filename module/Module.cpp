@@ -8,7 +8,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/LanguageDispatcher.h"
 
-#include <QMessageBox>
+#include <QScopeGuard>
 
 namespace korva {
 
@@ -86,13 +86,15 @@ void Module::Ex_F_ApuracaoCusteio(bool modal) {
     auto* window = m_application->create<TF_ApuracaoCusteio>(m_application->mainWindow());
     F_ApuracaoCusteio = window;
     if (!modal) {
+        window->ensureCreated();
         window->Exibe(false);
         return;
     }
     // The modal window is destroyed whatever happens, and the reference cleared.
     const std::unique_ptr<TF_ApuracaoCusteio> owner(window);
+    const auto clearReference = qScopeGuard([] { F_ApuracaoCusteio = nullptr; });
+    window->ensureCreated();
     window->Exibe(true);
-    F_ApuracaoCusteio = nullptr;
 }
 
 } // namespace korva

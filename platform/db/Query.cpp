@@ -279,7 +279,9 @@ void Query::defineFields() {
     }
 }
 
-QVariant Query::readValue(int column) const { return fromServer(column, m_cursor->value(column)); }
+QVariant Query::readValue(int column) const {
+    return fromServer(column, m_cursor->value(column));
+}
 
 QVariant Query::fromServer(int column, const QVariant& raw) const {
     if (raw.isNull())
@@ -575,10 +577,13 @@ void Query::beginInsert(int position) {
     m_rows.insert(m_rows.begin() + position, std::move(row));
     m_buffer.assign(m_fields.size(), QVariant());
     m_bufferLargeObjectModified.assign(m_fields.size(), false);
-    emit rowInserted(position);
+    // The dataset is consistent before anyone hears of the change: a view that reacts by moving
+    // the current record finds the new row being inserted.
     m_current = position;
     m_bof = m_eof = false;
-    setState(State::Insert);
+    m_state = State::Insert;
+    emit rowInserted(position);
+    emit stateChanged();
     emit currentRowChanged(position);
     if (on.afterInsert) {
         try {
@@ -645,10 +650,11 @@ void Query::cancel() {
         const int position = m_current;
         m_rows.erase(m_rows.begin() + position);
         m_buffer.clear();
-        emit rowRemoved(position);
         m_current = std::min(position, fetchedCount() - 1);
         m_eof = m_rows.empty();
-        setState(State::Browse);
+        m_state = State::Browse;
+        emit rowRemoved(position);
+        emit stateChanged();
         emit currentRowChanged(m_current);
     } else if (m_state == State::Edit) {
         m_buffer.clear();
@@ -681,11 +687,15 @@ void Query::deleteRecord() {
         row.change->sequence = ++m_changeSequence;
         m_deleted.push_back(DeletedRow{std::move(row), position});
     }
-    emit rowRemoved(position);
-    if (m_rows.size() <= static_cast<size_t>(position) && !allFetched())
-        fetchMore(1);
     m_current = std::min(position, fetchedCount() - 1);
     m_eof = m_rows.empty();
+    emit rowRemoved(position);
+    // The row after the deleted one may not have been read yet.
+    if (m_rows.size() <= static_cast<size_t>(position) && !allFetched()) {
+        fetchMore(1);
+        m_current = std::min(position, fetchedCount() - 1);
+        m_eof = m_rows.empty();
+    }
     emit currentRowChanged(m_current);
     if (on.afterDelete)
         on.afterDelete(*this);

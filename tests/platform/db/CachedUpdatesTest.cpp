@@ -231,3 +231,26 @@ TEST_F(CachedUpdatesTest, DatesAndLargeObjectsRoundTripExactly) {
     m_table.open();
     EXPECT_EQ(m_table.fieldByName(QStringLiteral("DATA_FINAL")).asDateTime(), moment);
 }
+
+TEST_F(CachedUpdatesTest, ListenersSeeAConsistentDataSetWhileRowsComeAndGo) {
+    // A view moves the current record when rows appear or disappear; the dataset must already be
+    // in its new state when it hears of the change.
+    QStringList seen;
+    QObject::connect(&m_table, &Query::rowRemoved, [&](int row) {
+        seen << QStringLiteral("removed %1 state %2").arg(row).arg(static_cast<int>(m_table.state()));
+        m_table.moveTo(0);
+    });
+    QObject::connect(&m_table, &Query::rowInserted, [&](int row) {
+        seen << QStringLiteral("inserted %1 current %2").arg(row).arg(m_table.recNo());
+    });
+    m_table.append();
+    m_table.cancel();
+    EXPECT_EQ(m_table.recordCount(), 2);
+    EXPECT_EQ(m_table.state(), Query::State::Browse);
+    m_table.last();
+    m_table.deleteRecord();
+    EXPECT_EQ(m_table.recNo(), 0);
+    EXPECT_EQ(seen, (QStringList{"inserted 2 current 2", "removed 2 state 1", "removed 1 state 1"}));
+    m_table.cancelUpdates();
+    EXPECT_EQ(m_table.recordCount(), 2);
+}

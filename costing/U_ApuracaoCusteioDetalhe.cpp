@@ -1,0 +1,442 @@
+#include "U_ApuracaoCusteioDetalhe.h"
+
+#include "ApuracaoStatements.h"
+#include "U_ApuracaoCusteio.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Query.h"
+#include "platform/grid/DataLabel.h"
+#include "platform/grid/DateEdit.h"
+#include "platform/grid/StyleRepository.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Guard.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace korva {
+
+namespace costing {
+
+namespace {
+
+const QDateTime zeroDay(QDate(1899, 12, 30), QTime(0, 0));
+
+} // namespace
+
+bool PeriodState::isSet(const QVariant& date) {
+    const QDateTime value = date.toDateTime();
+    return value.isValid() && value > zeroDay;
+}
+
+PeriodState PeriodState::of(db::Query& period) {
+    return {isSet(period.fieldByName(QStringLiteral("DATA_APURACAO")).value()),
+            isSet(period.fieldByName(QStringLiteral("DATA_FECHAMENTO")).value())};
+}
+
+EditorControls EditorControls::forState(PeriodState state) {
+    EditorControls controls;
+    controls.startDateReadOnly = state.calculated;
+    controls.calculateCaption = state.calculated ? QStringLiteral("Desfazer") : QStringLiteral("Apurar");
+    controls.calculateEnabled = !state.closed;
+    controls.closeCaption = state.closed ? QStringLiteral("Desfazer") : QStringLiteral("Fechar");
+    return controls;
+}
+
+RunAction runActionFor(RunButton button, PeriodState state) {
+    if (button == RunButton::Calculation)
+        return state.calculated ? RunAction::UndoCalculation : RunAction::Calculate;
+    return state.closed ? RunAction::UndoClosing : RunAction::Close;
+}
+
+QString waitingText(RunAction action) {
+    switch (action) {
+    case RunAction::Calculate:
+        return QStringLiteral("Processando apuração. Aguarde...");
+    case RunAction::UndoCalculation:
+        return QStringLiteral("Desfazendo apuração. Aguarde...");
+    case RunAction::Close:
+        return QStringLiteral("Fechando apuração. Aguarde...");
+    case RunAction::UndoClosing:
+        return QStringLiteral("Desfazendo fechamento da apuração. Aguarde...");
+    }
+    return {};
+}
+
+const db::Statement& routineOf(RunAction action) {
+    switch (action) {
+    case RunAction::Calculate:
+        return CalculateBlock;
+    case RunAction::UndoCalculation:
+        return UndoCalculationBlock;
+    case RunAction::Close:
+        return CloseBlock;
+    case RunAction::UndoClosing:
+        return UndoClosingBlock;
+    }
+    return CalculateBlock;
+}
+
+QDate lastDayOfMonth(const QDate& date) {
+    if (!date.isValid())
+        return {};
+    return QDate(date.year(), date.month(), date.daysInMonth());
+}
+
+std::optional<QDate> endDateAfterStartChange(const QDate& remembered, const QDate& start) {
+    // An emptied start date has no month to follow; the end date waits for a new start date.
+    if (!start.isValid() || start == remembered)
+        return std::nullopt;
+    return lastDayOfMonth(start);
+}
+
+} // namespace costing
+
+namespace {
+
+template <class T> T* named(T* object, const QString& name) {
+    object->setObjectName(name);
+    return object;
+}
+
+QLabel* label(QWidget* parent, const QString& name, const QString& caption) {
+    return named(new QLabel(caption, parent), name);
+}
+
+grid::DataLabel* emphasizedText(QWidget* parent, const QString& name) {
+    auto* text = named(new grid::DataLabel(parent), name);
+    text->setEmphasized(true);
+    return text;
+}
+
+grid::DateEdit* dateEdit(QWidget* parent, const QString& name) {
+    auto* edit = named(new grid::DateEdit(parent), name);
+    edit->setFixedWidth(90);
+    return edit;
+}
+
+QWidget* page(QTabWidget* pages, const QString& name, const QString& caption) {
+    auto* tab = named(new QWidget(pages), name);
+    pages->addTab(tab, caption);
+    return tab;
+}
+
+//! A speed button of the window's content: flat, and it takes no focus, so that pressing it leaves
+//! the focused edit box as it is.
+QToolButton* speedButton(QWidget* parent, const QString& name, const QString& caption) {
+    auto* button = named(new QToolButton(parent), name);
+    button->setText(caption);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setFixedSize(75, 25);
+    return button;
+}
+
+QGroupBox* groupBox(QWidget* parent, const QString& name, const QString& caption) {
+    return named(new QGroupBox(caption, parent), name);
+}
+
+//! The waiting panel: a raised panel whose caption is large bold silver text.
+QLabel* waitingPanel(QWidget* parent) {
+    auto* panel = named(new QLabel(parent), QStringLiteral("pnlAguarde"));
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setAlignment(Qt::AlignCenter);
+    panel->setAutoFillBackground(true);
+    QFont caption = panel->font();
+    caption.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                         QStringLiteral("DejaVu Sans")});
+    caption.setPixelSize(24);
+    caption.setBold(true);
+    panel->setFont(caption);
+    QPalette colours = panel->palette();
+    colours.setColor(QPalette::WindowText, QColor(0xC0, 0xC0, 0xC0));
+    panel->setPalette(colours);
+    panel->hide();
+    return panel;
+}
+
+//! Runs a step that tidies up after a failure without letting its own failure replace the error
+//! that is on its way to the user.
+template <class F> void keepingFirstError(F&& step) noexcept {
+    try {
+        step();
+    } catch (const std::exception& error) {
+        qWarning("korva::costing: after a failed run: %s", error.what());
+    } catch (...) {
+        qWarning("korva::costing: after a failed run: unknown error");
+    }
+}
+
+QDate wholeDay(const db::Field& field) {
+    return field.asDateTime().date();
+}
+
+} // namespace
+
+TF_ApuracaoCusteioDetalhe::TF_ApuracaoCusteioDetalhe(TF_ApuracaoCusteio* list)
+    : TF_DetailGrid5(list)
+    , Panel1(named(new QFrame(this), QStringLiteral("Panel1")))
+    , lblEmpresa(label(Panel1, QStringLiteral("lblEmpresa"), QStringLiteral("Empresa")))
+    , txtEmpresa(emphasizedText(Panel1, QStringLiteral("txtEmpresa")))
+    , lblPeriodo(label(Panel1, QStringLiteral("lblPeriodo"), QStringLiteral("Período")))
+    , edtDataInicial(dateEdit(Panel1, QStringLiteral("edtDataInicial")))
+    , edtDataFinal(dateEdit(Panel1, QStringLiteral("edtDataFinal")))
+    , m_pageArea(new QWidget(this))
+    , PageControlPrincipal(named(new QTabWidget(m_pageArea), QStringLiteral("PageControlPrincipal")))
+    , tabApuracao(page(PageControlPrincipal, QStringLiteral("tabApuracao"), QStringLiteral("Apuração")))
+    , tabFechamento(page(PageControlPrincipal, QStringLiteral("tabFechamento"), QStringLiteral("Fechamento")))
+    , btnApurar(speedButton(tabApuracao, QStringLiteral("btnApurar"), QStringLiteral("Apurar")))
+    , txtDataApuracao(emphasizedText(tabApuracao, QStringLiteral("txtDataApuracao")))
+    , gbDetalhesApuracao(
+          groupBox(tabApuracao, QStringLiteral("gbDetalhesApuracao"), QStringLiteral("Detalhes da Apuração")))
+    , PageControlFechamento(named(new QTabWidget(tabFechamento), QStringLiteral("PageControlFechamento")))
+    , tabRateios(page(PageControlFechamento, QStringLiteral("tabRateios"), QStringLiteral("Rateios")))
+    , tabCustoDepartamental(page(PageControlFechamento, QStringLiteral("tabCustoDepartamental"),
+                                 QStringLiteral("Custo Departamental")))
+    , tabLinhasProducao(page(PageControlFechamento, QStringLiteral("tabLinhasProducao"),
+                             QStringLiteral("Linhas de Produção")))
+    , gbFechamento(groupBox(tabFechamento, QStringLiteral("gbFechamento"), QStringLiteral("Fechamento")))
+    , btnFecharApuracao(
+          speedButton(gbFechamento, QStringLiteral("btnFecharApuracao"), QStringLiteral("Fechar")))
+    , DBText1(emphasizedText(gbFechamento, QStringLiteral("DBText1")))
+    , pnlAguarde(waitingPanel(m_pageArea))
+    , m_list(list) {
+    setObjectName(QStringLiteral("F_ApuracaoCusteioDetalhe"));
+    setWindowTitle(QStringLiteral("Detalhes da Apuração do Custeio Departamental"));
+    // Unlike the fixed record detail base, the editor is resizable and can be maximized.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(true);
+    resize(1008, 690);
+    layOut();
+
+    txtEmpresa->setDataSource(m_list->DS_Empresa);
+    txtEmpresa->setFieldName(QStringLiteral("EMPRESA"));
+    edtDataInicial->setDataSource(m_list->DS_MainTable);
+    edtDataInicial->setFieldName(QStringLiteral("DATA_INICIAL"));
+    edtDataFinal->setDataSource(m_list->DS_MainTable);
+    edtDataFinal->setFieldName(QStringLiteral("DATA_FINAL"));
+    edtDataFinal->setReadOnly(true);
+    txtDataApuracao->setDataSource(m_list->DS_MainTable);
+    txtDataApuracao->setFieldName(QStringLiteral("DESCRICAO_APURACAO"));
+    DBText1->setDataSource(m_list->DS_MainTable);
+    DBText1->setFieldName(QStringLiteral("DESCRICAO_FECHAMENTO"));
+
+    using ui::connectGuarded;
+    connectGuarded(edtDataInicial, &grid::DateEdit::focusEntered, this,
+                   [this] { edtDataInicialEnter(edtDataInicial); });
+    // Bound as the box's exit handler, so that the saves run it before they post the record.
+    bindExitHandler(edtDataInicial, [this](QObject* sender) { edtDataInicialExit(sender); });
+    connectGuarded(btnApurar, &QToolButton::clicked, this, [this] { btnApurarClick(btnApurar); });
+    connectGuarded(btnFecharApuracao, &QToolButton::clicked, this,
+                   [this] { btnFecharApuracaoClick(btnFecharApuracao); });
+
+    edtDataInicial->setFocus(); // the window's first field
+}
+
+TF_ApuracaoCusteioDetalhe::~TF_ApuracaoCusteioDetalhe() = default;
+
+void TF_ApuracaoCusteioDetalhe::layOut() {
+    auto* header = new QHBoxLayout(Panel1);
+    header->setContentsMargins(8, 6, 8, 6);
+    header->addWidget(lblEmpresa);
+    header->addWidget(txtEmpresa);
+    header->addSpacing(24);
+    header->addWidget(lblPeriodo);
+    header->addWidget(edtDataInicial);
+    header->addWidget(edtDataFinal);
+    header->addStretch(1);
+
+    // The waiting panel takes the page control's place, and so its area, while a run goes on.
+    auto* pageArea = new QGridLayout(m_pageArea);
+    pageArea->setContentsMargins(0, 0, 0, 0);
+    pageArea->addWidget(PageControlPrincipal, 0, 0);
+    pageArea->addWidget(pnlAguarde, 0, 0);
+
+    auto* calculation = new QVBoxLayout(tabApuracao);
+    auto* calculationRun = new QHBoxLayout;
+    calculationRun->addWidget(btnApurar);
+    calculationRun->addWidget(txtDataApuracao);
+    calculationRun->addStretch(1);
+    calculation->addLayout(calculationRun);
+    calculation->addWidget(gbDetalhesApuracao, 1);
+    new QVBoxLayout(gbDetalhesApuracao); // the branch selector and the cost-object grid
+
+    auto* closing = new QHBoxLayout(tabFechamento);
+    closing->addWidget(PageControlFechamento, 1);
+    closing->addWidget(gbFechamento);
+    gbFechamento->setFixedWidth(200);
+    auto* closingRun = new QVBoxLayout(gbFechamento);
+    closingRun->addWidget(btnFecharApuracao);
+    closingRun->addWidget(DBText1);
+    closingRun->addStretch(1);
+    DBText1->setWordWrap(true);
+    for (QWidget* tab : {tabRateios, tabCustoDepartamental, tabLinhasProducao})
+        new QVBoxLayout(tab); // the result grids
+
+    windowLayout()->addWidget(Panel1);
+    windowLayout()->addWidget(m_pageArea, 1);
+}
+
+db::Query& TF_ApuracaoCusteioDetalhe::record() const {
+    db::Query* const query = MainTable.data();
+    if (!query)
+        throw db::DataSetError(QStringLiteral("%1: no period is open").arg(objectName()));
+    return *query;
+}
+
+bool TF_ApuracaoCusteioDetalhe::isRecordEditing() const {
+    const db::Query& query = record();
+    return query.state() == db::Query::State::Edit || query.state() == db::Query::State::Insert;
+}
+
+void TF_ApuracaoCusteioDetalhe::FormCreate(QObject* Sender) {
+    TF_DetailGrid5::FormCreate(Sender);
+    applyResultViewStyles();
+}
+
+void TF_ApuracaoCusteioDetalhe::FormShow(QObject* Sender) {
+    TF_DetailGrid5::FormShow(Sender);
+    PageControlPrincipal->setCurrentWidget(tabApuracao);
+    AtualizaControles();
+    reopenResultViews();
+    FDataInicial = wholeDay(record().fieldByName(QStringLiteral("DATA_INICIAL")));
+}
+
+void TF_ApuracaoCusteioDetalhe::edtDataInicialEnter(QObject*) {
+    FDataInicial = wholeDay(record().fieldByName(QStringLiteral("DATA_INICIAL")));
+}
+
+void TF_ApuracaoCusteioDetalhe::edtDataInicialExit(QObject*) {
+    db::Query& period = record();
+    if (costing::PeriodState::of(period).calculated)
+        return;
+    const QDate start = wholeDay(period.fieldByName(QStringLiteral("DATA_INICIAL")));
+    const std::optional<QDate> end = costing::endDateAfterStartChange(FDataInicial, start);
+    if (!end)
+        return;
+    period.edit(); // already editing whenever the start date was typed
+    period.fieldByName(QStringLiteral("DATA_FINAL")).setValue(QDateTime(*end, QTime(0, 0)));
+    FDataInicial = start;
+}
+
+void TF_ApuracaoCusteioDetalhe::btnApurarClick(QObject*) {
+    runFrom(costing::RunButton::Calculation);
+}
+
+void TF_ApuracaoCusteioDetalhe::btnFecharApuracaoClick(QObject*) {
+    runFrom(costing::RunButton::Closing);
+}
+
+void TF_ApuracaoCusteioDetalhe::AtualizaControles() {
+    const costing::EditorControls controls =
+        costing::EditorControls::forState(costing::PeriodState::of(record()));
+    edtDataInicial->setReadOnly(controls.startDateReadOnly);
+    btnApurar->setText(controls.calculateCaption);
+    // Under the read-only lock the run buttons stay disabled whatever the state.
+    const bool locked = SavedObjectsCount() > 0;
+    btnApurar->setEnabled(controls.calculateEnabled && !locked);
+    btnFecharApuracao->setText(controls.closeCaption);
+}
+
+void TF_ApuracaoCusteioDetalhe::saveAndKeepEditing() {
+    if (isRecordEditing())
+        Grava();
+    record().edit();
+}
+
+void TF_ApuracaoCusteioDetalhe::runFrom(costing::RunButton button) {
+    const auto finish = [this, button] {
+        hideWaitingPanel();
+        reopenResultViewOf(button);
+    };
+    try {
+        // The start date still being typed gets its end date before the save.
+        if (isRecordEditing())
+            ExecutaOnExit();
+        // A save refused by the list's overlap check ends here, silently: its warning was shown.
+        saveAndKeepEditing();
+        const costing::RunAction action = costing::runActionFor(button, costing::PeriodState::of(record()));
+        showWaitingPanel(costing::waitingText(action));
+        runOnServer(action);
+        AtualizaSituacaoApuracao();
+        AtualizaControles();
+    } catch (...) {
+        keepingFirstError(finish);
+        ui::Application::processMessages();
+        throw;
+    }
+    finish();
+    ui::Application::processMessages();
+}
+
+void TF_ApuracaoCusteioDetalhe::showWaitingPanel(const QString& text) {
+    PageControlPrincipal->hide();
+    pnlAguarde->setText(text);
+    pnlAguarde->show();
+    // Paints the panel before the server keeps the window busy.
+    ui::Application::processMessages();
+}
+
+void TF_ApuracaoCusteioDetalhe::hideWaitingPanel() noexcept {
+    PageControlPrincipal->show();
+    pnlAguarde->hide();
+}
+
+void TF_ApuracaoCusteioDetalhe::runOnServer(costing::RunAction action) {
+    db::Query routine;
+    routine.setStatement(costing::routineOf(action));
+    routine.paramByName(QStringLiteral("ID_APURACAO_CUSTO"))
+        .setNumber(record().fieldByName(QStringLiteral("ID_APURACAO_CUSTO")).asDouble());
+    routine.execSQL();
+}
+
+void TF_ApuracaoCusteioDetalhe::AtualizaSituacaoApuracao() {
+    saveAndKeepEditing();
+    db::Query& period = record();
+    {
+        db::Query status;
+        status.setStatement(costing::PeriodStatus);
+        status.paramByName(QStringLiteral("ID_APURACAO_CUSTO"))
+            .setNumber(period.fieldByName(QStringLiteral("ID_APURACAO_CUSTO")).asDouble());
+        status.open();
+        if (status.eof())
+            throw db::DataSetError(
+                QStringLiteral("O período %1 não existe mais no servidor.")
+                    .arg(period.fieldByName(QStringLiteral("ID_APURACAO_CUSTO")).asString()));
+        for (const QString& name : {QStringLiteral("DATA_APURACAO"), QStringLiteral("DATA_FECHAMENTO")})
+            period.fieldByName(name).setValue(status.fieldByName(name).value());
+        for (const QString& name :
+             {QStringLiteral("USUARIO_APURACAO"), QStringLiteral("USUARIO_FECHAMENTO"),
+              QStringLiteral("DESCRICAO_APURACAO"), QStringLiteral("DESCRICAO_FECHAMENTO")})
+            period.fieldByName(name).setValue(status.fieldByName(name).asString());
+    }
+    // The change statement writes only the key, the company and the dates, so this save keeps
+    // the status columns the server has just written.
+    saveAndKeepEditing();
+}
+
+void TF_ApuracaoCusteioDetalhe::applyResultViewStyles() {
+    // The result views take their sheets from the list: Default for the cost-object, apportionment
+    // and departmental-cost table views, Default2 for the banded production-line view. Until those
+    // views exist on the pages there is nothing to style.
+}
+
+void TF_ApuracaoCusteioDetalhe::reopenResultViews() {
+    // The branch list is reloaded for the period's company, both selectors set to its first row,
+    // and the cost-object, apportionment, departmental-cost and production-line views reloaded in
+    // that order, once those views exist on the pages.
+}
+
+void TF_ApuracaoCusteioDetalhe::reopenResultViewOf(costing::RunButton) {
+    // A calculation run reloads the cost-object view, a closing run the production-line view, once
+    // those views exist on the pages.
+}
+
+} // namespace korva

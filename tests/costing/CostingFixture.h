@@ -1,0 +1,86 @@
+#pragma once
+
+#include "costing/U_ApuracaoCusteio.h"
+#include "platform/db/FormatSettings.h"
+#include "platform/db/Query.h"
+#include "platform/ui/MessageService.h"
+#include "server/ServerClock.h"
+#include "tests/support/DataBaseFixture.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+namespace korva::test {
+
+//! The demo stand-in with "Data_Base" attached, message boxes scripted by each test, Portuguese
+//! month names on the workstation, and the costing list window of the session's company.
+class CostingFixture : public DataBaseFixture {
+protected:
+    void SetUp() override {
+        DataBaseFixture::SetUp();
+        ui::MessageService::instance().reset();
+        ui::MessageService::instance().script({});
+        db::FormatSettings::instance().setLongMonthNames(
+            {QStringLiteral("janeiro"), QStringLiteral("fevereiro"), QStringLiteral("março"),
+             QStringLiteral("abril"), QStringLiteral("maio"), QStringLiteral("junho"),
+             QStringLiteral("julho"), QStringLiteral("agosto"), QStringLiteral("setembro"),
+             QStringLiteral("outubro"), QStringLiteral("novembro"), QStringLiteral("dezembro")});
+    }
+    void TearDown() override {
+        m_list.reset();
+        EXPECT_EQ(ui::MessageService::instance().pendingAnswers(), 0u) << "answers left unused";
+        ui::MessageService::instance().reset();
+        db::FormatSettings::instance().loadFromSystem();
+        DataBaseFixture::TearDown();
+    }
+
+    //! Makes a company the session's current company.
+    void setCompany(double company) {
+        db::Query q;
+        q.setSql({QStringLiteral("CALL KORVA.PKG_KORVA.SET_EMPRESA(:E)")});
+        q.paramByName(QStringLiteral("E")).setNumber(company);
+        q.execSQL();
+    }
+    //! Moves the server's clock so that SYSDATE reads the given moment.
+    void setServerNow(const QDateTime& now) {
+        server::setClockOffset(server::handleOf(connection()), QDateTime::currentDateTime().secsTo(now));
+    }
+    //! Creates and shows the list window (modeless), as the entry point does.
+    TF_ApuracaoCusteio& openList() {
+        m_list = std::make_unique<TF_ApuracaoCusteio>();
+        m_list->ensureCreated();
+        m_list->show();
+        QApplication::processEvents();
+        return *m_list;
+    }
+    //! Runs action; when a modal window shows, calls whileOpen with it (which must close it).
+    static void withModal(const std::function<void()>& action,
+                          const std::function<void(QDialog&)>& whileOpen) {
+        bool seen = false;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                if (!seen) {
+                    seen = true;
+                    poll.stop();
+                    whileOpen(*dialog);
+                }
+            }
+        });
+        poll.start();
+        action();
+        poll.stop();
+        EXPECT_TRUE(seen) << "no modal window showed";
+    }
+    QVariant value(const char* field) const {
+        return m_list->MainTable->fieldByName(QString::fromLatin1(field)).value();
+    }
+
+    std::unique_ptr<TF_ApuracaoCusteio> m_list;
+};
+
+} // namespace korva::test

@@ -1,0 +1,633 @@
+#include "CostingFixture.h"
+#include "costing/U_ApuracaoCusteioDetalhe.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/grid/BandedTableView.h"
+#include "platform/grid/DataLabel.h"
+#include "platform/grid/DateEdit.h"
+#include "platform/ui/Application.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+namespace korva::test {
+namespace {
+
+using costing::EditorControls;
+using costing::PeriodState;
+using costing::RunAction;
+using costing::RunButton;
+using db::Query;
+using ui::MessageService;
+
+const QString OverlapWarning =
+    QStringLiteral("Atenção! Já existe Apuração de Custeio Departamental para o período informado!");
+
+QDateTime day(int year, int month, int dayOfMonth) {
+    return QDateTime(QDate(year, month, dayOfMonth), QTime(0, 0));
+}
+
+// ---- Rules that need no window ---------------------------------------------------------------
+
+TEST(EditorRules, TheEndDateIsTheLastDayOfTheStartMonth) {
+    EXPECT_EQ(costing::lastDayOfMonth({2024, 3, 15}), QDate(2024, 3, 31));
+    EXPECT_EQ(costing::lastDayOfMonth({2024, 2, 1}), QDate(2024, 2, 29));
+    EXPECT_EQ(costing::lastDayOfMonth({2023, 2, 28}), QDate(2023, 2, 28));
+    EXPECT_EQ(costing::lastDayOfMonth({2024, 12, 31}), QDate(2024, 12, 31));
+    EXPECT_FALSE(costing::lastDayOfMonth({}).isValid());
+}
+
+TEST(EditorRules, TheEndDateFollowsOnlyAStartDateMovedToAnotherDay) {
+    EXPECT_EQ(costing::endDateAfterStartChange({2024, 3, 15}, {2024, 4, 1}), QDate(2024, 4, 30));
+    EXPECT_EQ(costing::endDateAfterStartChange({2024, 3, 1}, {2024, 3, 10}), QDate(2024, 3, 31));
+    EXPECT_EQ(costing::endDateAfterStartChange({}, {2024, 3, 10}), QDate(2024, 3, 31));
+    EXPECT_FALSE(costing::endDateAfterStartChange({2024, 3, 1}, {2024, 3, 1}));
+    EXPECT_FALSE(costing::endDateAfterStartChange({2024, 3, 1}, {})) << "an emptied start date";
+}
+
+TEST(EditorRules, ADateIsSetOnlyAfterTheZeroDay) {
+    EXPECT_FALSE(PeriodState::isSet(QVariant()));
+    EXPECT_FALSE(PeriodState::isSet(QVariant(QDateTime())));
+    EXPECT_FALSE(PeriodState::isSet(day(1899, 12, 30)));
+    EXPECT_TRUE(PeriodState::isSet(QDateTime(QDate(1899, 12, 30), QTime(0, 1))));
+    EXPECT_TRUE(PeriodState::isSet(day(2024, 1, 31)));
+}
+
+TEST(EditorRules, TheControlsFollowEachFlagOnItsOwn) {
+    struct Case {
+        PeriodState state;
+        EditorControls controls;
+    };
+    const Case cases[] = {
+        {{false, false}, {false, QStringLiteral("Apurar"), true, QStringLiteral("Fechar")}},
+        {{true, false}, {true, QStringLiteral("Desfazer"), true, QStringLiteral("Fechar")}},
+        {{false, true}, {false, QStringLiteral("Apurar"), false, QStringLiteral("Desfazer")}},
+        {{true, true}, {true, QStringLiteral("Desfazer"), false, QStringLiteral("Desfazer")}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EditorControls::forState(c.state), c.controls) << c.state.calculated << c.state.closed;
+}
+
+TEST(EditorRules, EachButtonDecidesOnItsOwnFlag) {
+    EXPECT_EQ(costing::runActionFor(RunButton::Calculation, {false, true}), RunAction::Calculate);
+    EXPECT_EQ(costing::runActionFor(RunButton::Calculation, {true, false}), RunAction::UndoCalculation);
+    EXPECT_EQ(costing::runActionFor(RunButton::Closing, {true, false}), RunAction::Close);
+    EXPECT_EQ(costing::runActionFor(RunButton::Closing, {false, true}), RunAction::UndoClosing);
+    EXPECT_EQ(costing::waitingText(RunAction::Calculate), QStringLiteral("Processando apuração. Aguarde..."));
+    EXPECT_EQ(costing::waitingText(RunAction::UndoCalculation),
+              QStringLiteral("Desfazendo apuração. Aguarde..."));
+    EXPECT_EQ(costing::waitingText(RunAction::Close), QStringLiteral("Fechando apuração. Aguarde..."));
+    EXPECT_EQ(costing::waitingText(RunAction::UndoClosing),
+              QStringLiteral("Desfazendo fechamento da apuração. Aguarde..."));
+    EXPECT_TRUE(costing::routineOf(RunAction::UndoClosing)
+                    .text(db::Dialect::Oracle)
+                    .contains(QLatin1String("KORVA_CST.PKG_APURACAO_CUSTO.DESFAZER_FECHAMENTO_APURACAO("
+                                            ":ID_APURACAO_CUSTO);")));
+}
+
+// ---- The editor on the list's record -----------------------------------------------------------
+
+//! Watches the waiting panel: how often it showed, with which text, and whether the pages were
+//! hidden at that moment.
+class PanelWatch : public QObject {
+public:
+    explicit PanelWatch(TF_ApuracaoCusteioDetalhe& editor)
+        : m_editor(editor) {
+        editor.pnlAguarde->installEventFilter(this);
+    }
+    ~PanelWatch() override { m_editor.pnlAguarde->removeEventFilter(this); }
+
+    QStringList texts;
+    int pagesVisibleAtShow = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            texts << m_editor.pnlAguarde->text();
+            if (m_editor.PageControlPrincipal->isVisible())
+                ++pagesVisibleAtShow;
+        }
+        return false;
+    }
+
+private:
+    TF_ApuracaoCusteioDetalhe& m_editor;
+};
+
+class EditorTest : public CostingFixture {
+protected:
+    void SetUp() override {
+        CostingFixture::SetUp();
+        setCompany(1);
+    }
+    void TearDown() override {
+        m_list.reset();
+        if (!m_sessions.empty()) {
+            m_dataBase->detach();
+            m_dataBase->attach(m_connection.get());
+            m_sessions.clear();
+        }
+        CostingFixture::TearDown();
+    }
+
+    TF_ApuracaoCusteioDetalhe& editor() { return *m_list->F_ApuracaoCusteioDetalhe; }
+    Query& record() { return *m_list->MainTable; }
+
+    //! Runs the steps once the editor opened by open() is up and active; an editor the steps leave
+    //! open is hidden afterwards, so that a failing step never leaves the test waiting.
+    void whileOpen(const std::function<void()>& open, const std::function<void()>& steps) {
+        TF_ApuracaoCusteioDetalhe& window = editor();
+        bool ran = false;
+        QTimer::singleShot(0, &window, [&] {
+            ran = true;
+            QApplication::setActiveWindow(nullptr);
+            QApplication::setActiveWindow(&window);
+            steps();
+            if (window.isVisible())
+                window.hide();
+        });
+        open();
+        EXPECT_TRUE(ran) << "the editor was not shown modally";
+    }
+    //! Opens the editor on a period of the list, as a double click in the grid does.
+    void whilePeriodOpen(int id, const std::function<void()>& steps) {
+        ASSERT_TRUE(record().locate(QStringLiteral("ID_APURACAO_CUSTO"), id));
+        whileOpen([&] { emit m_list->cxGridPrincipalDBBandedTableView1->gridDoubleClicked(); }, steps);
+    }
+    void whileNewPeriodOpen(const std::function<void()>& steps) {
+        whileOpen([&] { m_list->B_Novo->click(); }, steps);
+    }
+
+    //! Types a date into a date box as the user does; the focus stays in the box.
+    static void typeDate(grid::DateEdit* edit, const QString& text) {
+        edit->setFocus(Qt::OtherFocusReason);
+        edit->selectAll();
+        QTest::keyClicks(edit, QString(text).remove(QLatin1Char('/')));
+        ASSERT_EQ(edit->text(), text);
+    }
+    //! Takes the focus into the start date and out of it again.
+    void enterStartDate() { editor().edtDataInicial->setFocus(Qt::OtherFocusReason); }
+    void leaveStartDate() { editor().edtDataFinal->setFocus(Qt::OtherFocusReason); }
+
+    QVariant field(const char* name) { return record().fieldByName(QString::fromLatin1(name)).value(); }
+    QVariant serverColumn(const char* column, double id) {
+        return scalar(
+            QStringLiteral("SELECT %1 FROM KORVA_CST.APURACAO_CUSTO WHERE ID_APURACAO_CUSTO = ?").arg(column),
+            {id});
+    }
+    int movements(double id) {
+        return scalar(QStringLiteral(
+                          "SELECT COUNT(*) FROM KORVA_CST.APURACAO_MOVIMENTO WHERE ID_APURACAO_CUSTO = ?"),
+                      {id})
+            .toInt();
+    }
+    int periods() { return scalar(QStringLiteral("SELECT COUNT(*) FROM KORVA_CST.APURACAO_CUSTO")).toInt(); }
+    void becomeUser(const QString& user) {
+        m_sessions.push_back(openAnotherSession(user));
+        m_dataBase->detach();
+        m_dataBase->attach(m_sessions.back().get());
+    }
+    //! Counts every call of the four server routines instead of running them.
+    void countRoutineCalls(int& calls) {
+        for (const char* routine :
+             {"APURAR_CUSTO", "DESFAZER_APURACAO_CUSTO", "FECHAR_APURACAO", "DESFAZER_FECHAMENTO_APURACAO"})
+            connection().registerProcedure(QStringLiteral("KORVA_CST.PKG_APURACAO_CUSTO.") +
+                                               QLatin1String(routine),
+                                           [&calls](db::Connection&, const QVariantList&) { ++calls; });
+    }
+
+    //! The state of the run controls, to compare before and after a run.
+    struct Controls {
+        QString calculateCaption;
+        bool calculateEnabled;
+        QString closeCaption;
+        bool closeEnabled;
+        QString calculation;
+        QString closing;
+        bool startReadOnly;
+        bool operator==(const Controls&) const = default;
+    };
+    Controls controls() {
+        TF_ApuracaoCusteioDetalhe& e = editor();
+        return {e.btnApurar->text(),           e.btnApurar->isEnabled(),
+                e.btnFecharApuracao->text(),   e.btnFecharApuracao->isEnabled(),
+                e.txtDataApuracao->text(),     e.DBText1->text(),
+                e.edtDataInicial->isReadOnly()};
+    }
+    //! The pages are back and the waiting panel is gone.
+    void expectPagesBack() {
+        EXPECT_TRUE(editor().PageControlPrincipal->isVisible());
+        EXPECT_FALSE(editor().pnlAguarde->isVisible());
+    }
+
+    std::vector<std::unique_ptr<db::Connection>> m_sessions;
+};
+
+TEST_F(EditorTest, TheWindowHasItsDesignedControls) {
+    openList();
+    TF_ApuracaoCusteioDetalhe& e = editor();
+    EXPECT_EQ(e.objectName(), QStringLiteral("F_ApuracaoCusteioDetalhe"));
+    EXPECT_EQ(e.windowTitle(), QStringLiteral("Detalhes da Apuração do Custeio Departamental"));
+    EXPECT_EQ(e.parent(), m_list.get()) << "owned by the list";
+    EXPECT_TRUE(e.isWindow());
+    EXPECT_EQ(e.size(), QSize(1008, 690));
+    EXPECT_FALSE(e.windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint)) << "resizable";
+    EXPECT_TRUE(e.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    for (const char* name : {"Panel1",
+                             "lblEmpresa",
+                             "txtEmpresa",
+                             "lblPeriodo",
+                             "edtDataInicial",
+                             "edtDataFinal",
+                             "PageControlPrincipal",
+                             "tabApuracao",
+                             "tabFechamento",
+                             "btnApurar",
+                             "txtDataApuracao",
+                             "gbDetalhesApuracao",
+                             "gbFechamento",
+                             "btnFecharApuracao",
+                             "DBText1",
+                             "PageControlFechamento",
+                             "tabRateios",
+                             "tabCustoDepartamental",
+                             "tabLinhasProducao",
+                             "pnlAguarde",
+                             "B_Novo",
+                             "B_Grava",
+                             "B_Sair"})
+        EXPECT_NE(e.findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
+    EXPECT_EQ(e.lblEmpresa->text(), QStringLiteral("Empresa"));
+    EXPECT_EQ(e.lblPeriodo->text(), QStringLiteral("Período"));
+    EXPECT_EQ(e.gbDetalhesApuracao->title(), QStringLiteral("Detalhes da Apuração"));
+    EXPECT_EQ(e.gbFechamento->title(), QStringLiteral("Fechamento"));
+    EXPECT_EQ(e.PageControlPrincipal->tabText(0), QStringLiteral("Apuração"));
+    EXPECT_EQ(e.PageControlPrincipal->tabText(1), QStringLiteral("Fechamento"));
+    EXPECT_EQ(e.PageControlFechamento->tabText(0), QStringLiteral("Rateios"));
+    EXPECT_EQ(e.PageControlFechamento->tabText(1), QStringLiteral("Custo Departamental"));
+    EXPECT_EQ(e.PageControlFechamento->tabText(2), QStringLiteral("Linhas de Produção"));
+    EXPECT_EQ(e.btnApurar->parentWidget(), e.tabApuracao);
+    EXPECT_EQ(e.btnFecharApuracao->parentWidget(), e.gbFechamento);
+    EXPECT_EQ(e.DBText1->parentWidget(), e.gbFechamento);
+    EXPECT_TRUE(e.txtEmpresa->isEmphasized());
+    EXPECT_TRUE(e.txtDataApuracao->isEmphasized());
+    EXPECT_TRUE(e.DBText1->isEmphasized());
+    EXPECT_TRUE(e.edtDataFinal->isReadOnly());
+    EXPECT_EQ(e.btnApurar->focusPolicy(), Qt::NoFocus) << "speed buttons take no focus";
+    // The run buttons are plain tool buttons, which the read-only lock matches exactly.
+    EXPECT_EQ(e.btnApurar->metaObject(), &QToolButton::staticMetaObject);
+    EXPECT_EQ(e.btnFecharApuracao->metaObject(), &QToolButton::staticMetaObject);
+    const QFont panelFont = e.pnlAguarde->font();
+    EXPECT_EQ(panelFont.pixelSize(), 24);
+    EXPECT_TRUE(panelFont.bold());
+    EXPECT_EQ(panelFont.family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(e.pnlAguarde->palette().color(QPalette::WindowText), QColor(0xC0, 0xC0, 0xC0));
+    EXPECT_TRUE(e.pnlAguarde->isHidden());
+}
+
+TEST_F(EditorTest, AShownPeriodShowsItsCompanyDatesAndTheCalculationPage) {
+    openList();
+    whilePeriodOpen(3, [&] {
+        TF_ApuracaoCusteioDetalhe& e = editor();
+        e.PageControlPrincipal->setCurrentWidget(e.tabFechamento);
+        EXPECT_TRUE(e.txtEmpresa->text().startsWith(QLatin1String("1-")))
+            << e.txtEmpresa->text().toStdString();
+        EXPECT_EQ(e.edtDataInicial->text(), QStringLiteral("01/03/2024"));
+        EXPECT_EQ(e.edtDataFinal->text(), QStringLiteral("31/03/2024"));
+        EXPECT_EQ(QApplication::focusWidget(), e.edtDataInicial);
+    });
+    // Each showing starts on the calculation page.
+    whilePeriodOpen(3,
+                    [&] { EXPECT_EQ(editor().PageControlPrincipal->currentWidget(), editor().tabApuracao); });
+}
+
+TEST_F(EditorTest, APeriodNeverCalculatedOrClosedOffersBothRuns) {
+    openList();
+    whilePeriodOpen(3, [&] {
+        TF_ApuracaoCusteioDetalhe& e = editor();
+        EXPECT_EQ(e.txtDataApuracao->text(), QStringLiteral(" - "));
+        EXPECT_EQ(e.DBText1->text(), QStringLiteral(" - "));
+        EXPECT_EQ(e.btnApurar->text(), QStringLiteral("Apurar"));
+        EXPECT_TRUE(e.btnApurar->isEnabled());
+        EXPECT_EQ(e.btnFecharApuracao->text(), QStringLiteral("Fechar"));
+        EXPECT_TRUE(e.btnFecharApuracao->isEnabled());
+        EXPECT_FALSE(e.edtDataInicial->isReadOnly());
+        EXPECT_EQ(e.edtDataInicial->palette().color(QPalette::Base),
+                  QApplication::palette().color(QPalette::Base));
+    });
+}
+
+TEST_F(EditorTest, ACalculatedPeriodKeepsItsStartDateAndOffersTheUndo) {
+    openList();
+    whilePeriodOpen(2, [&] {
+        TF_ApuracaoCusteioDetalhe& e = editor();
+        EXPECT_TRUE(e.edtDataInicial->isReadOnly());
+        EXPECT_EQ(e.edtDataInicial->palette().color(QPalette::Base),
+                  QApplication::palette().color(QPalette::Button))
+            << "button-face grey";
+        EXPECT_EQ(e.btnApurar->text(), QStringLiteral("Desfazer"));
+        EXPECT_TRUE(e.btnApurar->isEnabled());
+        EXPECT_EQ(e.btnFecharApuracao->text(), QStringLiteral("Fechar"));
+        EXPECT_TRUE(e.txtDataApuracao->text().endsWith(QLatin1String(" - KORVA")));
+        EXPECT_EQ(e.DBText1->text(), QStringLiteral(" - "));
+    });
+}
+
+TEST_F(EditorTest, AClosedPeriodCanOnlyBeReopened) {
+    openList();
+    whilePeriodOpen(1, [&] {
+        TF_ApuracaoCusteioDetalhe& e = editor();
+        EXPECT_FALSE(e.btnApurar->isEnabled());
+        EXPECT_EQ(e.btnApurar->text(), QStringLiteral("Desfazer"));
+        EXPECT_EQ(e.btnFecharApuracao->text(), QStringLiteral("Desfazer"));
+        EXPECT_TRUE(e.btnFecharApuracao->isEnabled());
+        EXPECT_TRUE(e.DBText1->text().endsWith(QLatin1String(" - KORVA")));
+    });
+}
+
+TEST_F(EditorTest, MovingTheStartDateToAnotherMonthMovesTheEndDate) {
+    openList();
+    whilePeriodOpen(3, [&] {
+        TF_ApuracaoCusteioDetalhe& e = editor();
+        typeDate(e.edtDataInicial, QStringLiteral("15/03/2024"));
+        leaveStartDate();
+        EXPECT_EQ(field("DATA_FINAL").toDateTime(), day(2024, 3, 31));
+        enterStartDate();
+        typeDate(e.edtDataInicial, QStringLiteral("01/04/2024"));
+        EXPECT_EQ(field("DATA_FINAL").toDateTime(), day(2024, 3, 31)) << "only leaving applies the rule";
+        leaveStartDate();
+        EXPECT_EQ(field("DATA_INICIAL").toDateTime(), day(2024, 4, 1));
+        EXPECT_EQ(field("DATA_FINAL").toDateTime(), day(2024, 4, 30));
+        EXPECT_EQ(e.edtDataFinal->text(), QStringLiteral("30/04/2024"));
+    });
+    EXPECT_EQ(serverColumn("DATA_FINAL", 3).toDateTime(), day(2024, 3, 31)) << "nothing was saved";
+}
+
+TEST_F(EditorTest, MovingTheStartDateWithinTheMonthSetsTheMonthEndAgain) {
+    openList();
+    whilePeriodOpen(3, [&] {
+        TF_ApuracaoCusteioDetalhe& e = editor();
+        record().fieldByName(QStringLiteral("DATA_FINAL")).setValue(day(2024, 3, 20));
+        enterStartDate();
+        typeDate(e.edtDataInicial, QStringLiteral("10/03/2024"));
+        leaveStartDate();
+        EXPECT_EQ(field("DATA_FINAL").toDateTime(), day(2024, 3, 31));
+        EXPECT_EQ(field("DATA_FINAL").toDateTime().time(), QTime(0, 0)) << "no time part";
+    });
+}
+
+TEST_F(EditorTest, LeavingTheStartDateUnchangedKeepsTheEndDate) {
+    openList();
+    whilePeriodOpen(3, [&] {
+        record().fieldByName(QStringLiteral("DATA_FINAL")).setValue(day(2024, 3, 20));
+        enterStartDate();
+        leaveStartDate();
+        EXPECT_EQ(field("DATA_FINAL").toDateTime(), day(2024, 3, 20));
+        // Typing the same day again is no change either.
+        enterStartDate();
+        typeDate(editor().edtDataInicial, QStringLiteral("01/03/2024"));
+        leaveStartDate();
+        EXPECT_EQ(field("DATA_FINAL").toDateTime(), day(2024, 3, 20));
+    });
+}
+
+TEST_F(EditorTest, TheStartDateRuleRestsWhileThePeriodIsCalculated) {
+    openList();
+    whilePeriodOpen(2, [&] {
+        enterStartDate();
+        record().fieldByName(QStringLiteral("DATA_INICIAL")).setValue(day(2024, 5, 10));
+        leaveStartDate();
+        EXPECT_EQ(field("DATA_FINAL").toDateTime(), day(2024, 2, 29));
+    });
+}
+
+TEST_F(EditorTest, ANewPeriodIsInsertedBeforeItIsCalculated) {
+    openList();
+    const int before = periods();
+    double id = 0;
+    whileNewPeriodOpen([&] {
+        TF_ApuracaoCusteioDetalhe& e = editor();
+        ASSERT_EQ(record().state(), Query::State::Insert);
+        id = field("ID_APURACAO_CUSTO").toDouble();
+        EXPECT_EQ(field("DATA_INICIAL").toDateTime(), day(2024, 5, 1));
+        EXPECT_EQ(e.btnApurar->text(), QStringLiteral("Apurar"));
+        PanelWatch watch(e);
+        QTest::mouseClick(e.btnApurar, Qt::LeftButton);
+        EXPECT_EQ(watch.texts, QStringList{QStringLiteral("Processando apuração. Aguarde...")});
+        EXPECT_EQ(watch.pagesVisibleAtShow, 0) << "the panel takes the pages' place";
+        expectPagesBack();
+        EXPECT_EQ(periods(), before + 1);
+        EXPECT_EQ(serverColumn("DATA_INICIAL", id).toDateTime(), day(2024, 5, 1));
+        EXPECT_EQ(serverColumn("DATA_FINAL", id).toDateTime(), day(2024, 5, 31));
+        EXPECT_GT(movements(id), 0);
+        EXPECT_FALSE(serverColumn("DATA_APURACAO", id).isNull());
+        EXPECT_TRUE(field("DATA_APURACAO").toDateTime().isValid());
+        EXPECT_EQ(field("USUARIO_APURACAO").toString(), QStringLiteral("KORVA"));
+        EXPECT_EQ(e.btnApurar->text(), QStringLiteral("Desfazer"));
+        EXPECT_TRUE(e.edtDataInicial->isReadOnly());
+        const QString expected =
+            serverColumn("DATA_APURACAO", id).toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")) +
+            QStringLiteral(" - KORVA");
+        EXPECT_EQ(e.txtDataApuracao->text(), expected);
+        EXPECT_EQ(e.DBText1->text(), QStringLiteral(" - "));
+        // A run leaves the record saved and in editing.
+        EXPECT_EQ(record().state(), Query::State::Edit);
+        EXPECT_FALSE(record().updatesPending());
+        EXPECT_FALSE(m_dataBase->connection()->inTransaction());
+    });
+    // The list shows the period as the editor left it.
+    ASSERT_TRUE(record().locate(QStringLiteral("ID_APURACAO_CUSTO"), id));
+    EXPECT_TRUE(field("DATA_APURACAO").toDateTime().isValid());
+    EXPECT_TRUE(MessageService::instance().recorded().empty());
+}
+
+TEST_F(EditorTest, AnOverlappingNewPeriodSendsNothingToTheServer) {
+    openList();
+    const int before = periods();
+    int calls = 0;
+    countRoutineCalls(calls);
+    whileNewPeriodOpen([&] {
+        TF_ApuracaoCusteioDetalhe& e = editor();
+        typeDate(e.edtDataInicial, QStringLiteral("15/04/2024")); // inside April, an existing period
+        PanelWatch watch(e);
+        MessageService::instance().script({1});
+        e.btnApurar->click();
+        ASSERT_EQ(MessageService::instance().recorded().size(), 1u);
+        EXPECT_EQ(MessageService::instance().recorded()[0].text, OverlapWarning);
+        EXPECT_EQ(calls, 0);
+        EXPECT_TRUE(watch.texts.isEmpty()) << "the panel never showed";
+        expectPagesBack();
+        EXPECT_EQ(periods(), before);
+        EXPECT_EQ(record().state(), Query::State::Insert) << "the user can correct the dates";
+        EXPECT_EQ(e.btnApurar->text(), QStringLiteral("Apurar"));
+        EXPECT_TRUE(e.isVisible());
+    });
+    EXPECT_EQ(periods(), before);
+}
+
+TEST_F(EditorTest, ARunAppliesTheEndDateRuleToAStartDateStillBeingTyped) {
+    openList();
+    whilePeriodOpen(3, [&] {
+        TF_ApuracaoCusteioDetalhe& e = editor();
+        typeDate(e.edtDataInicial, QStringLiteral("15/05/2024"));
+        e.btnApurar->click(); // the box keeps the focus: speed buttons take none
+        EXPECT_EQ(serverColumn("DATA_INICIAL", 3).toDateTime(), day(2024, 5, 15));
+        EXPECT_EQ(serverColumn("DATA_FINAL", 3).toDateTime(), day(2024, 5, 31));
+        EXPECT_FALSE(serverColumn("DATA_APURACAO", 3).isNull());
+        EXPECT_EQ(QApplication::focusWidget(), e.edtDataInicial);
+    });
+    EXPECT_TRUE(MessageService::instance().recorded().empty());
+}
+
+TEST_F(EditorTest, ThePeriodLivesThroughAllFourRuns) {
+    openList();
+    whilePeriodOpen(3, [&] {
+        TF_ApuracaoCusteioDetalhe& e = editor();
+        PanelWatch watch(e);
+
+        e.btnApurar->click();
+        EXPECT_FALSE(serverColumn("DATA_APURACAO", 3).isNull());
+        EXPECT_EQ(serverColumn("USUARIO_APURACAO", 3).toString(), QStringLiteral("KORVA"));
+        const int calculated = movements(3);
+        EXPECT_GT(calculated, 0);
+        EXPECT_EQ(e.btnApurar->text(), QStringLiteral("Desfazer"));
+        EXPECT_TRUE(e.edtDataInicial->isReadOnly());
+        EXPECT_TRUE(e.txtDataApuracao->text().endsWith(QLatin1String(" - KORVA")));
+
+        e.btnApurar->click();
+        EXPECT_TRUE(serverColumn("DATA_APURACAO", 3).isNull());
+        EXPECT_EQ(movements(3), 0);
+        EXPECT_EQ(e.btnApurar->text(), QStringLiteral("Apurar"));
+        EXPECT_FALSE(e.edtDataInicial->isReadOnly());
+        EXPECT_EQ(e.txtDataApuracao->text(), QStringLiteral(" - "));
+
+        e.btnApurar->click();
+        EXPECT_EQ(movements(3), calculated) << "the same result again";
+        e.PageControlPrincipal->setCurrentWidget(e.tabFechamento);
+        e.btnFecharApuracao->click();
+        EXPECT_FALSE(serverColumn("DATA_FECHAMENTO", 3).isNull());
+        EXPECT_EQ(serverColumn("USUARIO_FECHAMENTO", 3).toString(), QStringLiteral("KORVA"));
+        EXPECT_EQ(e.btnFecharApuracao->text(), QStringLiteral("Desfazer"));
+        EXPECT_FALSE(e.btnApurar->isEnabled());
+        EXPECT_TRUE(e.DBText1->text().endsWith(QLatin1String(" - KORVA")));
+
+        e.btnFecharApuracao->click();
+        EXPECT_TRUE(serverColumn("DATA_FECHAMENTO", 3).isNull());
+        EXPECT_FALSE(serverColumn("DATA_APURACAO", 3).isNull()) << "reopening keeps the calculation";
+        EXPECT_EQ(e.btnFecharApuracao->text(), QStringLiteral("Fechar"));
+        EXPECT_TRUE(e.btnApurar->isEnabled());
+        EXPECT_EQ(e.btnApurar->text(), QStringLiteral("Desfazer"));
+        EXPECT_EQ(e.DBText1->text(), QStringLiteral(" - "));
+        EXPECT_EQ(e.PageControlPrincipal->currentWidget(), e.tabFechamento) << "the page stays";
+
+        EXPECT_EQ(watch.texts,
+                  (QStringList{QStringLiteral("Processando apuração. Aguarde..."),
+                               QStringLiteral("Desfazendo apuração. Aguarde..."),
+                               QStringLiteral("Processando apuração. Aguarde..."),
+                               QStringLiteral("Fechando apuração. Aguarde..."),
+                               QStringLiteral("Desfazendo fechamento da apuração. Aguarde...")}));
+        expectPagesBack();
+        EXPECT_EQ(record().state(), Query::State::Edit);
+        EXPECT_FALSE(record().updatesPending());
+    });
+    // Closing the editor after the runs asks nothing: the record holds what the server holds.
+    EXPECT_TRUE(MessageService::instance().recorded().empty());
+    EXPECT_FALSE(serverColumn("DATA_APURACAO", 3).isNull());
+}
+
+//! A server routine that refuses: the error reaches the application's exception handler, and the
+//! editor is as before the run.
+class EditorServerErrorTest : public EditorTest {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        m_application = std::make_unique<ui::Application>();
+        m_application->setExceptionHandler(
+            [this](QObject*, const std::exception& error) { m_errors << QString::fromUtf8(error.what()); });
+    }
+    void TearDown() override {
+        m_list.reset();
+        m_application.reset();
+        EditorTest::TearDown();
+    }
+
+    void expectRefusedRun(int id, const QString& behindTheBack,
+                          QToolButton* TF_ApuracaoCusteioDetalhe::*button, const QString& expectedError) {
+        openList();
+        whilePeriodOpen(id, [&] {
+            TF_ApuracaoCusteioDetalhe& e = editor();
+            const Controls before = controls();
+            const int movementsBefore = movements(id);
+            exec(behindTheBack);
+            PanelWatch watch(e);
+            (e.*button)->click();
+            ASSERT_EQ(m_errors.size(), 1);
+            EXPECT_TRUE(m_errors[0].startsWith(expectedError)) << m_errors[0].toStdString();
+            EXPECT_EQ(watch.texts.size(), 1) << "the panel showed during the run";
+            expectPagesBack();
+            EXPECT_EQ(controls(), before) << "buttons and status texts keep their values";
+            EXPECT_EQ(movements(id), movementsBefore);
+            EXPECT_FALSE(m_dataBase->connection()->inTransaction());
+            EXPECT_TRUE(e.isVisible());
+        });
+        EXPECT_TRUE(MessageService::instance().recorded().empty());
+    }
+
+    std::unique_ptr<ui::Application> m_application;
+    QStringList m_errors;
+};
+
+TEST_F(EditorServerErrorTest, CalculatingAPeriodClosedBehindTheEditorsBack) {
+    expectRefusedRun(
+        3,
+        QStringLiteral("UPDATE KORVA_CST.APURACAO_CUSTO SET DATA_FECHAMENTO = '2024-04-02 10:00:00', "
+                       "USUARIO_FECHAMENTO = 'OUTRO' WHERE ID_APURACAO_CUSTO = 3"),
+        &TF_ApuracaoCusteioDetalhe::btnApurar, QStringLiteral("ORA-20002"));
+    EXPECT_TRUE(serverColumn("DATA_APURACAO", 3).isNull());
+}
+
+TEST_F(EditorServerErrorTest, ReopeningAPeriodReopenedBehindTheEditorsBack) {
+    expectRefusedRun(1,
+                     QStringLiteral("UPDATE KORVA_CST.APURACAO_CUSTO SET DATA_FECHAMENTO = NULL, "
+                                    "USUARIO_FECHAMENTO = NULL WHERE ID_APURACAO_CUSTO = 1"),
+                     &TF_ApuracaoCusteioDetalhe::btnFecharApuracao, QStringLiteral("ORA-20006"));
+}
+
+TEST_F(EditorTest, WithoutTheUpdateRightTheRunButtonsAreLocked) {
+    becomeUser(QStringLiteral("CONSULTA"));
+    setCompany(1);
+    openList();
+    int calls = 0;
+    countRoutineCalls(calls);
+    for (int time = 1; time <= 2; ++time) {
+        whilePeriodOpen(3, [&] {
+            TF_ApuracaoCusteioDetalhe& e = editor();
+            EXPECT_TRUE(e.NO_Update);
+            for (QToolButton* button : {e.btnApurar, e.btnFecharApuracao, e.B_Novo, e.B_Grava})
+                EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString() << " time " << time;
+            EXPECT_TRUE(e.B_Sair->isEnabled());
+            EXPECT_EQ(e.btnApurar->text(), QStringLiteral("Apurar")) << "the captions still follow the state";
+            e.btnApurar->click();
+            e.btnFecharApuracao->click();
+            EXPECT_EQ(calls, 0);
+            e.B_Sair->click();
+            EXPECT_FALSE(e.isVisible());
+        });
+    }
+    // A new period gives the buttons back, then sets them from the new record.
+    whileNewPeriodOpen([&] {
+        TF_ApuracaoCusteioDetalhe& e = editor();
+        EXPECT_TRUE(e.btnApurar->isEnabled());
+        EXPECT_TRUE(e.btnFecharApuracao->isEnabled());
+        EXPECT_EQ(e.btnApurar->text(), QStringLiteral("Apurar"));
+    });
+    EXPECT_TRUE(serverColumn("DATA_APURACAO", 3).isNull());
+    EXPECT_TRUE(MessageService::instance().recorded().empty());
+}
+
+} // namespace
+} // namespace korva::test

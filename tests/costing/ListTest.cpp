@@ -1,0 +1,212 @@
+#include "CostingFixture.h"
+#include "costing/U_ApuracaoCusteioDetalhe.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/grid/BandedTableView.h"
+#include "platform/grid/LookupComboBox.h"
+
+#include <QTest>
+#include <QToolButton>
+
+using korva::TF_ApuracaoCusteio;
+using korva::db::Query;
+using korva::ui::MessageService;
+
+namespace {
+const QString OverlapWarning =
+    QStringLiteral("Atenção! Já existe Apuração de Custeio Departamental para o período informado!");
+}
+
+class ListTest : public korva::test::CostingFixture {
+protected:
+    // Inserts a period for the chosen company through the list's query, as the editor does, and
+    // tries to post it. Returns whether the save went through.
+    bool postPeriod(const QDate& start, const QDate& end) {
+        Query& table = *m_list->MainTable;
+        table.append();
+        table.fieldByName(QStringLiteral("DATA_INICIAL")).setValue(start);
+        table.fieldByName(QStringLiteral("DATA_FINAL")).setValue(end);
+        try {
+            table.post();
+            return true;
+        } catch (const korva::db::Abort&) {
+            return false;
+        }
+    }
+    // Chooses a head office in the selector and reloads the list, as closing the drop-down does.
+    void chooseCompany(int company) {
+        m_list->cmbEmpresaMatriz->setKeyValue(company);
+        m_list->cmbEmpresaMatrizCloseUp(m_list->cmbEmpresaMatriz);
+    }
+    int periodsOf(int company) {
+        return scalar(
+                   QStringLiteral("SELECT COUNT(*) FROM KORVA_CST.APURACAO_CUSTO WHERE CODIGO_EMPRESA = ?"),
+                   {company})
+            .toInt();
+    }
+};
+
+TEST_F(ListTest, OpensOnTheHeadOfficeOfTheSessionCompany) {
+    // Branches 13 and 21 belong to head offices 1 and 2. A company that is no branch of another
+    // (head office 2 itself) leaves the selector on the list's first company.
+    const std::pair<int, int> cases[] = {{13, 1}, {21, 2}, {2, 1}};
+    for (const auto& [session, headOffice] : cases) {
+        setCompany(session);
+        TF_ApuracaoCusteio& list = openList();
+        EXPECT_EQ(list.cmbEmpresaMatriz->keyValue().toInt(), headOffice) << session;
+        EXPECT_EQ(list.MainTable->recordCount(), periodsOf(headOffice)) << session;
+        EXPECT_EQ(list.windowTitle(), QStringLiteral("Apuração do custeio departamental"));
+        m_list.reset();
+    }
+}
+
+TEST_F(ListTest, ListsNewestFirstWithTheServerDescriptions) {
+    setCompany(1);
+    TF_ApuracaoCusteio& list = openList();
+    ASSERT_EQ(list.MainTable->recordCount(), 4);
+    list.MainTable->first();
+    EXPECT_EQ(value("DESCRICAO_PERIODO").toString(), QStringLiteral("ABRIL    2024"));
+    EXPECT_EQ(value("DESCRICAO_APURACAO").toString(), QStringLiteral(" - "));
+    EXPECT_EQ(value("DESCRICAO_FECHAMENTO").toString(), QStringLiteral(" - "));
+    list.MainTable->last();
+    EXPECT_EQ(value("DESCRICAO_PERIODO").toString(), QStringLiteral("JANEIRO  2024"));
+    EXPECT_TRUE(value("DESCRICAO_APURACAO").toString().endsWith(QLatin1String(" - KORVA")));
+    EXPECT_TRUE(value("DESCRICAO_FECHAMENTO").toString().endsWith(QLatin1String(" - KORVA")));
+    // Bands and columns as designed.
+    const auto& view = *list.cxGridPrincipalDBBandedTableView1;
+    ASSERT_EQ(view.bandCount(), 3);
+    EXPECT_EQ(view.bandCaption(1), QStringLiteral("Apuração"));
+    EXPECT_EQ(view.bandCaption(2), QStringLiteral("Fechamento"));
+    EXPECT_EQ(view.gridColumnCount(), 8);
+    EXPECT_EQ(view.gridColumn(1).fieldName(), QStringLiteral("DESCRICAO_PERIODO"));
+}
+
+TEST_F(ListTest, NewPeriodDefaultsFollowTheLatestPeriodOrTheServerDate) {
+    setServerNow(QDateTime(QDate(2024, 3, 15), QTime(10, 30)));
+    struct Case {
+        int company;
+        QDate start;
+        QDate end;
+    };
+    // Company 3 has no period: the server's date without its time. Company 2 ends on 31/01/2024.
+    const Case cases[] = {{3, {2024, 3, 15}, {2024, 3, 31}}, {2, {2024, 2, 1}, {2024, 2, 29}}};
+    for (const Case& c : cases) {
+        TF_ApuracaoCusteio& list = openList();
+        chooseCompany(c.company);
+        list.MainTable->append();
+        EXPECT_EQ(value("DATA_INICIAL").toDateTime(), QDateTime(c.start, QTime(0, 0))) << c.company;
+        EXPECT_EQ(value("DATA_FINAL").toDateTime(), QDateTime(c.end, QTime(0, 0))) << c.company;
+        EXPECT_EQ(value("CODIGO_EMPRESA").toInt(), c.company);
+        EXPECT_GT(value("ID_APURACAO_CUSTO").toDouble(), 5.0);
+        EXPECT_FALSE(value("DATA_APURACAO").isValid());
+        list.MainTable->cancel();
+        m_list.reset();
+    }
+}
+
+TEST_F(ListTest, OverlappingPeriodsAreRefusedWithTheWarning) {
+    setCompany(1);
+    openList();
+    // Company 1 has January to April 2024.
+    struct Case {
+        QDate start;
+        QDate end;
+        bool saved;
+        const char* why;
+    };
+    const Case cases[] = {
+        {{2024, 4, 30}, {2024, 5, 31}, false, "start equals an existing end: bounds are inclusive"},
+        {{2023, 12, 1}, {2024, 1, 1}, false, "end falls inside an existing period"},
+        {{2023, 11, 1}, {2024, 5, 31}, true, "an existing period strictly inside is not reported"},
+    };
+    for (const Case& c : cases) {
+        MessageService::instance().clearRecorded();
+        if (!c.saved)
+            MessageService::instance().script({1});
+        EXPECT_EQ(postPeriod(c.start, c.end), c.saved) << c.why;
+        if (!c.saved) {
+            ASSERT_EQ(MessageService::instance().recorded().size(), 1u) << c.why;
+            EXPECT_EQ(MessageService::instance().recorded()[0].text, OverlapWarning);
+            // The record stays in its editing state for the user to correct.
+            EXPECT_EQ(m_list->MainTable->state(), Query::State::Insert);
+        }
+        if (m_list->MainTable->state() == Query::State::Insert)
+            m_list->MainTable->cancel();
+    }
+}
+
+TEST_F(ListTest, OtherCompaniesAndTheRecordItselfNeverConflict) {
+    openList();
+    chooseCompany(2);
+    // Company 1's January does not matter to company 2's February.
+    EXPECT_TRUE(postPeriod({2024, 2, 1}, {2024, 2, 29}));
+    // Saving company 2's January unchanged does not conflict with itself.
+    Query& table = *m_list->MainTable;
+    ASSERT_TRUE(table.locate(QStringLiteral("ID_APURACAO_CUSTO"), 5));
+    table.edit();
+    table.post();
+    EXPECT_TRUE(MessageService::instance().recorded().empty());
+}
+
+TEST_F(ListTest, TheClientDescriptionUpperCasesAsciiOnlyUntilTheListReloads) {
+    openList();
+    chooseCompany(3);
+    ASSERT_TRUE(postPeriod({2024, 3, 1}, {2024, 3, 31}));
+    EXPECT_EQ(value("DESCRICAO_PERIODO").toString(), QStringLiteral("MARçO 2024"));
+    m_list->MainTable->applyUpdates();
+    m_list->MainTable->commitUpdates();
+    m_list->B_Localiza->click();
+    EXPECT_EQ(value("DESCRICAO_PERIODO").toString(), QStringLiteral("MARÇO    2024"));
+}
+
+TEST_F(ListTest, DeletingAClosedPeriodRemovesItsResultsInOneTransaction) {
+    setCompany(1);
+    TF_ApuracaoCusteio& list = openList();
+    const auto results = [this] {
+        return scalar(
+                   QStringLiteral("SELECT (SELECT COUNT(*) FROM KORVA_CST.APURACAO_MOVIMENTO WHERE "
+                                  "ID_APURACAO_CUSTO = 1) + (SELECT COUNT(*) FROM KORVA_CST.APURACAO_LINHA "
+                                  "WHERE ID_APURACAO_CUSTO = 1)"))
+            .toInt();
+    };
+    ASSERT_GT(results(), 0);
+    // A failure in the last statement must leave every row in place.
+    exec(QStringLiteral("CREATE TEMP TRIGGER recusa BEFORE DELETE ON KORVA_CST.APURACAO_CUSTO "
+                        "BEGIN SELECT RAISE(ABORT, 'ORA-20999: exclusão recusada'); END"));
+    ASSERT_TRUE(list.MainTable->locate(QStringLiteral("ID_APURACAO_CUSTO"), 1));
+    MessageService::instance().script({6});
+    EXPECT_THROW(list.F_ApuracaoCusteioDetalhe->ExcluiRegistro(*list.MainTable, true, 0),
+                 korva::db::DatabaseError);
+    EXPECT_GT(results(), 0);
+    EXPECT_EQ(periodsOf(1), 4);
+
+    exec(QStringLiteral("DROP TRIGGER temp.recusa"));
+    list.B_Localiza->click();
+    ASSERT_TRUE(list.MainTable->locate(QStringLiteral("ID_APURACAO_CUSTO"), 1));
+    MessageService::instance().script({6});
+    list.B_Exclui->click();
+    EXPECT_EQ(results(), 0);
+    EXPECT_EQ(periodsOf(1), 3);
+}
+
+TEST_F(ListTest, ClosingTheCompanyDropDownReloadsEvenWithoutAChange) {
+    setCompany(1);
+    TF_ApuracaoCusteio& list = openList();
+    int opens = 0;
+    QObject::connect(list.MainTable, &Query::opened, [&] { ++opens; });
+    list.cmbEmpresaMatriz->showPopup();
+    list.cmbEmpresaMatriz->hidePopup();
+    QTRY_COMPARE(opens, 1);
+}
+
+TEST_F(ListTest, ADoubleClickOpensTheEditorEvenWithAlteraDisabled) {
+    setCompany(1);
+    TF_ApuracaoCusteio& list = openList();
+    list.B_Altera->setEnabled(false);
+    QString shownCaption;
+    withModal([&] { emit list.cxGridPrincipalDBBandedTableView1->gridDoubleClicked(); },
+              [&](QDialog& dialog) {
+                  shownCaption = dialog.objectName();
+                  dialog.reject();
+              });
+    EXPECT_EQ(shownCaption, QStringLiteral("F_ApuracaoCusteioDetalhe"));
+}
