@@ -179,6 +179,13 @@ protected:
             QStringLiteral("SELECT %1 FROM KORVA_CST.APURACAO_CUSTO WHERE ID_APURACAO_CUSTO = ?").arg(column),
             {id});
     }
+    //! A date column as the server holds it.
+    QDateTime serverDate(const char* column, double id) {
+        const QString text = serverColumn(column, id).toString();
+        if (text.size() == 10)
+            return QDateTime(QDate::fromString(text, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+        return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
     int movements(double id) {
         return scalar(QStringLiteral(
                           "SELECT COUNT(*) FROM KORVA_CST.APURACAO_MOVIMENTO WHERE ID_APURACAO_CUSTO = ?"),
@@ -364,7 +371,7 @@ TEST_F(EditorTest, MovingTheStartDateToAnotherMonthMovesTheEndDate) {
         EXPECT_EQ(field("DATA_FINAL").toDateTime(), day(2024, 4, 30));
         EXPECT_EQ(e.edtDataFinal->text(), QStringLiteral("30/04/2024"));
     });
-    EXPECT_EQ(serverColumn("DATA_FINAL", 3).toDateTime(), day(2024, 3, 31)) << "nothing was saved";
+    EXPECT_EQ(serverDate("DATA_FINAL", 3), day(2024, 3, 31)) << "nothing was saved";
 }
 
 TEST_F(EditorTest, MovingTheStartDateWithinTheMonthSetsTheMonthEndAgain) {
@@ -421,8 +428,8 @@ TEST_F(EditorTest, ANewPeriodIsInsertedBeforeItIsCalculated) {
         EXPECT_EQ(watch.pagesVisibleAtShow, 0) << "the panel takes the pages' place";
         expectPagesBack();
         EXPECT_EQ(periods(), before + 1);
-        EXPECT_EQ(serverColumn("DATA_INICIAL", id).toDateTime(), day(2024, 5, 1));
-        EXPECT_EQ(serverColumn("DATA_FINAL", id).toDateTime(), day(2024, 5, 31));
+        EXPECT_EQ(serverDate("DATA_INICIAL", id), day(2024, 5, 1));
+        EXPECT_EQ(serverDate("DATA_FINAL", id), day(2024, 5, 31));
         EXPECT_GT(movements(id), 0);
         EXPECT_FALSE(serverColumn("DATA_APURACAO", id).isNull());
         EXPECT_TRUE(field("DATA_APURACAO").toDateTime().isValid());
@@ -430,7 +437,7 @@ TEST_F(EditorTest, ANewPeriodIsInsertedBeforeItIsCalculated) {
         EXPECT_EQ(e.btnApurar->text(), QStringLiteral("Desfazer"));
         EXPECT_TRUE(e.edtDataInicial->isReadOnly());
         const QString expected =
-            serverColumn("DATA_APURACAO", id).toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")) +
+            serverDate("DATA_APURACAO", id).toString(QStringLiteral("dd/MM/yyyy HH:mm")) +
             QStringLiteral(" - KORVA");
         EXPECT_EQ(e.txtDataApuracao->text(), expected);
         EXPECT_EQ(e.DBText1->text(), QStringLiteral(" - "));
@@ -475,8 +482,8 @@ TEST_F(EditorTest, ARunAppliesTheEndDateRuleToAStartDateStillBeingTyped) {
         TF_ApuracaoCusteioDetalhe& e = editor();
         typeDate(e.edtDataInicial, QStringLiteral("15/05/2024"));
         e.btnApurar->click(); // the box keeps the focus: speed buttons take none
-        EXPECT_EQ(serverColumn("DATA_INICIAL", 3).toDateTime(), day(2024, 5, 15));
-        EXPECT_EQ(serverColumn("DATA_FINAL", 3).toDateTime(), day(2024, 5, 31));
+        EXPECT_EQ(serverDate("DATA_INICIAL", 3), day(2024, 5, 15));
+        EXPECT_EQ(serverDate("DATA_FINAL", 3), day(2024, 5, 31));
         EXPECT_FALSE(serverColumn("DATA_APURACAO", 3).isNull());
         EXPECT_EQ(QApplication::focusWidget(), e.edtDataInicial);
     });
@@ -556,7 +563,7 @@ protected:
     }
 
     void expectRefusedRun(int id, const QString& behindTheBack,
-                          QToolButton* TF_ApuracaoCusteioDetalhe::*button, const QString& expectedError) {
+                          QToolButton* const TF_ApuracaoCusteioDetalhe::*button, const QString& expectedError) {
         openList();
         whilePeriodOpen(id, [&] {
             TF_ApuracaoCusteioDetalhe& e = editor();
