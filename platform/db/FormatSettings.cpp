@@ -17,9 +17,11 @@ void FormatSettings::loadFromSystem() {
     const QLocale locale = QLocale::system();
     m_decimal = locale.decimalPoint().isEmpty() ? QLatin1Char('.') : locale.decimalPoint().at(0);
     m_thousand = locale.groupSeparator().isEmpty() ? QLatin1Char(',') : locale.groupSeparator().at(0);
+    // The separator between the numeric parts of the short date; locales that write the month as
+    // a word (the C locale's "d MMM yyyy") have none, and '/' stands in.
     m_dateSeparator = QLatin1Char('/');
     for (const QChar c : locale.dateFormat(QLocale::ShortFormat)) {
-        if (!c.isLetter()) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('.') || c == QLatin1Char('-')) {
             m_dateSeparator = c;
             break;
         }

@@ -563,7 +563,8 @@ protected:
     }
 
     void expectRefusedRun(int id, const QString& behindTheBack,
-                          QToolButton* const TF_ApuracaoCusteioDetalhe::*button, const QString& expectedError) {
+                          QToolButton* const TF_ApuracaoCusteioDetalhe::*button,
+                          const QString& expectedError) {
         openList();
         whilePeriodOpen(id, [&] {
             TF_ApuracaoCusteioDetalhe& e = editor();
