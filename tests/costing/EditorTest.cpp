@@ -134,7 +134,12 @@ protected:
         CostingFixture::TearDown();
     }
 
-    TF_ApuracaoCusteioDetalhe& editor() { return *m_list->F_ApuracaoCusteioDetalhe; }
+    TF_ApuracaoCusteioDetalhe& editor() {
+        TF_ApuracaoCusteioDetalhe* const window = m_list ? m_list->F_ApuracaoCusteioDetalhe.data() : nullptr;
+        if (!window)
+            throw std::logic_error("the list has no editor");
+        return *window;
+    }
     Query& record() { return *m_list->MainTable; }
 
     //! Runs the steps once the editor opened by open() is up and active; an editor the steps leave
