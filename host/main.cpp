@@ -16,9 +16,9 @@
 
 namespace {
 
-// Saves the top-level window the module shows, then closes it (for smoke checks).
-void scheduleScreenshot(const QString& file) {
-    QTimer::singleShot(800, [file] {
+// Saves the window the module shows on top (a modal one first), then closes it (for smoke checks).
+void scheduleScreenshot(const QString& file, int delayMs) {
+    QTimer::singleShot(delayMs, [file] {
         QWidget* shown = QApplication::activeModalWidget();
         if (!shown) {
             for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -64,9 +64,12 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption screenshot(QStringLiteral("screenshot"),
                                         QStringLiteral("Save the costing window as a PNG and exit."),
                                         QStringLiteral("FILE"));
+    const QCommandLineOption screenshotDelay(QStringLiteral("screenshot-delay"),
+                                             QStringLiteral("Milliseconds before the screenshot is taken."),
+                                             QStringLiteral("MS"), QStringLiteral("800"));
     const QCommandLineOption module(QStringLiteral("module"), QStringLiteral("The module library."),
                                     QStringLiteral("PATH"));
-    parser.addOptions({database, language, company, user, modal, screenshot, module});
+    parser.addOptions({database, language, company, user, modal, screenshot, screenshotDelay, module});
     parser.process(app);
 
     try {
@@ -85,7 +88,7 @@ int main(int argc, char* argv[]) {
                                                                 : korva::host::ModuleLibrary::defaultPath());
         library.dbSync(session.get());
         if (parser.isSet(screenshot))
-            scheduleScreenshot(parser.value(screenshot));
+            scheduleScreenshot(parser.value(screenshot), parser.value(screenshotDelay).toInt());
         library.exApuracaoCusteio(parser.isSet(modal));
         int result = 0;
         if (!parser.isSet(modal))
