@@ -174,33 +174,14 @@ void TF_DetailGrid5::showEvent(QShowEvent* event) {
 
 void TF_DetailGrid5::reject() {
     // Every way of closing goes through the closing question.
-    if (m_closing)
+    if (m_closeFlow.rejectShouldProceed())
         QDialog::reject();
     else
         close();
 }
 
 void TF_DetailGrid5::closeEvent(QCloseEvent* event) {
-    CloseAction action = CloseAction::Hide;
-    bool handled = false;
-    ui::guarded(this, [&] {
-        FormClose(this, action);
-        handled = true;
-    });
-    if (!handled || action == CloseAction::None) {
-        event->ignore();
-        return;
-    }
-    if (action == CloseAction::Minimize) {
-        event->ignore();
-        showMinimized();
-        return;
-    }
-    m_closing = true;
-    QDialog::closeEvent(event);
-    m_closing = false;
-    if (action == CloseAction::Free && event->isAccepted())
-        deleteLater();
+    m_closeFlow.handle(event, [this](QCloseEvent* e) { QDialog::closeEvent(e); });
 }
 
 void TF_DetailGrid5::bindExitHandler(QWidget* control, framework::ExitHandlers::Handler handler) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CloseAction.h"
+#include "CloseFlow.h"
 #include "ExitHandlers.h"
 #include "ReadOnlyLock.h"
 #include "ToolBarStrip.h"
@@ -157,7 +158,7 @@ private:
     bool m_showHandlerAttached = true;
     bool m_viewOnly = false;
     bool m_created = false;
-    bool m_closing = false;
+    framework::CloseFlow m_closeFlow{*this, [this](CloseAction& action) { FormClose(this, action); }};
 };
 
 } // namespace korva

@@ -246,33 +246,14 @@ void TF_EntryGrid5::showEvent(QShowEvent* event) {
 
 void TF_EntryGrid5::reject() {
     // Every way of closing (Esc included) goes through the closing handler.
-    if (m_closing)
+    if (m_closeFlow.rejectShouldProceed())
         QDialog::reject();
     else
         close();
 }
 
 void TF_EntryGrid5::closeEvent(QCloseEvent* event) {
-    CloseAction action = CloseAction::Hide;
-    bool handled = false;
-    ui::guarded(this, [&] {
-        FormClose(this, action);
-        handled = true;
-    });
-    if (!handled || action == CloseAction::None) {
-        event->ignore();
-        return;
-    }
-    if (action == CloseAction::Minimize) {
-        event->ignore();
-        showMinimized();
-        return;
-    }
-    m_closing = true;
-    QDialog::closeEvent(event);
-    m_closing = false;
-    if (action == CloseAction::Free && event->isAccepted())
-        deleteLater();
+    m_closeFlow.handle(event, [this](QCloseEvent* e) { QDialog::closeEvent(e); });
 }
 
 void TF_EntryGrid5::keyPressEvent(QKeyEvent* event) {

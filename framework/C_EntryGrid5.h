@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CloseAction.h"
+#include "CloseFlow.h"
 #include "ToolBarStrip.h"
 #include "UserRights.h"
 #include "platform/ui/LanguageTable.h"
@@ -163,7 +164,7 @@ private:
 
     framework::UserRights m_rights;
     bool m_created = false;
-    bool m_closing = false;
+    framework::CloseFlow m_closeFlow{*this, [this](CloseAction& action) { FormClose(this, action); }};
 };
 
 } // namespace korva

@@ -1,6 +1,7 @@
 #include "Param.h"
 
 #include "DatabaseError.h"
+#include "FieldKind.h"
 
 namespace korva::db {
 
@@ -43,20 +44,11 @@ void Param::setValue(const QVariant& value) {
         setNull();
         return;
     }
-    switch (value.metaType().id()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Bool:
+    if (isNumberType(value.metaType()) || value.metaType().id() == QMetaType::Bool) {
         setNumber(value.toDouble());
         return;
+    }
+    switch (value.metaType().id()) {
     case QMetaType::QDateTime:
         setDateTime(value.toDateTime());
         return;

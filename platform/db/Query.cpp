@@ -34,16 +34,9 @@ FieldKind kindOfDeclaredType(const char* declared) {
 }
 
 FieldKind kindOfMetaType(QMetaType type) {
-    switch (type.id()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
+    if (isNumberType(type))
         return FieldKind::Number;
+    switch (type.id()) {
     case QMetaType::QDate:
     case QMetaType::QDateTime:
         return FieldKind::DateTime;
