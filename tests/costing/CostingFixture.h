@@ -6,6 +6,7 @@
 #include "platform/ui/MessageService.h"
 #include "server/ServerClock.h"
 #include "tests/support/DataBaseFixture.h"
+#include "tests/support/ModalWatcher.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -60,20 +61,15 @@ protected:
     static void withModal(const std::function<void()>& action,
                           const std::function<void(QDialog&)>& whileOpen) {
         bool seen = false;
-        QTimer poll;
-        poll.setInterval(10);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                if (!seen) {
+        {
+            const ModalWatcher watcher([&](QWidget* modal) {
+                if (auto* dialog = qobject_cast<QDialog*>(modal); dialog && !seen) {
                     seen = true;
-                    poll.stop();
                     whileOpen(*dialog);
                 }
-            }
-        });
-        poll.start();
-        action();
-        poll.stop();
+            });
+            action();
+        }
         EXPECT_TRUE(seen) << "no modal window showed";
     }
     QVariant value(const char* field) const {

@@ -1,4 +1,4 @@
-#include "ModalWatcher.h"
+#include "tests/support/ModalWatcher.h"
 #include "errors/InconsistencyListWindow.h"
 #include "errors/U_Erro.h"
 #include "platform/db/DatabaseError.h"

@@ -5,6 +5,7 @@
 #include "platform/ui/LanguageDispatcher.h"
 #include "platform/ui/MessageService.h"
 #include "server/ServerClock.h"
+#include "tests/support/ModalWatcher.h"
 #include "tests/support/StandInFixture.h"
 
 #include <QApplication>
@@ -61,28 +62,10 @@ protected:
         return found;
     }
 
-    // Closes the modal costing window as soon as it shows, noting that it did. The timer is stopped
-    // by the caller when no window came, so that it cannot close a later test's dialog.
-    void closeModalWindowWhenShown() {
-        m_modalShown = false;
-        m_closer.setSingleShot(true);
-        m_closer.setInterval(0);
-        QObject::disconnect(&m_closer, nullptr, nullptr, nullptr);
-        QObject::connect(&m_closer, &QTimer::timeout, [this] {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                m_modalShown = dialog->objectName() == QLatin1String("F_ApuracaoCusteio");
-                dialog->reject();
-            }
-        });
-        m_closer.start();
-    }
-
     QLibrary m_library;
     DBSyncFn m_dbSync = nullptr;
     ExFn m_ex = nullptr;
     LibExitFn m_libExit = nullptr;
-    bool m_modalShown = false;
-    QTimer m_closer;
 };
 
 TEST_F(ModuleTest, DBSyncTakesOverTheSessionRowsAndTheLanguage) {
@@ -152,10 +135,15 @@ TEST_F(ModuleTest, AModalCallChecksTheServerClockAtThreeHours) {
         MessageService::instance().reset();
         if (!c.opens)
             MessageService::instance().script({1});
-        closeModalWindowWhenShown();
-        m_ex(nullptr, 1);
-        m_closer.stop();
-        EXPECT_EQ(m_modalShown, c.opens) << c.offset;
+        bool shown = false;
+        {
+            const korva::test::ModalWatcher watcher([&](QWidget* modal) {
+                shown = modal->objectName() == QLatin1String("F_ApuracaoCusteio");
+                modal->close();
+            });
+            m_ex(nullptr, 1);
+        }
+        EXPECT_EQ(shown, c.opens) << c.offset;
         if (!c.opens) {
             ASSERT_EQ(MessageService::instance().recorded().size(), 1u);
             EXPECT_EQ(MessageService::instance().recorded()[0].text,
@@ -191,17 +179,17 @@ TEST_F(ModuleTest, LibExitReleasesTheDataModuleAndTheLibraryLoadsAgain) {
 TEST_F(ModuleTest, AnErrorInAHandlerReachesTheErrorDialogAfterDBSync) {
     dbSync();
     QString shown;
-    QTimer::singleShot(0, [&] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            if (auto* memo = dialog->findChild<QPlainTextEdit*>(QStringLiteral("Memo1")))
-                shown = dialog->objectName() + QLatin1Char(':') + memo->toPlainText();
-            dialog->accept();
-        }
-    });
     bool afterError = false;
-    korva::ui::guarded(nullptr,
-                       [] { throw korva::db::DatabaseError(QStringLiteral("ORA-20003: Apuração 1")); });
-    afterError = true;
+    {
+        const korva::test::ModalWatcher watcher([&](QWidget* modal) {
+            if (auto* memo = modal->findChild<QPlainTextEdit*>(QStringLiteral("Memo1")))
+                shown = modal->objectName() + QLatin1Char(':') + memo->toPlainText();
+            modal->close();
+        });
+        korva::ui::guarded(nullptr,
+                           [] { throw korva::db::DatabaseError(QStringLiteral("ORA-20003: Apuração 1")); });
+        afterError = true;
+    }
     EXPECT_TRUE(afterError);
     EXPECT_TRUE(shown.startsWith(QLatin1String("F_Erro:"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("desfaça a apuração"))) << shown.toStdString();

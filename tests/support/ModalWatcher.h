@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QStringList>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -9,9 +10,11 @@
 
 namespace korva::test {
 
-//! Answers the modal windows that open while it lives: once a modal window is shown and active (its
-//! own event loop runs), the answer is called with it and must close it. A window the answer leaves
-//! open fails the test and is closed.
+//! Answers the modal windows that open while it lives: once a modal window is shown and active and
+//! its own event loop runs, the answer is called with it and must close it. A window the answer
+//! leaves open fails the test and is closed. (A window closed while it is still being shown -- say
+//! from a handler of its own that processes pending events -- would leave its event loop waiting
+//! for ever.)
 class ModalWatcher {
 public:
     using Answer = std::function<void(QWidget* modal)>;
@@ -28,7 +31,7 @@ public:
 private:
     void poll() {
         QWidget* const modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
+        if (!modal || !modal->isVisible() || QThread::currentThread()->loopLevel() == 0)
             return;
         // Keys and shortcuts reach only the active window; the window system activates a new window
         // through an event of its own, which may come after this timer.
