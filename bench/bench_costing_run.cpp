@@ -6,11 +6,11 @@
 //   bench_costing_run [postings (default 1000000)]
 
 #include "platform/db/Connection.h"
+#include "server/SqliteStatement.h"
 #include "server/StandInServer.h"
 #include "server/costing/CostingPeriod.h"
 #include "server/costing/DirectCostPass.h"
 #include "server/costing/PeriodScope.h"
-#include "server/SqliteStatement.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

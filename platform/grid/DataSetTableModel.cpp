@@ -1,7 +1,7 @@
 #include "DataSetTableModel.h"
 
-#include "platform/ui/Guard.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Guard.h"
 
 namespace korva::grid {
 

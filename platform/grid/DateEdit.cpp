@@ -1,9 +1,9 @@
 #include "DateEdit.h"
 
 #include "DataLink.h"
-#include "platform/ui/Guard.h"
 #include "platform/db/FormatSettings.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Guard.h"
 
 #include <QApplication>
 #include <QScopedValueRollback>

@@ -1,8 +1,8 @@
 #include "LookupComboBox.h"
 
 #include "DataLink.h"
-#include "platform/ui/Guard.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Guard.h"
 
 #include <QScopedValueRollback>
 

@@ -1,12 +1,12 @@
 #include "TableView.h"
 
 #include "DataSetTableModel.h"
-#include "platform/ui/Guard.h"
 #include "GridFooter.h"
 #include "GridHeaderView.h"
 #include "GridLocalizer.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Guard.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>

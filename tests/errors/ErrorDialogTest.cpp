@@ -1,4 +1,3 @@
-#include "tests/support/ModalWatcher.h"
 #include "errors/InconsistencyListWindow.h"
 #include "errors/U_Erro.h"
 #include "platform/db/DatabaseError.h"
@@ -8,6 +7,7 @@
 #include "platform/ui/MessageService.h"
 #include "server/StandInServer.h"
 #include "tests/support/DataBaseFixture.h"
+#include "tests/support/ModalWatcher.h"
 
 #include <QAction>
 #include <QClipboard>

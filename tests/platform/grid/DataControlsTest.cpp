@@ -3,8 +3,8 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/grid/DataLabel.h"
 #include "platform/grid/DateEdit.h"
-#include "platform/ui/Application.h"
 #include "platform/grid/LookupComboBox.h"
+#include "platform/ui/Application.h"
 
 #include <QAbstractItemView>
 #include <QFocusEvent>
