@@ -44,13 +44,7 @@ const char* DirectCostPass::aggregateSql() {
 }
 
 qint64 DirectCostPass::run(const CostingPeriod& period, SequenceBlock& ids) const {
-    SqliteStatement insert(m_db, insertMovements);
-    bindPeriodScope(insert, period);
-    insert.bind(":BASE", ids.base()).bind(":PASSO", ids.increment()).bind(":ID_APURACAO_CUSTO", period.id);
-    insert.execute();
-    const qint64 written = insert.changes();
-    ids.advance(written);
-    return written;
+    return insertNumberedRows(m_db, insertMovements, period, ids);
 }
 
 } // namespace korva::server::costing

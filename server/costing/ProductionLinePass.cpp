@@ -41,13 +41,7 @@ constexpr const char* insertLines =
 } // namespace
 
 qint64 ProductionLinePass::run(const CostingPeriod& period, SequenceBlock& ids) const {
-    SqliteStatement insert(m_db, insertLines);
-    bindPeriodScope(insert, period);
-    insert.bind(":BASE", ids.base()).bind(":PASSO", ids.increment()).bind(":ID_APURACAO_CUSTO", period.id);
-    insert.execute();
-    const qint64 written = insert.changes();
-    ids.advance(written);
-    return written;
+    return insertNumberedRows(m_db, insertLines, period, ids);
 }
 
 } // namespace korva::server::costing
