@@ -149,8 +149,10 @@ QLabel* waitingPanel(QWidget* parent) {
     panel->setAlignment(Qt::AlignCenter);
     panel->setAutoFillBackground(true);
     QFont caption = panel->font();
-    caption.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                         QStringLiteral("DejaVu Sans")});
+    // Font families are made at run time, not as literals: Qt's font cache keeps them after the
+    // module is unloaded, and a literal's text would go with the library.
+    caption.setFamilies({QString::fromLatin1("MS Sans Serif"), QString::fromLatin1("Microsoft Sans Serif"),
+                         QString::fromLatin1("DejaVu Sans")});
     caption.setPixelSize(24);
     caption.setBold(true);
     panel->setFont(caption);

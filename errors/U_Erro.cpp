@@ -82,7 +82,9 @@ TF_Erro::TF_Erro(QWidget* parent)
     // Long lines wrap at the memo's width; only a long message needs to scroll, and only down.
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QFont memoFont(QStringLiteral("MS Sans Serif"));
+    // Font families are made at run time, not as literals: Qt's font cache keeps them after the
+    // module is unloaded, and a literal's text would go with the library.
+    QFont memoFont(QString::fromLatin1("MS Sans Serif"));
     memoFont.setPixelSize(11);
     Memo1->setFont(memoFont);
     setNavyText(Memo1, QPalette::Text);

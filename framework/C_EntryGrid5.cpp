@@ -163,8 +163,10 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* parent)
                    Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
     QFont designFont = font();
-    designFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                            QStringLiteral("DejaVu Sans")});
+    // Font families are made at run time, not as literals: Qt's font cache keeps them after the
+    // module is unloaded, and a literal's text would go with the library.
+    designFont.setFamilies({QString::fromLatin1("MS Sans Serif"), QString::fromLatin1("Microsoft Sans Serif"),
+                            QString::fromLatin1("DejaVu Sans")});
     designFont.setPointSize(8);
     setFont(designFont);
     resize(619, 323);

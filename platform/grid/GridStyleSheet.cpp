@@ -16,7 +16,9 @@ QFont pixelFont(const QString& family, int pixels) {
 }
 
 GridStyle verdana(const QColor& background, const QColor& text) {
-    return GridStyle{background, text, pixelFont(QStringLiteral("Verdana"), 11)};
+    // Font families are made at run time, not as literals: Qt's font cache keeps them after the
+    // module is unloaded, and a literal's text would go with the library.
+    return GridStyle{background, text, pixelFont(QString::fromLatin1("Verdana"), 11)};
 }
 
 GridStyleSheet windowsStandard(const QString& name) {
@@ -52,7 +54,7 @@ GridStyleSheet GridStyleSheet::standardTable() {
 GridStyleSheet GridStyleSheet::standardBanded() {
     GridStyleSheet sheet = windowsStandard(QStringLiteral("Default2"));
     sheet.setStyle(GridElement::BandHeader, GridStyle{QColor(0xD4, 0xD0, 0xC8), QColor(Qt::black),
-                                                      pixelFont(QStringLiteral("Tahoma"), 13)});
+                                                      pixelFont(QString::fromLatin1("Tahoma"), 13)});
     return sheet;
 }
 
