@@ -5,6 +5,7 @@
 #include "TitleSort.h"
 #include "TransactionScope.h"
 #include "UserRights.h"
+#include "WindowLook.h"
 #include "data/U_KORVA.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/DatabaseError.h"
@@ -26,13 +27,6 @@
 namespace korva {
 
 namespace {
-
-QVBoxLayout* windowColumn(QWidget* window) {
-    auto* layout = new QVBoxLayout(window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    return layout;
-}
 
 template <class T> T* named(T* object, const QString& name) {
     object->setObjectName(name);
@@ -67,7 +61,7 @@ template <class F> void keepingFirstError(F&& step) noexcept {
 
 TF_DetailGrid5::TF_DetailGrid5(QWidget* parent)
     : QDialog(parent)
-    , m_layout(windowColumn(this))
+    , m_layout(framework::WindowLook::column(this))
     , m_strip(this)
     , Panel_ToolBar(m_strip.Panel_ToolBar)
     , Panel_TopToolBar(m_strip.Panel_TopToolBar)
@@ -102,13 +96,7 @@ TF_DetailGrid5::TF_DetailGrid5(QWidget* parent)
     setWindowTitle(QStringLiteral("F_DetailGrid5"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    QFont designFont = font();
-    // Font families are made at run time, not as literals: Qt's font cache keeps them after the
-    // module is unloaded, and a literal's text would go with the library.
-    designFont.setFamilies({QString::fromLatin1("MS Sans Serif"), QString::fromLatin1("Microsoft Sans Serif"),
-                            QString::fromLatin1("DejaVu Sans")});
-    designFont.setPointSize(8);
-    setFont(designFont);
+    framework::WindowLook::applyDesignFont(this);
     resize(525, 347);
     m_layout->addWidget(Panel_ToolBar);
     framework::setContextMenu(this, PopupMenu1);

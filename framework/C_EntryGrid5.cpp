@@ -3,6 +3,7 @@
 #include "ButtonRules.h"
 #include "EnterNavigation.h"
 #include "TitleSort.h"
+#include "WindowLook.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
@@ -27,13 +28,6 @@ namespace korva {
 using framework::TitleSort;
 
 namespace {
-
-QVBoxLayout* windowColumn(QWidget* window) {
-    auto* layout = new QVBoxLayout(window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    return layout;
-}
 
 QFrame* templatePanel(QWidget* window) {
     auto* panel = new QFrame(window);
@@ -108,7 +102,7 @@ db::UpdateSql* mainUpdates(QObject* owner, db::Query* table) {
 
 TF_EntryGrid5::TF_EntryGrid5(QWidget* parent)
     : QDialog(parent)
-    , m_layout(windowColumn(this))
+    , m_layout(framework::WindowLook::column(this))
     , Template_Panel1(templatePanel(this))
     , m_strip(Template_Panel1)
     , Panel_ToolBar(m_strip.Panel_ToolBar)
@@ -162,13 +156,7 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
-    QFont designFont = font();
-    // Font families are made at run time, not as literals: Qt's font cache keeps them after the
-    // module is unloaded, and a literal's text would go with the library.
-    designFont.setFamilies({QString::fromLatin1("MS Sans Serif"), QString::fromLatin1("Microsoft Sans Serif"),
-                            QString::fromLatin1("DejaVu Sans")});
-    designFont.setPointSize(8);
-    setFont(designFont);
+    framework::WindowLook::applyDesignFont(this);
     resize(619, 323);
 
     auto* panelLayout = new QVBoxLayout(Template_Panel1);

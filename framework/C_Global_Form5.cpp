@@ -1,23 +1,14 @@
 #include "C_Global_Form5.h"
 
+#include "WindowLook.h"
+
 #include <QVBoxLayout>
 
 namespace korva {
 
-namespace {
-
-QVBoxLayout* windowColumn(QWidget* window) {
-    auto* layout = new QVBoxLayout(window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    return layout;
-}
-
-} // namespace
-
 TF_Global_Form5::TF_Global_Form5(QWidget* parent)
     : QDialog(parent)
-    , m_layout(windowColumn(this))
+    , m_layout(framework::WindowLook::column(this))
     , m_strip(this)
     , Panel_ToolBar(m_strip.Panel_ToolBar)
     , Panel_TopToolBar(m_strip.Panel_TopToolBar)
@@ -28,13 +19,7 @@ TF_Global_Form5::TF_Global_Form5(QWidget* parent)
     setWindowTitle(QStringLiteral("<Inserir um Título>"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    QFont designFont = font();
-    // Font families are made at run time, not as literals: Qt's font cache keeps them after the
-    // module is unloaded, and a literal's text would go with the library.
-    designFont.setFamilies({QString::fromLatin1("MS Sans Serif"), QString::fromLatin1("Microsoft Sans Serif"),
-                            QString::fromLatin1("DejaVu Sans")});
-    designFont.setPointSize(8);
-    setFont(designFont);
+    framework::WindowLook::applyDesignFont(this);
     QPalette colours = palette();
     colours.setColor(QPalette::WindowText, Qt::white);
     setPalette(colours);

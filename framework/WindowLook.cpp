@@ -1,0 +1,26 @@
+#include "WindowLook.h"
+
+#include <QFont>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace korva::framework {
+
+QVBoxLayout* WindowLook::column(QWidget* window) {
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return layout;
+}
+
+void WindowLook::applyDesignFont(QWidget* window) {
+    QFont designFont = window->font();
+    // Font families are made at run time, not as literals: Qt's font cache keeps them after the
+    // module is unloaded, and a literal's text would go with the library.
+    designFont.setFamilies({QString::fromLatin1("MS Sans Serif"), QString::fromLatin1("Microsoft Sans Serif"),
+                            QString::fromLatin1("DejaVu Sans")});
+    designFont.setPointSize(8);
+    window->setFont(designFont);
+}
+
+} // namespace korva::framework
