@@ -48,6 +48,18 @@ QStringList standInBlock(const QString& routine) {
             QStringLiteral("COMMIT;")};
 }
 
+// The same text serves both dialects; the columns computed by concatenation are declared.
+const QStringList HeadOfficeLines{
+    QStringLiteral("SELECT E.CODIGO_EMPRESA \"Codigo Empresa\","),
+    QStringLiteral("       E.CODIGO_EMPRESA || '-' || E.RAZAO_SOCIAL EMPRESA,"),
+    QStringLiteral("       E.RAZAO_SOCIAL \"Razão Social\","),
+    QStringLiteral("       E.CODIGO_EMPRESA"),
+    QStringLiteral("  FROM KORVA_FIS.EMPRESA E"),
+    QStringLiteral(" WHERE E.CODIGO_EMPRESA NOT IN (SELECT F.CODIGO_EMPRESA_FILIAL"),
+    QStringLiteral("                                  FROM KORVA_FIS.FILIAL F"),
+    QStringLiteral("                                 WHERE F.CODIGO_EMPRESA <> F.CODIGO_EMPRESA_FILIAL"),
+    QStringLiteral("                                   AND F.COLIGADA = 0)")};
+
 Statement routine(const QString& name) {
     return Statement(block(name), standInBlock(name));
 }
@@ -73,26 +85,11 @@ const Statement PeriodModify{{QStringLiteral("UPDATE KORVA_CST.APURACAO_CUSTO SE
 const Statement PeriodDelete{{QStringLiteral(
     "DELETE FROM KORVA_CST.APURACAO_CUSTO WHERE ID_APURACAO_CUSTO = :OLD_ID_APURACAO_CUSTO")}};
 
-const Statement HeadOffices{
-    {QStringLiteral("SELECT E.CODIGO_EMPRESA \"Codigo Empresa\","),
-     QStringLiteral("       E.CODIGO_EMPRESA || '-' || E.RAZAO_SOCIAL EMPRESA,"),
-     QStringLiteral("       E.RAZAO_SOCIAL \"Razão Social\","), QStringLiteral("       E.CODIGO_EMPRESA"),
-     QStringLiteral("  FROM KORVA_FIS.EMPRESA E"),
-     QStringLiteral(" WHERE E.CODIGO_EMPRESA NOT IN (SELECT F.CODIGO_EMPRESA_FILIAL"),
-     QStringLiteral("                                  FROM KORVA_FIS.FILIAL F"),
-     QStringLiteral("                                 WHERE F.CODIGO_EMPRESA <> F.CODIGO_EMPRESA_FILIAL"),
-     QStringLiteral("                                   AND F.COLIGADA = 0)")},
-    {QStringLiteral("SELECT E.CODIGO_EMPRESA \"Codigo Empresa\","),
-     QStringLiteral("       E.CODIGO_EMPRESA || '-' || E.RAZAO_SOCIAL EMPRESA,"),
-     QStringLiteral("       E.RAZAO_SOCIAL \"Razão Social\","), QStringLiteral("       E.CODIGO_EMPRESA"),
-     QStringLiteral("  FROM KORVA_FIS.EMPRESA E"),
-     QStringLiteral(" WHERE E.CODIGO_EMPRESA NOT IN (SELECT F.CODIGO_EMPRESA_FILIAL"),
-     QStringLiteral("                                  FROM KORVA_FIS.FILIAL F"),
-     QStringLiteral("                                 WHERE F.CODIGO_EMPRESA <> F.CODIGO_EMPRESA_FILIAL"),
-     QStringLiteral("                                   AND F.COLIGADA = 0)")},
-    {{QStringLiteral("EMPRESA"), FieldKind::Text},
-     {QStringLiteral("Codigo Empresa"), FieldKind::Number},
-     {QStringLiteral("CODIGO_EMPRESA"), FieldKind::Number}}};
+const Statement HeadOffices{HeadOfficeLines,
+                            HeadOfficeLines,
+                            {{QStringLiteral("EMPRESA"), FieldKind::Text},
+                             {QStringLiteral("Codigo Empresa"), FieldKind::Number},
+                             {QStringLiteral("CODIGO_EMPRESA"), FieldKind::Number}}};
 
 const Statement HeadOfficeOf{{QStringLiteral(
     "select codigo_empresa from korva_fis.filial where codigo_empresa_filial = :codigo_empresa_conectada")}};
