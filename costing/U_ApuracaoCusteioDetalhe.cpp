@@ -281,22 +281,20 @@ void TF_ApuracaoCusteioDetalhe::layOut() {
     calculation->addLayout(calculationRun);
     calculation->addWidget(gbDetalhesApuracao, 1); // the result views lay out its content
 
-    // The closing page's branch selector above its sub-pages and the closing group box.
+    // The closing page: its branch selector, with the closing group box on the right, above the
+    // sub-pages, which take the page's whole width.
     auto* closing = new QVBoxLayout(tabFechamento);
-    auto* closingBranch = new QHBoxLayout;
-    closingBranch->addWidget(ResultViews->lblFilialFechamento);
-    closingBranch->addWidget(ResultViews->cmbFilialFechamento);
-    closingBranch->addStretch(1);
-    closing->addLayout(closingBranch);
-    auto* closingBody = new QHBoxLayout;
-    closing->addLayout(closingBody, 1);
-    closingBody->addWidget(PageControlFechamento, 1);
-    closingBody->addWidget(gbFechamento);
-    gbFechamento->setFixedWidth(200);
-    auto* closingRun = new QVBoxLayout(gbFechamento);
+    auto* closingTop = new QHBoxLayout;
+    closingTop->addWidget(ResultViews->lblFilialFechamento);
+    closingTop->addWidget(ResultViews->cmbFilialFechamento);
+    closingTop->addStretch(1);
+    closingTop->addWidget(gbFechamento);
+    closing->addLayout(closingTop);
+    closing->addWidget(PageControlFechamento, 1);
+    gbFechamento->setFixedWidth(320);
+    auto* closingRun = new QHBoxLayout(gbFechamento);
     closingRun->addWidget(btnFecharApuracao);
-    closingRun->addWidget(DBText1);
-    closingRun->addStretch(1);
+    closingRun->addWidget(DBText1, 1);
     DBText1->setWordWrap(true);
 
     windowLayout()->addWidget(Panel1);
