@@ -304,6 +304,31 @@ TEST_F(ResultViewsTest, AServerErrorWhileTheViewsOpenLeavesThemClosedAndTheEdito
     });
 }
 
+TEST_F(ResultViewsTest, ADrillDownThatCannotReadItsMovementsIsReleasedWithoutShowing) {
+    whilePeriodOpen(Period, [&] {
+        ApuracaoResultViews& v = views();
+        showPage(editor().tabFechamento);
+        exec(QStringLiteral("ALTER TABLE KORVA_FIS.CONTA_CONTABIL RENAME TO CONTA_CONTABIL_FORA"));
+        bool shown = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (auto* window =
+                    qobject_cast<TF_ApuracaoCusteioDetalheRateio*>(QApplication::activeModalWidget())) {
+                shown = true;
+                window->close();
+            }
+        });
+        watch.start(0);
+        v.btnDetalhesRateio->click();
+        EXPECT_FALSE(shown);
+        ASSERT_EQ(m_errors.size(), 1);
+        EXPECT_TRUE(m_errors[0].contains(QLatin1String("CONTA_CONTABIL"))) << m_errors[0].toStdString();
+        EXPECT_TRUE(editor().findChildren<TF_ApuracaoCusteioDetalheRateio*>().isEmpty()) << "released";
+        EXPECT_TRUE(v.btnDetalhesRateio->isEnabled());
+        exec(QStringLiteral("ALTER TABLE KORVA_FIS.CONTA_CONTABIL_FORA RENAME TO CONTA_CONTABIL"));
+    });
+}
+
 TEST_F(ResultViewsTest, ACalculationRunReloadsTheCostObjectView) {
     whilePeriodOpen(3, [&] {
         ApuracaoResultViews& v = views();
