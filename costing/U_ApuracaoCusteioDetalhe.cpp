@@ -1,5 +1,6 @@
 #include "U_ApuracaoCusteioDetalhe.h"
 
+#include "ApuracaoResultViews.h"
 #include "ApuracaoStatements.h"
 #include "U_ApuracaoCusteio.h"
 #include "platform/db/DataSource.h"
@@ -7,6 +8,7 @@
 #include "platform/db/Query.h"
 #include "platform/grid/DataLabel.h"
 #include "platform/grid/DateEdit.h"
+#include "platform/grid/LookupComboBox.h"
 #include "platform/grid/StyleRepository.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Guard.h"
@@ -208,6 +210,16 @@ TF_ApuracaoCusteioDetalhe::TF_ApuracaoCusteioDetalhe(TF_ApuracaoCusteio* list)
           speedButton(gbFechamento, QStringLiteral("btnFecharApuracao"), QStringLiteral("Fechar")))
     , DBText1(emphasizedText(gbFechamento, QStringLiteral("DBText1")))
     , pnlAguarde(waitingPanel(m_pageArea))
+    , ResultViews(new costing::ApuracaoResultViews(this,
+                                                   {.principal = PageControlPrincipal,
+                                                    .tabApuracao = tabApuracao,
+                                                    .tabFechamento = tabFechamento,
+                                                    .fechamento = PageControlFechamento,
+                                                    .tabRateios = tabRateios,
+                                                    .tabCustoDepartamental = tabCustoDepartamental,
+                                                    .tabLinhasProducao = tabLinhasProducao,
+                                                    .detalhesApuracao = gbDetalhesApuracao},
+                                                   [this]() -> db::Query& { return record(); }))
     , m_list(list) {
     setObjectName(QStringLiteral("F_ApuracaoCusteioDetalhe"));
     setWindowTitle(QStringLiteral("Detalhes da Apuração do Custeio Departamental"));
@@ -267,20 +279,23 @@ void TF_ApuracaoCusteioDetalhe::layOut() {
     calculationRun->addWidget(txtDataApuracao);
     calculationRun->addStretch(1);
     calculation->addLayout(calculationRun);
-    calculation->addWidget(gbDetalhesApuracao, 1);
-    new QVBoxLayout(gbDetalhesApuracao); // the branch selector and the cost-object grid
+    calculation->addWidget(gbDetalhesApuracao, 1); // the result views lay out its content
 
-    auto* closing = new QHBoxLayout(tabFechamento);
+    // The closing page: its branch selector, with the closing group box on the right, above the
+    // sub-pages, which take the page's whole width.
+    auto* closing = new QVBoxLayout(tabFechamento);
+    auto* closingTop = new QHBoxLayout;
+    closingTop->addWidget(ResultViews->lblFilialFechamento);
+    closingTop->addWidget(ResultViews->cmbFilialFechamento);
+    closingTop->addStretch(1);
+    closingTop->addWidget(gbFechamento);
+    closing->addLayout(closingTop);
     closing->addWidget(PageControlFechamento, 1);
-    closing->addWidget(gbFechamento);
-    gbFechamento->setFixedWidth(200);
-    auto* closingRun = new QVBoxLayout(gbFechamento);
+    gbFechamento->setFixedWidth(320);
+    auto* closingRun = new QHBoxLayout(gbFechamento);
     closingRun->addWidget(btnFecharApuracao);
-    closingRun->addWidget(DBText1);
-    closingRun->addStretch(1);
+    closingRun->addWidget(DBText1, 1);
     DBText1->setWordWrap(true);
-    for (QWidget* tab : {tabRateios, tabCustoDepartamental, tabLinhasProducao})
-        new QVBoxLayout(tab); // the result grids
 
     windowLayout()->addWidget(Panel1);
     windowLayout()->addWidget(m_pageArea, 1);
@@ -425,20 +440,18 @@ void TF_ApuracaoCusteioDetalhe::AtualizaSituacaoApuracao() {
 }
 
 void TF_ApuracaoCusteioDetalhe::applyResultViewStyles() {
-    // The result views take their sheets from the list: Default for the cost-object, apportionment
-    // and departmental-cost table views, Default2 for the banded production-line view. Until those
-    // views exist on the pages there is nothing to style.
+    ResultViews->applyStyles(m_list->Main_StyleRepository);
 }
 
 void TF_ApuracaoCusteioDetalhe::reopenResultViews() {
-    // The branch list is reloaded for the period's company, both selectors set to its first row,
-    // and the cost-object, apportionment, departmental-cost and production-line views reloaded in
-    // that order, once those views exist on the pages.
+    ResultViews->reopenAll();
 }
 
-void TF_ApuracaoCusteioDetalhe::reopenResultViewOf(costing::RunButton) {
-    // A calculation run reloads the cost-object view, a closing run the production-line view, once
-    // those views exist on the pages.
+void TF_ApuracaoCusteioDetalhe::reopenResultViewOf(costing::RunButton button) {
+    if (button == costing::RunButton::Calculation)
+        ResultViews->reopenCostObjects();
+    else
+        ResultViews->reopenProductionLines();
 }
 
 } // namespace korva

@@ -30,6 +30,8 @@ class TF_ApuracaoCusteio;
 
 namespace costing {
 
+class ApuracaoResultViews;
+
 //! The two independent flags of a costing period record: calculated while DATA_APURACAO is set,
 //! closed while DATA_FECHAMENTO is set.
 struct PeriodState {
@@ -125,6 +127,9 @@ public:
     QToolButton* const btnFecharApuracao;
     grid::DataLabel* const DBText1;
     QLabel* const pnlAguarde;
+    //! The result views on the pages: branch list and selectors (Q_Filial, cmbFilialApuracao,
+    //! cmbFilialFechamento), the four views with their grids and the two drill-down buttons.
+    costing::ApuracaoResultViews* const ResultViews;
 
     void FormCreate(QObject* Sender) override;
     void FormShow(QObject* Sender) override;

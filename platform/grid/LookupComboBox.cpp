@@ -5,6 +5,7 @@
 #include "platform/ui/Guard.h"
 
 #include <QScopedValueRollback>
+#include <utility>
 
 namespace korva::grid {
 
@@ -90,8 +91,15 @@ void LookupComboBox::choose(int index) {
     emitPendingCloseUp();
 }
 
+void LookupComboBox::showPopup() {
+    m_popupOpen = true;
+    QComboBox::showPopup();
+}
+
 void LookupComboBox::hidePopup() {
     QComboBox::hidePopup();
+    if (!std::exchange(m_popupOpen, false))
+        return;
     // A choice made in the drop-down is applied right after it closes; closeUp waits for it so
     // that its handlers see the chosen key.
     m_closePending = true;

@@ -33,6 +33,7 @@ public:
     //! Shows the item with that key (compared in the key field's kind), or none.
     void setKeyValue(const QVariant& key);
 
+    void showPopup() override;
     void hidePopup() override;
 
 signals:
@@ -51,6 +52,9 @@ private:
     QVariant m_key;
     int m_loadedRows = -1;
     bool m_closePending = false;
+    //! Whether the drop-down is open: Qt also hides the popup when the box itself is hidden (a page
+    //! change), which is no close-up of the user's.
+    bool m_popupOpen = false;
     bool m_reloading = false;
 };
 

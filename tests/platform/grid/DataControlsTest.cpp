@@ -71,6 +71,18 @@ TEST_F(LookupComboBoxTest, CloseUpIsEmittedEvenWithoutAChange) {
     EXPECT_EQ(m_query.recNo(), 0);
 }
 
+TEST_F(LookupComboBoxTest, HidingTheBoxWithoutItsDropDownIsNoCloseUp) {
+    QWidget page;
+    m_combo->setParent(&page);
+    page.show();
+    QSignalSpy closeUp(m_combo.get(), &LookupComboBox::closeUp);
+    page.hide(); // a page change hides the box, and Qt hides its (closed) drop-down with it
+    m_combo->hidePopup();
+    settle();
+    EXPECT_EQ(closeUp.count(), 0);
+    m_combo->setParent(nullptr);
+}
+
 TEST_F(LookupComboBoxTest, ChoosingMovesTheDataSetBeforeCloseUp) {
     m_combo->setKeyValue(1);
     QVariant keyAtCloseUp;

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "platform/grid/StyleRepository.h"
+
+#include <QObject>
+#include <functional>
+
+class QGroupBox;
+class QLabel;
+class QTabWidget;
+class QToolButton;
+class QWidget;
+
+namespace korva::db {
+class DataSource;
+class Query;
+} // namespace korva::db
+
+namespace korva::grid {
+class BandedTableView;
+class LookupComboBox;
+class TableView;
+} // namespace korva::grid
+
+namespace korva::costing {
+
+//! Where the result views sit in the period editor.
+struct ResultViewPages {
+    QTabWidget* principal = nullptr;  // PageControlPrincipal
+    QWidget* tabApuracao = nullptr;   // the calculation page
+    QWidget* tabFechamento = nullptr; // the closing page
+    QTabWidget* fechamento = nullptr; // PageControlFechamento
+    QWidget* tabRateios = nullptr;
+    QWidget* tabCustoDepartamental = nullptr;
+    QWidget* tabLinhasProducao = nullptr;
+    QGroupBox* detalhesApuracao = nullptr; // holds the calculation page's selector and grid
+};
+
+//! The result views of the period editor, for one branch at a time: cost by cost object on the
+//! calculation page; apportionment groups, departmental cost and production lines on the closing
+//! page; the branch list with its two selectors, which share one current branch (Q_Filial's
+//! current row); and the two buttons that open the movement drill-down. The editor owns it and
+//! calls it when it is created, shown and after a run.
+//!
+//! A view that fails to open is reported, stays closed with an empty grid, and the views opened
+//! after it in the same reload stay closed too, rather than showing rows of another branch.
+class ApuracaoResultViews : public QObject {
+    Q_OBJECT
+public:
+    //! The editor's period record (the list's MainTable).
+    using PeriodRecord = std::function<db::Query&()>;
+
+    ApuracaoResultViews(QWidget* editor, const ResultViewPages& pages, PeriodRecord period);
+    ~ApuracaoResultViews() override;
+
+    db::Query* const Q_Filial;
+    db::DataSource* const DS_Filial;
+    QLabel* const lblFilialApuracao;
+    grid::LookupComboBox* const cmbFilialApuracao;
+    QLabel* const lblFilialFechamento;
+    grid::LookupComboBox* const cmbFilialFechamento;
+
+    db::Query* const Q_Apuracao;
+    db::DataSource* const DS_Apuracao;
+    grid::TableView* const cxGridApuracaoDBTV;
+
+    db::Query* const Q_Rateio;
+    db::DataSource* const DS_Rateio;
+    grid::TableView* const cxGridRateioDBTV;
+    QToolButton* const btnDetalhesRateio;
+
+    db::Query* const Q_CustoDepartamental;
+    db::DataSource* const DS_CustoDepartamental;
+    grid::TableView* const cxGridCustoDepartamentalDBTV;
+    QToolButton* const btnDetalhesCustoDepartamental;
+
+    db::Query* const Q_LinhasProducao;
+    db::DataSource* const DS_LinhasProducao;
+    grid::BandedTableView* const cxGridLinhaProducaoDBBTV;
+
+    //! At the editor's creation: Default for the three table views, Default2 for the banded one;
+    //! the drill-down takes Default from the same sheets.
+    void applyStyles(const grid::StyleRepository& sheets);
+    //! At the editor's showing: the branch list on its "<Matriz>" row, both selectors on it, and
+    //! the four views in order.
+    void reopenAll();
+    //! After a calculation run.
+    void reopenCostObjects();
+    //! After a closing run.
+    void reopenProductionLines();
+
+    //! The branch filter: CODIGO_EMPRESA_FILIAL of Q_Filial's current row.
+    double branchFilter() const;
+
+    void Q_FilialBeforeOpen(db::Query& DataSet);
+    void cmbFilialApuracaoCloseUp(QObject* Sender);
+    void cmbFilialFechamentoCloseUp(QObject* Sender);
+    void PageControlPrincipalChange(QObject* Sender);
+    void Q_ApuracaoBeforeOpen(db::Query& DataSet);
+    void Q_RateioBeforeOpen(db::Query& DataSet);
+    void Q_CustoDepartamentalBeforeOpen(db::Query& DataSet);
+    void Q_LinhasProducaoBeforeOpen(db::Query& DataSet);
+    void Q_ApuracaoAfterOpen(db::Query& DataSet);
+    void Q_RateioAfterOpen(db::Query& DataSet);
+    void Q_CustoDepartamentalAfterOpen(db::Query& DataSet);
+    void Q_LinhasProducaoAfterOpen(db::Query& DataSet);
+    void btnDetalhesRateioClick(QObject* Sender);
+    void btnDetalhesCustoDepartamentalClick(QObject* Sender);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildGrids();
+    void layOut();
+    void connectHandlers();
+    //! Closes every view first, then opens them in order; a failure leaves the rest closed.
+    static void reopen(std::initializer_list<db::Query*> views);
+    void bindResultParams(db::Query& view) const;
+    void openDrillDown(double group, double costObject, const QString& caption);
+
+    QWidget* const m_editor;
+    const ResultViewPages m_pages;
+    const PeriodRecord m_period;
+    grid::StyleRepository m_sheets;
+    //! Page changes reload views only while the editor is shown: the editor's own page selection
+    //! before the views are reloaded for a new showing is not a user's page change.
+    bool m_shown = false;
+};
+
+} // namespace korva::costing

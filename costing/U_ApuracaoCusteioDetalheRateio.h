@@ -1,0 +1,39 @@
+#pragma once
+
+#include "framework/C_Form5.h"
+#include "platform/grid/StyleRepository.h"
+
+namespace korva::db {
+class DataSource;
+class Query;
+} // namespace korva::db
+
+namespace korva::grid {
+class TableView;
+}
+
+namespace korva {
+
+//! The cost movements behind one row of the editor's result views: all movements of an
+//! apportionment group, or the movements of a cost object outside the groups. The opener binds
+//! Q_ApuracaoMovimento's parameters, opens it, sets the caption and shows the window modally; a
+//! new window serves each drill-down.
+class TF_ApuracaoCusteioDetalheRateio : public TF_Single_Form5 {
+    Q_OBJECT
+public:
+    //! sheets: the list window's style sheets, whose Default the grid takes.
+    TF_ApuracaoCusteioDetalheRateio(QWidget* owner, grid::StyleRepository sheets);
+    ~TF_ApuracaoCusteioDetalheRateio() override;
+
+    db::Query* const Q_ApuracaoMovimento;
+    db::DataSource* const DS_ApuracaoMovimento;
+    grid::TableView* const cxGridApuracaoMovimentoDBTV;
+
+    void FormCreate(QObject* Sender) override;
+    virtual void Q_ApuracaoMovimentoAfterOpen(db::Query& DataSet);
+
+private:
+    const grid::StyleRepository m_sheets;
+};
+
+} // namespace korva

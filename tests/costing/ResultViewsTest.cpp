@@ -1,0 +1,349 @@
+#include "ResultViewsFixture.h"
+#include "costing/ApuracaoResultViews.h"
+#include "costing/U_ApuracaoCusteioDetalhe.h"
+#include "costing/U_ApuracaoCusteioDetalheRateio.h"
+#include "platform/grid/BandedTableView.h"
+#include "platform/grid/DataSetTableModel.h"
+#include "platform/grid/LookupComboBox.h"
+#include "platform/ui/Application.h"
+
+#include <QTabWidget>
+#include <QThread>
+#include <QToolButton>
+
+namespace korva::test {
+namespace {
+
+using costing::ApuracaoResultViews;
+using grid::TableView;
+
+class ResultViewsTest : public ResultViewsFixture {
+protected:
+    void SetUp() override {
+        ResultViewsFixture::SetUp();
+        m_application = std::make_unique<ui::Application>();
+        m_application->setExceptionHandler([this](QObject* sender, const std::exception& error) {
+            m_errors << QString::fromUtf8(error.what()) + QStringLiteral(" @") +
+                            (sender ? sender->objectName() : QString());
+        });
+    }
+    void TearDown() override {
+        m_list.reset();
+        m_application.reset();
+        ResultViewsFixture::TearDown();
+    }
+
+    TF_ApuracaoCusteioDetalhe& editor() {
+        TF_ApuracaoCusteioDetalhe* const window = m_list ? m_list->F_ApuracaoCusteioDetalhe.data() : nullptr;
+        if (!window)
+            throw std::logic_error("the list has no editor");
+        return *window;
+    }
+    ApuracaoResultViews& views() { return *editor().ResultViews; }
+
+    //! Opens the editor on a period, as a double click in the list does, and runs the steps while
+    //! it is up; an editor the steps leave open is hidden afterwards.
+    void whilePeriodOpen(int id, const std::function<void()>& steps) {
+        if (!m_list)
+            openList();
+        ASSERT_TRUE(m_list->MainTable->locate(QStringLiteral("ID_APURACAO_CUSTO"), id));
+        TF_ApuracaoCusteioDetalhe& window = editor();
+        bool ran = false;
+        QTimer::singleShot(0, &window, [&] {
+            ran = true;
+            QApplication::setActiveWindow(&window);
+            steps();
+            if (window.isVisible())
+                window.hide();
+        });
+        emit m_list->cxGridPrincipalDBBandedTableView1->gridDoubleClicked();
+        EXPECT_TRUE(ran) << "the editor was not shown modally";
+    }
+
+    //! Chooses the item with that text in a branch selector, as the user does in its drop-down.
+    static void choose(grid::LookupComboBox* selector, const QString& text) {
+        const int index = selector->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        selector->showPopup();
+        selector->setCurrentIndex(index);
+        selector->hidePopup();
+        emit selector->activated(index);
+        QApplication::processEvents();
+    }
+    void showPage(QWidget* page) {
+        editor().PageControlPrincipal->setCurrentWidget(page);
+        QApplication::processEvents();
+    }
+
+    //! Runs action; once the drill-down is up in its own event loop, inspects it and closes it
+    //! with its exit button.
+    static void whileDrillDownOpen(const std::function<void()>& action,
+                                   const std::function<void(TF_ApuracaoCusteioDetalheRateio&)>& inspect) {
+        bool seen = false;
+        const int level = QThread::currentThread()->loopLevel();
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            auto* window = qobject_cast<TF_ApuracaoCusteioDetalheRateio*>(QApplication::activeModalWidget());
+            if (seen || !window || !window->isVisible() || QThread::currentThread()->loopLevel() <= level)
+                return;
+            seen = true;
+            inspect(*window);
+            window->B_Sair->click();
+        });
+        timer.start(0);
+        action();
+        EXPECT_TRUE(seen) << "no drill-down showed";
+    }
+
+    static grid::DataSetTableModel& model(TableView* view) {
+        grid::DataSetTableModel* const m = view ? view->dataModel() : nullptr;
+        if (!m)
+            throw std::logic_error("a grid without its model");
+        return *m;
+    }
+    static int rows(TableView* view) { return model(view).rowCount(); }
+    static QString cell(TableView* view, int row, const char* field) {
+        const int column = view->columnOfField(QString::fromLatin1(field));
+        return model(view).index(row, column).data(Qt::DisplayRole).toString();
+    }
+    static QString footer(TableView* view, const char* field) {
+        return view->footerText(view->columnOfField(QString::fromLatin1(field)));
+    }
+    std::vector<TableView*> grids() {
+        return {views().cxGridApuracaoDBTV, views().cxGridRateioDBTV, views().cxGridCustoDepartamentalDBTV,
+                views().cxGridLinhaProducaoDBBTV};
+    }
+    std::vector<db::Query*> resultQueries() {
+        return {views().Q_Apuracao, views().Q_Rateio, views().Q_CustoDepartamental, views().Q_LinhasProducao};
+    }
+
+    std::unique_ptr<ui::Application> m_application;
+    QStringList m_errors;
+};
+
+const QString Branch02 = QStringLiteral("( 02) KORVA ALIMENTOS - FILIAL CHAPECÓ");
+const QString Branch03 = QStringLiteral("( 03) KORVA ALIMENTOS - FILIAL CONCÓRDIA");
+
+TEST_F(ResultViewsTest, AShownPeriodOpensEveryViewForTheHeadOfficeWithTheWorkstationsSeparators) {
+    whilePeriodOpen(Period, [&] {
+        ApuracaoResultViews& v = views();
+        EXPECT_EQ(v.cmbFilialApuracao->currentText(), QStringLiteral("<Matriz>"));
+        EXPECT_EQ(v.cmbFilialFechamento->currentText(), QStringLiteral("<Matriz>"));
+        EXPECT_EQ(v.cmbFilialApuracao->count(), 4);
+        EXPECT_EQ(v.cmbFilialApuracao->itemText(3), QStringLiteral("(###) KORVA ALIMENTOS - FILIAL XANXERÊ"));
+
+        // Each movement counted once: the footers are the period's direct and indirect costs.
+        EXPECT_EQ(rows(v.cxGridApuracaoDBTV), 7);
+        EXPECT_EQ(footer(v.cxGridApuracaoDBTV, "CUSTO_DIRETO"), QStringLiteral("1.725,00"));
+        EXPECT_EQ(footer(v.cxGridApuracaoDBTV, "CUSTO_INDIRETO"), QStringLiteral("400,00"));
+        EXPECT_EQ(cell(v.cxGridApuracaoDBTV, 0, "CUSTO_DIRETO"), QStringLiteral("0,00")) << "an ancestor";
+        EXPECT_EQ(cell(v.cxGridApuracaoDBTV, 3, "DESCRICAO"), QStringLiteral("        CELULA A1"));
+
+        EXPECT_EQ(rows(v.cxGridRateioDBTV), 3);
+        EXPECT_EQ(cell(v.cxGridRateioDBTV, 0, "PERCENTUAL_DISTRIBUIR"), QStringLiteral("100,00 %"));
+        EXPECT_EQ(cell(v.cxGridRateioDBTV, 2, "TOTAL"), QStringLiteral("0,00")) << "transfers only";
+        EXPECT_EQ(cell(v.cxGridRateioDBTV, 2, "TRANSFEREIDOS"), QStringLiteral("-80,00"));
+        EXPECT_EQ(footer(v.cxGridRateioDBTV, "TOTAL"), QStringLiteral("495,00"));
+        EXPECT_EQ(footer(v.cxGridRateioDBTV, "TRANSFEREIDOS"), QStringLiteral("-200,00"));
+
+        EXPECT_EQ(rows(v.cxGridCustoDepartamentalDBTV), 4);
+        EXPECT_EQ(cell(v.cxGridCustoDepartamentalDBTV, 0, "TOTAL"), QString())
+            << "an ancestor's cells are empty";
+        EXPECT_EQ(footer(v.cxGridCustoDepartamentalDBTV, "TOTAL"), QStringLiteral("1.810,00"));
+
+        EXPECT_EQ(rows(v.cxGridLinhaProducaoDBBTV), 2);
+        const int abate =
+            cell(v.cxGridLinhaProducaoDBBTV, 0, "ID_APURACAO_LINHA") == QLatin1String("9001") ? 0 : 1;
+        EXPECT_EQ(cell(v.cxGridLinhaProducaoDBBTV, abate, "CUSTO_DIRETO"), QStringLiteral("1.234.567,89"));
+        EXPECT_EQ(cell(v.cxGridLinhaProducaoDBBTV, abate, "DIF_CUSTO_DIRETO"),
+                  QStringLiteral("1.234.067,89"));
+        EXPECT_EQ(cell(v.cxGridLinhaProducaoDBBTV, abate, "QTDE_PRODUZIDA"), QStringLiteral("12.345,6"));
+
+        EXPECT_TRUE(v.btnDetalhesRateio->isEnabled());
+        EXPECT_TRUE(v.btnDetalhesCustoDepartamental->isEnabled());
+    });
+    EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(ResultViewsTest, ABranchWithoutResultsEmptiesEveryGridAndDisablesBothButtons) {
+    whilePeriodOpen(Period, [&] {
+        ApuracaoResultViews& v = views();
+        choose(v.cmbFilialApuracao, Branch03);
+        EXPECT_EQ(rows(v.cxGridApuracaoDBTV), 0);
+        // The closing page follows the branch chosen on the calculation page, on its first sub-page.
+        editor().PageControlFechamento->setCurrentWidget(editor().tabLinhasProducao);
+        showPage(editor().tabFechamento);
+        EXPECT_EQ(editor().PageControlFechamento->currentWidget(), editor().tabRateios);
+        EXPECT_EQ(v.cmbFilialFechamento->currentText(), Branch03);
+        for (TableView* grid : grids())
+            EXPECT_EQ(rows(grid), 0) << grid->objectName().toStdString();
+        EXPECT_FALSE(v.btnDetalhesRateio->isEnabled());
+        EXPECT_FALSE(v.btnDetalhesCustoDepartamental->isEnabled());
+        // A disabled button opens nothing.
+        v.btnDetalhesRateioClick(v.btnDetalhesRateio);
+        EXPECT_TRUE(editor().findChildren<TF_ApuracaoCusteioDetalheRateio*>().isEmpty());
+    });
+    EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(ResultViewsTest, ABranchChosenOnTheClosingPageIsCarriedToTheCalculationPage) {
+    whilePeriodOpen(Period, [&] {
+        ApuracaoResultViews& v = views();
+        showPage(editor().tabFechamento);
+        choose(v.cmbFilialFechamento, Branch02);
+        EXPECT_EQ(rows(v.cxGridRateioDBTV), 0);
+        EXPECT_EQ(rows(v.cxGridCustoDepartamentalDBTV), 3);
+        EXPECT_EQ(rows(v.cxGridLinhaProducaoDBBTV), 1);
+        EXPECT_EQ(cell(v.cxGridLinhaProducaoDBBTV, 0, "CUSTO_DIRETO_PREVISTO"), QStringLiteral("0,00"));
+        EXPECT_EQ(rows(v.cxGridApuracaoDBTV), 7) << "the calculation page is reloaded when it is shown";
+        showPage(editor().tabApuracao);
+        EXPECT_EQ(v.cmbFilialApuracao->currentText(), Branch02);
+        EXPECT_EQ(rows(v.cxGridApuracaoDBTV), 3);
+        EXPECT_EQ(footer(v.cxGridApuracaoDBTV, "CUSTO_DIRETO"), QStringLiteral("700,00"));
+    });
+    // The next showing starts again on the head office.
+    whilePeriodOpen(Period, [&] {
+        EXPECT_EQ(views().cmbFilialApuracao->currentText(), QStringLiteral("<Matriz>"));
+        EXPECT_EQ(rows(views().cxGridApuracaoDBTV), 7);
+    });
+    EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(ResultViewsTest, DrillingIntoAGroupShowsItsMovementsWithTheGroupsSums) {
+    whilePeriodOpen(Period, [&] {
+        ApuracaoResultViews& v = views();
+        showPage(editor().tabFechamento);
+        TableView* groups = v.cxGridRateioDBTV;
+        whileDrillDownOpen(
+            [&] { v.btnDetalhesRateio->click(); },
+            [&](TF_ApuracaoCusteioDetalheRateio& window) {
+                EXPECT_EQ(window.windowTitle(),
+                          QStringLiteral("Detalhes da Apuração - Grupo Rateio: GRUPO UM"));
+                EXPECT_EQ(window.parent(), &editor());
+                TableView* movements = window.cxGridApuracaoMovimentoDBTV;
+                EXPECT_EQ(rows(movements), 4);
+                for (const auto& [drilled, grouped] : {std::pair{"CUSTOS_DIRETOS", "CUSTOS_DIRETOS"},
+                                                       {"CUSTOS_INDIRETOS", "CUSTOS_INDIRETOS"},
+                                                       {"CUSTOS_RATEADOS", "CUSTOS_RATEADOS"},
+                                                       {"TRANSFERIDOS", "TRANSFEREIDOS"}})
+                    EXPECT_EQ(footer(movements, drilled), cell(groups, 0, grouped)) << drilled;
+                EXPECT_EQ(footer(movements, "TRANSFERIDOS"), QStringLiteral("-120,00"));
+                EXPECT_EQ(cell(movements, 2, "DESC_OBJ_CUSTO_ORIGEM"), QStringLiteral("CELULA B1"));
+                EXPECT_EQ(cell(movements, 0, "CODIGO_OBJ_CUSTO_ORIGEM"), QString());
+            });
+        EXPECT_TRUE(editor().findChildren<TF_ApuracaoCusteioDetalheRateio*>().isEmpty()) << "released";
+    });
+    EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(ResultViewsTest, DrillingIntoACostObjectKeepsItsIndentationAndAnAncestorShowsNothing) {
+    whilePeriodOpen(Period, [&] {
+        ApuracaoResultViews& v = views();
+        showPage(editor().tabFechamento);
+        TableView* departmental = v.cxGridCustoDepartamentalDBTV;
+        departmental->setCurrentIndex(model(departmental).index(2, 0));
+        ASSERT_EQ(v.Q_CustoDepartamental->recNo(), 2);
+        whileDrillDownOpen(
+            [&] { v.btnDetalhesCustoDepartamental->click(); },
+            [&](TF_ApuracaoCusteioDetalheRateio& window) {
+                EXPECT_EQ(window.windowTitle(),
+                          QStringLiteral("Detalhes da Apuração - Objeto de Custo:         CELULA A1"));
+                EXPECT_EQ(rows(window.cxGridApuracaoMovimentoDBTV), 2);
+                EXPECT_EQ(footer(window.cxGridApuracaoMovimentoDBTV, "CUSTOS_DIRETOS"),
+                          QStringLiteral("1.000,00"));
+            });
+        departmental->setCurrentIndex(model(departmental).index(0, 0));
+        whileDrillDownOpen([&] { v.btnDetalhesCustoDepartamental->click(); },
+                           [&](TF_ApuracaoCusteioDetalheRateio& window) {
+                               EXPECT_EQ(
+                                   window.windowTitle(),
+                                   QStringLiteral("Detalhes da Apuração - Objeto de Custo: CUSTEIO TESTE"));
+                               EXPECT_EQ(rows(window.cxGridApuracaoMovimentoDBTV), 0);
+                           });
+    });
+    EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join(QLatin1Char('\n')).toStdString();
+}
+
+//! A view that cannot be opened is reported; it and the views after it stay closed and empty,
+//! the drill-down buttons keep their state and the editor goes on working.
+TEST_F(ResultViewsTest, AServerErrorWhileTheViewsOpenLeavesThemClosedAndTheEditorUsable) {
+    exec(QStringLiteral("ALTER TABLE KORVA_CST.GRUPO_RATEIO RENAME TO GRUPO_RATEIO_FORA"));
+    whilePeriodOpen(Period, [&] {
+        ASSERT_EQ(m_errors.size(), 1) << m_errors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(m_errors[0].contains(QLatin1String("GRUPO_RATEIO"))) << m_errors[0].toStdString();
+        for (db::Query* view : resultQueries())
+            EXPECT_FALSE(view->isActive()) << view->objectName().toStdString();
+        for (TableView* grid : grids())
+            EXPECT_EQ(rows(grid), 0) << grid->objectName().toStdString();
+        EXPECT_TRUE(editor().isVisible());
+        EXPECT_EQ(views().cmbFilialApuracao->currentText(), QStringLiteral("<Matriz>"));
+    });
+
+    exec(QStringLiteral("ALTER TABLE KORVA_CST.GRUPO_RATEIO_FORA RENAME TO GRUPO_RATEIO"));
+    m_errors.clear();
+    whilePeriodOpen(Period, [&] {
+        ApuracaoResultViews& v = views();
+        ASSERT_TRUE(m_errors.isEmpty());
+        ASSERT_TRUE(v.btnDetalhesRateio->isEnabled());
+        // Now the closing views fail on their first statement.
+        exec(QStringLiteral("ALTER TABLE KORVA_CST.GRUPO_RATEIO RENAME TO GRUPO_RATEIO_FORA"));
+        showPage(editor().tabFechamento);
+        ASSERT_EQ(m_errors.size(), 1) << m_errors.join(QLatin1Char('\n')).toStdString();
+        for (db::Query* view : {v.Q_Rateio, v.Q_CustoDepartamental, v.Q_LinhasProducao})
+            EXPECT_FALSE(view->isActive()) << view->objectName().toStdString();
+        EXPECT_EQ(rows(v.cxGridCustoDepartamentalDBTV), 0);
+        EXPECT_TRUE(v.btnDetalhesRateio->isEnabled()) << "the button keeps its state";
+        EXPECT_TRUE(v.btnDetalhesCustoDepartamental->isEnabled());
+        // Once the server answers again, the next page change brings everything back.
+        exec(QStringLiteral("ALTER TABLE KORVA_CST.GRUPO_RATEIO_FORA RENAME TO GRUPO_RATEIO"));
+        showPage(editor().tabApuracao);
+        showPage(editor().tabFechamento);
+        EXPECT_EQ(m_errors.size(), 1);
+        EXPECT_EQ(rows(v.cxGridRateioDBTV), 3);
+        EXPECT_EQ(rows(v.cxGridCustoDepartamentalDBTV), 4);
+    });
+}
+
+TEST_F(ResultViewsTest, ADrillDownThatCannotReadItsMovementsIsReleasedWithoutShowing) {
+    whilePeriodOpen(Period, [&] {
+        ApuracaoResultViews& v = views();
+        showPage(editor().tabFechamento);
+        exec(QStringLiteral("ALTER TABLE KORVA_FIS.CONTA_CONTABIL RENAME TO CONTA_CONTABIL_FORA"));
+        bool shown = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (auto* window =
+                    qobject_cast<TF_ApuracaoCusteioDetalheRateio*>(QApplication::activeModalWidget())) {
+                shown = true;
+                window->close();
+            }
+        });
+        watch.start(0);
+        v.btnDetalhesRateio->click();
+        EXPECT_FALSE(shown);
+        ASSERT_EQ(m_errors.size(), 1);
+        EXPECT_TRUE(m_errors[0].contains(QLatin1String("CONTA_CONTABIL"))) << m_errors[0].toStdString();
+        EXPECT_TRUE(editor().findChildren<TF_ApuracaoCusteioDetalheRateio*>().isEmpty()) << "released";
+        EXPECT_TRUE(v.btnDetalhesRateio->isEnabled());
+        exec(QStringLiteral("ALTER TABLE KORVA_FIS.CONTA_CONTABIL_FORA RENAME TO CONTA_CONTABIL"));
+    });
+}
+
+TEST_F(ResultViewsTest, ACalculationRunReloadsTheCostObjectView) {
+    whilePeriodOpen(3, [&] {
+        ApuracaoResultViews& v = views();
+        EXPECT_EQ(rows(v.cxGridApuracaoDBTV), 0) << "not calculated yet";
+        editor().btnApurar->click();
+        ASSERT_TRUE(m_errors.isEmpty()) << m_errors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_GT(rows(v.cxGridApuracaoDBTV), 0);
+        const double direct =
+            scalar(QStringLiteral(
+                       "SELECT SUM(VALOR) FROM KORVA_CST.APURACAO_MOVIMENTO WHERE ID_APURACAO_CUSTO = 3 "
+                       "AND CODIGO_EMPRESA = 1 AND ORIGEM = 'D'"))
+                .toDouble();
+        EXPECT_NEAR(sumOf(*v.Q_Apuracao, QStringLiteral("CUSTO_DIRETO")), direct, 0.005);
+    });
+}
+
+} // namespace
+} // namespace korva::test
