@@ -13,6 +13,7 @@
 #include <QUuid>
 #include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace korva::test {
 
@@ -136,6 +137,15 @@ private:
     QString m_output;
     bool m_started = false;
 };
+
+//! Prints a case of a parameterized test by its name.
+template <class Case>
+requires requires(const Case& tested) {
+    tested.name;
+}
+void PrintTo(const Case& tested, std::ostream* out) {
+    *out << tested.name;
+}
 
 //! Names each case of a parameterized test after its name field.
 struct CaseName {

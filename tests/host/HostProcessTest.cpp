@@ -8,6 +8,8 @@
 namespace korva::test {
 namespace {
 
+using korva::test::PrintTo;
+
 // korva-host as a user meets it, on a fresh demo stand-in: event-loop faults (a dialog whose
 // closing ends the host, an exit lost in nested event processing) show only in the real process.
 class HostProcessTest : public StandInFixture {

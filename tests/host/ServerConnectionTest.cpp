@@ -7,6 +7,8 @@
 namespace korva::host {
 namespace {
 
+using korva::test::PrintTo;
+
 struct AddressCase {
     const char* name;
     const char* text;
