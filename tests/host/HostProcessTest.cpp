@@ -71,7 +71,15 @@ TEST_F(HostProcessTest, ClosingTheErrorDialogKeepsTheListAndTheEditorRunning) {
     EXPECT_EQ(waiting["visible"], false);
     EXPECT_EQ(host.command(QStringLiteral("child F_ApuracaoCusteioDetalhe btnApurar"))["enabled"], true);
 
-    // The editor still answers the user: "Sair" closes it, back to the list.
+    // The editor still answers the user: a second "Apurar" is refused again, and Enter in the
+    // dialog's memo closes it as "&OK" did.
+    ASSERT_TRUE(host.done(QStringLiteral("click F_ApuracaoCusteioDetalhe btnApurar")));
+    ASSERT_TRUE(host.waitForModal(QStringLiteral("F_Erro"))) << host.output().toStdString();
+    ASSERT_TRUE(host.done(QStringLiteral("key F_Erro Memo1 Return")));
+    ASSERT_TRUE(host.waitForModal(QStringLiteral("F_ApuracaoCusteioDetalhe"))) << host.output().toStdString();
+    EXPECT_TRUE(host.windows().contains(QStringLiteral("F_ApuracaoCusteio")));
+
+    // "Sair" closes the editor, back to the list.
     ASSERT_TRUE(host.done(QStringLiteral("click F_ApuracaoCusteioDetalhe B_Sair")));
     ASSERT_TRUE(host.waitUntil([&] {
         return host.windows() == QStringList{QStringLiteral("F_ApuracaoCusteio")};
