@@ -6,6 +6,7 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <QtGlobal>
 
 namespace korva::errors {
 
@@ -70,23 +71,22 @@ void ErrorHandling::clearInconsistencies() {
 }
 
 std::optional<ErrorHandling::Message> ErrorHandling::handle(const QString& message) const noexcept {
-    if (isAccountingFailure(message))
-        return handleAccountingFailure(message);
-    try {
-        return Message{translate(message), message};
-    } catch (...) {
-        return Message{currentExceptionText().value_or(QString()), message};
+    QStringList failures;
+    if (isAccountingFailure(message)) {
+        failures = handleAccountingFailure();
+        if (failures.isEmpty())
+            return std::nullopt;
     }
+    return Message{shownText(message, failures), technicalText(message, failures)};
 }
 
-std::optional<ErrorHandling::Message>
-ErrorHandling::handleAccountingFailure(const QString& message) const noexcept {
-    // The first failure is the one to show; the clearing runs whatever happened before it, so that
-    // no inconsistency of this failure is left for the next one.
-    std::optional<QString> failure;
+QStringList ErrorHandling::handleAccountingFailure() const noexcept {
+    // The clearing runs whatever happened before it, so that no inconsistency of this failure is
+    // left for the next one; every step's failure is kept.
+    QStringList failures;
     const auto note = [&] {
-        if (!failure)
-            failure = currentExceptionText();
+        if (const std::optional<QString> failure = currentExceptionText())
+            failures << logged(*failure);
     };
     try {
         recordInconsistencies();
@@ -100,9 +100,29 @@ ErrorHandling::handleAccountingFailure(const QString& message) const noexcept {
     } catch (...) {
         note();
     }
-    if (!failure)
-        return std::nullopt;
-    return Message{*failure, message};
+    return failures;
+}
+
+QString ErrorHandling::shownText(const QString& message, QStringList& failures) noexcept {
+    try {
+        return translate(message);
+    } catch (...) {
+        // Without the server's translation the user still sees the error itself.
+        if (const std::optional<QString> failure = currentExceptionText())
+            failures << logged(*failure);
+        return message;
+    }
+}
+
+QString ErrorHandling::technicalText(const QString& message, const QStringList& failures) {
+    QStringList lines{message};
+    lines << failures;
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString ErrorHandling::logged(const QString& failure) {
+    qWarning("korva::errors: the error handler failed: %s", qUtf8Printable(failure));
+    return failure;
 }
 
 QString ErrorHandling::technicalInformation(const QString& shown, const QString& technical) {

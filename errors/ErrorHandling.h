@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -12,8 +13,10 @@ namespace korva::errors {
 //! and the recording and clearing of accounting inconsistencies around their report.
 //!
 //! handle() never throws. An error raised while it works (the translation query, the recording or
-//! the clearing of inconsistencies failing, the report window failing) is not lost: its raw text
-//! becomes the text the dialog shows, and the handled error's message stays the technical text.
+//! the clearing of inconsistencies failing, the report window failing) is logged with qWarning and
+//! kept: the dialog still shows the user's own error (its translation, or its raw text when the
+//! translation failed), and the technical text holds the user's error followed by every failure
+//! of the handler, one per line.
 //!
 //! @code
 //! const ErrorHandling handling([] { showInconsistencyWindow(); });
@@ -54,7 +57,7 @@ public:
     //! Handles one error's message. For an accounting failure: records the inconsistencies, reports
     //! them, then clears them whatever the report did; nothing is to be shown in the dialog unless
     //! one of these steps failed. For any other message: its translation, with the message as the
-    //! technical text.
+    //! technical text. Failures of these steps: see the class comment.
     std::optional<Message> handle(const QString& message) const noexcept;
 
     //! The clipboard text of "Copiar informações técnicas": a heading, the shown text, an empty
@@ -62,7 +65,13 @@ public:
     static QString technicalInformation(const QString& shown, const QString& technical);
 
 private:
-    std::optional<Message> handleAccountingFailure(const QString& message) const noexcept;
+    //! Records, reports and clears; the raw texts of the steps that failed.
+    QStringList handleAccountingFailure() const noexcept;
+    //! The translation of message; message itself when the translation fails (added to failures).
+    static QString shownText(const QString& message, QStringList& failures) noexcept;
+    static QString technicalText(const QString& message, const QStringList& failures);
+    //! Logs a failure of the handler; returns it.
+    static QString logged(const QString& failure);
 
     ReportInconsistencies m_report;
 };

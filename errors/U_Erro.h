@@ -23,8 +23,9 @@ namespace korva {
 //! information that "Copiar informações técnicas" puts on the clipboard.
 //!
 //! Nothing leaves Translate(): when the handler's own work fails (the translation query, the
-//! recording or the clearing of inconsistencies), the dialog shows that failure's raw text, and
-//! the error being handled becomes the technical text.
+//! recording or the clearing of inconsistencies), the dialog still shows the user's error (raw when
+//! its translation failed), every failure is logged, and the technical text holds the user's error
+//! followed by the failures.
 //!
 //! @code
 //! F_Erro = application.create<TF_Erro>();

@@ -1,7 +1,11 @@
-// korva-host: stands in for the suite. It opens the session on a stand-in database, leaves the
-// session parameters for the module, loads the module and calls its three entry points.
+// korva-host: stands in for the suite. It opens the session on a stand-in database (or on the
+// suite's Oracle server), leaves the session parameters for the module, loads the module and calls
+// its three entry points. It ends when the user has closed the last module window.
 
+#include "AutomationServer.h"
+#include "HostLifetime.h"
 #include "ModuleLibrary.h"
+#include "ServerConnection.h"
 #include "SessionParameters.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
@@ -13,30 +17,41 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
-// Saves the window the module shows on top (a modal one first), then closes it (for smoke checks).
-void scheduleScreenshot(const QString& file, int delayMs) {
-    QTimer::singleShot(delayMs, [file] {
-        QWidget* shown = QApplication::activeModalWidget();
-        if (!shown) {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (w->isVisible() && w->objectName().startsWith(QLatin1String("F_"))) {
-                    shown = w;
-                    break;
-                }
+using korva::host::HostLifetime;
+
+// Saves the window the module shows on top (a modal one first), closes it and ends the host.
+void takeScreenshot(const QString& file, HostLifetime& lifetime) {
+    QWidget* shown = QApplication::activeModalWidget();
+    if (!shown) {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && w->objectName().startsWith(QLatin1String("F_"))) {
+                shown = w;
+                break;
             }
         }
-        if (!shown) {
-            std::fprintf(stderr, "korva-host: no window to capture\n");
-            QApplication::exit(3);
-            return;
-        }
-        if (!shown->grab().save(file))
-            std::fprintf(stderr, "korva-host: cannot write %s\n", qPrintable(file));
-        shown->close();
-        QApplication::quit();
+    }
+    if (!shown) {
+        std::fprintf(stderr, "korva-host: no window to capture\n");
+        lifetime.requestExit(3);
+        return;
+    }
+    const bool saved = shown->grab().save(file);
+    if (!saved)
+        std::fprintf(stderr, "korva-host: cannot write %s\n", qPrintable(file));
+    // The exit is asked first, so that the closing (which may end the host too) keeps its code.
+    lifetime.requestExit(saved ? 0 : 3);
+    shown->close();
+}
+
+// The screenshot waits for the module's first window, then for the delay; the host's exit does not
+// depend on when that happens.
+void scheduleScreenshot(const QString& file, int delayMs, HostLifetime& lifetime) {
+    QObject::connect(&lifetime, &HostLifetime::firstWindowShown, &lifetime, [file, delayMs, &lifetime] {
+        QTimer::singleShot(delayMs, &lifetime, [file, &lifetime] { takeScreenshot(file, lifetime); });
     });
 }
 
@@ -52,47 +67,78 @@ int main(int argc, char* argv[]) {
     parser.addHelpOption();
     const QCommandLineOption database(QStringLiteral("database"), QStringLiteral("Stand-in database folder."),
                                       QStringLiteral("DIR"), QStringLiteral("demo-db"));
+    const QCommandLineOption connect(
+        QStringLiteral("connect"),
+        QStringLiteral(
+            "The suite's Oracle server instead of a stand-in: QOCI:CONNECTION or QODBC:CONNECTION. "
+            "The user and password come from KORVA_DB_USER and KORVA_DB_PASSWORD."),
+        QStringLiteral("DRIVER:CONNECTION"));
     const QCommandLineOption language(QStringLiteral("language"),
                                       QStringLiteral("1 Portuguese, 2 Spanish, 3 English."),
                                       QStringLiteral("N"), QStringLiteral("1"));
     const QCommandLineOption company(QStringLiteral("company"), QStringLiteral("The session's company."),
                                      QStringLiteral("N"), QStringLiteral("1"));
-    const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("The session's user."),
+    const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("The session's user (stand-in)."),
                                   QStringLiteral("NAME"), QStringLiteral("KORVA"));
     const QCommandLineOption modal(QStringLiteral("modal"),
                                    QStringLiteral("Open the costing window modally."));
     const QCommandLineOption screenshot(QStringLiteral("screenshot"),
                                         QStringLiteral("Save the costing window as a PNG and exit."),
                                         QStringLiteral("FILE"));
-    const QCommandLineOption screenshotDelay(QStringLiteral("screenshot-delay"),
-                                             QStringLiteral("Milliseconds before the screenshot is taken."),
-                                             QStringLiteral("MS"), QStringLiteral("800"));
+    const QCommandLineOption screenshotDelay(
+        QStringLiteral("screenshot-delay"),
+        QStringLiteral("Milliseconds from the first window's showing to the screenshot."),
+        QStringLiteral("MS"), QStringLiteral("800"));
     const QCommandLineOption module(QStringLiteral("module"), QStringLiteral("The module library."),
                                     QStringLiteral("PATH"));
-    parser.addOptions({database, language, company, user, modal, screenshot, screenshotDelay, module});
+    const QCommandLineOption automation(
+        QStringLiteral("automation"),
+        QStringLiteral("Take line commands on the local socket NAME (for tests; same user only)."),
+        QStringLiteral("NAME"));
+    parser.addOptions(
+        {database, connect, language, company, user, modal, screenshot, screenshotDelay, module, automation});
     parser.process(app);
 
+    HostLifetime lifetime;
     try {
-        const QString dir = parser.value(database);
-        // Connections of the module's own (never made in normal use) open on the same folder.
-        korva::db::Database::setConnectionFactory([dir, name = parser.value(user)](const QStringList&) {
-            return korva::server::openSession(dir, {name.toUpper(), {}});
-        });
-        const auto session = korva::server::openSession(dir, {parser.value(user).toUpper(), {}});
+        korva::host::AutomationServer automationServer;
+        if (parser.isSet(automation))
+            automationServer.listen(parser.value(automation));
+
+        std::unique_ptr<korva::db::Connection> session;
+        QString sessionUser = parser.value(user);
+        if (parser.isSet(connect)) {
+            const auto address = korva::host::ServerConnection::Address::parse(parser.value(connect));
+            const auto credentials = korva::host::ServerConnection::Credentials::fromEnvironment();
+            session = korva::host::ServerConnection::open(address, credentials);
+            sessionUser = credentials.user;
+            // Connections of the module's own (never made in normal use) open on the same server.
+            korva::db::Database::setConnectionFactory([address, credentials](const QStringList&) {
+                return korva::host::ServerConnection::open(address, credentials);
+            });
+        } else {
+            const QString dir = parser.value(database);
+            korva::db::Database::setConnectionFactory([dir, name = sessionUser](const QStringList&) {
+                return korva::server::openSession(dir, {name.toUpper(), {}});
+            });
+            session = korva::server::openSession(dir, {sessionUser.toUpper(), {}});
+        }
         korva::host::setSessionCompany(*session, parser.value(company).toDouble());
         korva::host::writeSessionParameters(*session,
                                             {{QStringLiteral("LANGUAGE"), parser.value(language)},
                                              {QStringLiteral("DEFAULT COMPANY"), parser.value(company)},
-                                             {QStringLiteral("USER NAME"), parser.value(user)}});
+                                             {QStringLiteral("USER NAME"), sessionUser}});
         korva::host::ModuleLibrary library(parser.isSet(module) ? parser.value(module)
                                                                 : korva::host::ModuleLibrary::defaultPath());
         library.dbSync(session.get());
         if (parser.isSet(screenshot))
-            scheduleScreenshot(parser.value(screenshot), parser.value(screenshotDelay).toInt());
+            scheduleScreenshot(parser.value(screenshot), parser.value(screenshotDelay).toInt(), lifetime);
         library.exApuracaoCusteio(parser.isSet(modal));
-        int result = 0;
-        if (!parser.isSet(modal))
-            result = QApplication::exec();
+        int result = lifetime.exitCode();
+        if (!parser.isSet(modal)) {
+            lifetime.windowsOpened();
+            result = lifetime.exec();
+        }
         library.libExit();
         return result;
     } catch (const korva::db::DatabaseError& error) {

@@ -23,8 +23,7 @@ __attribute__((destructor)) void unloadModule() {
 }
 
 korva::Module& module() {
-    korva::Module::load();
-    return *korva::Module::instance();
+    return korva::Module::require();
 }
 
 } // namespace

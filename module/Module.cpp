@@ -9,11 +9,19 @@
 #include "platform/ui/LanguageDispatcher.h"
 
 #include <QScopeGuard>
+#include <stdexcept>
+#include <string>
 
 namespace korva {
 
 namespace {
 Module* g_module = nullptr;
+// Why the load sequence could not create the module, for the entry points to report. A function's
+// static, since the load runs from the library's constructor, before namespace-scope objects exist.
+std::string& loadFailure() {
+    static std::string text;
+    return text;
+}
 
 // "LANGUAGE" as an integer from 1 to 3; anything else is Portuguese.
 int languageOf(const db::Database& database) {
@@ -45,6 +53,7 @@ Module::~Module() {
 }
 
 void Module::LibExit() {
+    m_released = true;
     // Each reference is cleared before its object goes; an empty one is skipped. The exception
     // handler goes with the error dialog.
     if (TF_Erro* dialog = F_Erro) {
@@ -58,9 +67,30 @@ void Module::LibExit() {
     }
 }
 
-void Module::load() {
-    if (!g_module)
+void Module::load() noexcept {
+    if (g_module)
+        return;
+    // Runs from the library's constructor, where an exception would end the host's process: the
+    // failure is kept and the entry points report it.
+    try {
         g_module = new Module();
+        loadFailure().clear();
+    } catch (const std::exception& error) {
+        loadFailure() = error.what();
+    }
+}
+
+Module& Module::require() {
+    load();
+    if (!g_module)
+        throw std::runtime_error("the costing module could not start: " + loadFailure());
+    return *g_module;
+}
+
+void Module::requireNotReleased(const char* entryPoint) const {
+    if (m_released)
+        throw std::logic_error(std::string(entryPoint) +
+                               ": the module was released by LibExit; unload the library and load it again");
 }
 
 void Module::unload() {
@@ -69,6 +99,7 @@ void Module::unload() {
 }
 
 void Module::DBSync(db::Connection* session) {
+    requireNotReleased("DBSync");
     m_application->ensureMainWindow();
     m_application->setExceptionHandler(exceptionHandlerOf(F_Erro));
     db::Database& database = DataModule_Library->Database1;
@@ -83,7 +114,11 @@ void Module::DBSync(db::Connection* session) {
 }
 
 void Module::Ex_F_ApuracaoCusteio(bool modal) {
-    auto* window = m_application->create<TF_ApuracaoCusteio>(m_application->mainWindow());
+    requireNotReleased("Ex_F_ApuracaoCusteio");
+    // Owned by the application object but without a parent window: a window with one (the hidden
+    // main window) is a secondary window to Qt, and closing a dialog while only secondary windows
+    // are visible would end the host's application.
+    auto* window = m_application->create<TF_ApuracaoCusteio>();
     F_ApuracaoCusteio = window;
     if (!modal) {
         window->ensureCreated();

@@ -39,7 +39,9 @@ public:
     //! The module's application object, or nullptr when none exists.
     static Application* current();
 
-    //! The hidden main window, created on the first call; the same window afterwards.
+    //! The hidden main window, created on the first call; the same window afterwards. Module windows
+    //! are not made its children: to Qt a window with a parent window is a secondary one, and an
+    //! application whose visible windows are all secondary ends when a dialog over them closes.
     QWidget* ensureMainWindow();
     //! The hidden main window, or nullptr before ensureMainWindow().
     QWidget* mainWindow() const { return m_mainWindow; }

@@ -387,12 +387,13 @@ struct HandlerFailureCase {
     const char* breakIt; // a statement run before the error is handled; empty for none
     bool detachDataBase; // Data_Base no longer attached to the session
     const char* error;   // the error being handled
-    const char* rawText; // part of the failure's raw text that the dialog shows
+    const char* shown;   // what the dialog shows: the user's error, translated when that works
+    const char* failure; // part of the handler's failure, kept in the technical text
 };
 
 class HandlerFailure : public ErrorDialogTest, public ::testing::WithParamInterface<HandlerFailureCase> {};
 
-TEST_P(HandlerFailure, ShowsTheFailuresRawTextInTheDialog) {
+TEST_P(HandlerFailure, ShowsTheUsersErrorAndKeepsTheFailureInTheTechnicalText) {
     const HandlerFailureCase& param = GetParam();
     if (*param.breakIt)
         exec(QString::fromLatin1(param.breakIt));
@@ -407,23 +408,27 @@ TEST_P(HandlerFailure, ShowsTheFailuresRawTextInTheDialog) {
     dialog->Translate(nullptr, db::DatabaseError(QString::fromUtf8(param.error)));
 
     EXPECT_EQ(watcher.answered(), QStringList{QStringLiteral("F_Erro")});
-    EXPECT_TRUE(shown.contains(QString::fromUtf8(param.rawText))) << shown.toStdString();
-    EXPECT_EQ(dialog->mensagemTecnica(), QString::fromUtf8(param.error));
+    EXPECT_EQ(shown, QString::fromUtf8(param.shown));
+    const QStringList technical = dialog->mensagemTecnica().split(QLatin1Char('\n'));
+    ASSERT_GE(technical.size(), 2) << dialog->mensagemTecnica().toStdString();
+    EXPECT_EQ(technical.front(), QString::fromUtf8(param.error));
+    EXPECT_TRUE(technical[1].contains(QString::fromUtf8(param.failure))) << technical[1].toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, HandlerFailure,
     ::testing::Values(
-        HandlerFailureCase{"DataBaseNotAttached", "", true, "ORA-20001: x",
+        HandlerFailureCase{"DataBaseNotAttached", "", true, "ORA-20001: x", "ORA-20001: x",
                            "database 'Data_Base' is not connected"},
         HandlerFailureCase{"TranslationFunctionFails",
                            "ALTER TABLE KORVA.ERRO_MENSAGEM RENAME TO ERRO_MENSAGEM_OLD", false,
-                           "ORA-20001: x", "ERRO_MENSAGEM"},
+                           "ORA-20001: x", "ORA-20001: x", "ERRO_MENSAGEM"},
         HandlerFailureCase{"RecordingFails",
                            "ALTER TABLE KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO RENAME TO INCONSISTENCIA_OLD",
-                           false, "ORA-20010: CTB_ONLINE - falha", "INCONSISTENCIA_CONTABILIZACAO"},
+                           false, "ORA-20010: CTB_ONLINE - falha",
+                           "Falha na contabilização on-line do custeio.", "INCONSISTENCIA_CONTABILIZACAO"},
         HandlerFailureCase{"AccountingFailureWithoutDataBase", "", true, "ORA-20010: CTB_ONLINE - falha",
-                           "database 'Data_Base' is not connected"}),
+                           "ORA-20010: CTB_ONLINE - falha", "database 'Data_Base' is not connected"}),
     CaseName());
 
 // As the application's exception handler -----------------------------------------------------------
@@ -480,7 +485,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [] { throw std::runtime_error("ORA-20003: x"); },
                     true,
                     {QStringLiteral("F_Erro")},
-                    "database 'Data_Base' is not connected"}),
+                    "ORA-20003: x"}),
     CaseName());
 
 TEST_F(ErrorDialogTest, WithTheDialogGoneTheHandlerShowsAnErrorBox) {

@@ -87,8 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
 //! What a report of inconsistencies does while the rows are recorded.
 struct ReportCase {
     const char* name;
-    std::function<void()> act; // runs inside the report, after the rows were counted
-    std::optional<const char*> shown;
+    std::function<void()> act;          // runs inside the report, after the rows were counted
+    std::optional<const char*> failure; // the report's failure, kept in the technical text
 };
 
 class AccountingFailureHandling : public test::DataBaseFixture,
@@ -123,10 +123,13 @@ TEST_P(AccountingFailureHandling, ReportsTheRecordedRowsThenAlwaysClearsThem) {
     EXPECT_EQ(rowsDuringReport, 2);
     EXPECT_EQ(recordedRows(), 0);
     EXPECT_TRUE(session.pendingInconsistencies.empty());
-    if (const auto shown = GetParam().shown) {
+    if (const auto failure = GetParam().failure) {
+        // The user's error is what the dialog shows; the report's failure joins it in the
+        // technical text.
         ASSERT_TRUE(message.has_value());
-        EXPECT_EQ(message->shown, QString::fromUtf8(*shown));
-        EXPECT_EQ(message->technical, QStringLiteral("ORA-20010: CTB_ONLINE - falha"));
+        EXPECT_EQ(message->shown, QStringLiteral("Falha na contabilização on-line do custeio."));
+        EXPECT_EQ(message->technical,
+                  QStringLiteral("ORA-20010: CTB_ONLINE - falha\n") + QString::fromUtf8(*failure));
     } else {
         EXPECT_FALSE(message.has_value());
     }
@@ -143,6 +146,75 @@ INSTANTIATE_TEST_SUITE_P(
                                  "relatório indisponível"},
                       ReportCase{"EndedSilently", [] { throw db::Abort(); }, std::nullopt}),
     CaseName());
+
+//! Collects the warnings logged while it lives.
+class WarningLog {
+public:
+    WarningLog() {
+        s_lines.clear();
+        m_previous = qInstallMessageHandler(&WarningLog::collect);
+    }
+    ~WarningLog() { qInstallMessageHandler(m_previous); }
+    WarningLog(const WarningLog&) = delete;
+    WarningLog& operator=(const WarningLog&) = delete;
+
+    const QStringList& lines() const { return s_lines; }
+
+private:
+    static void collect(QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtWarningMsg)
+            s_lines << text;
+    }
+
+    static inline QStringList s_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+
+class HandlerFailures : public test::DataBaseFixture {};
+
+// The report fails, and the clearing after it fails too: the user still sees the translation of
+// their own error, and both failures are in the technical text and in the log.
+TEST_F(HandlerFailures, EveryFailureIsLoggedAndKeptBesideTheUsersError) {
+    const WarningLog log;
+    const ErrorHandling handling([this] {
+        exec(QStringLiteral(
+            "ALTER TABLE KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO RENAME TO INCONSISTENCIA_OLD"));
+        throw std::runtime_error("relatório indisponível");
+    });
+
+    const std::optional<ErrorHandling::Message> message =
+        handling.handle(QStringLiteral("ORA-20010: CTB_ONLINE - x"));
+
+    ASSERT_TRUE(message.has_value());
+    EXPECT_EQ(message->shown, QStringLiteral("Falha na contabilização on-line do custeio."));
+    const QStringList technical = message->technical.split(QLatin1Char('\n'));
+    ASSERT_EQ(technical.size(), 3) << message->technical.toStdString();
+    EXPECT_EQ(technical[0], QStringLiteral("ORA-20010: CTB_ONLINE - x"));
+    EXPECT_EQ(technical[1], QStringLiteral("relatório indisponível"));
+    EXPECT_TRUE(technical[2].contains(QStringLiteral("INCONSISTENCIA_CONTABILIZACAO")))
+        << technical[2].toStdString();
+    ASSERT_EQ(log.lines().size(), 2) << log.lines().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(log.lines()[0].contains(technical[1]));
+    EXPECT_TRUE(log.lines()[1].contains(technical[2]));
+}
+
+// Without its translation the user's error is shown as it stands.
+TEST_F(HandlerFailures, AFailedTranslationShowsTheRawErrorAndIsLogged) {
+    exec(QStringLiteral("ALTER TABLE KORVA.ERRO_MENSAGEM RENAME TO ERRO_MENSAGEM_OLD"));
+    const WarningLog log;
+
+    const std::optional<ErrorHandling::Message> message =
+        ErrorHandling({}).handle(QStringLiteral("ORA-20003: Apuração 1"));
+
+    ASSERT_TRUE(message.has_value());
+    EXPECT_EQ(message->shown, QStringLiteral("ORA-20003: Apuração 1"));
+    const QStringList technical = message->technical.split(QLatin1Char('\n'));
+    ASSERT_EQ(technical.size(), 2) << message->technical.toStdString();
+    EXPECT_EQ(technical[0], QStringLiteral("ORA-20003: Apuração 1"));
+    EXPECT_TRUE(technical[1].contains(QStringLiteral("ERRO_MENSAGEM"))) << technical[1].toStdString();
+    ASSERT_EQ(log.lines().size(), 1);
+    EXPECT_TRUE(log.lines()[0].contains(technical[1]));
+}
 
 } // namespace
 } // namespace korva::errors

@@ -1,6 +1,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/LanguageDispatcher.h"
 #include "platform/ui/MessageService.h"
@@ -13,6 +14,7 @@
 #include <QLibrary>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <functional>
 
 using korva::ui::LanguageDispatcher;
 using korva::ui::MessageService;
@@ -52,6 +54,15 @@ protected:
         exec(QStringLiteral("INSERT INTO KORVA.KORVA_SESSION VALUES (?, ?, ?)"), {name, value, order});
     }
     void dbSync() { m_dbSync(nullptr, m_connection.get(), nullptr); }
+    //! The text of the error a call raises; "no error" when it raises none.
+    static std::string errorOf(const std::function<void()>& call) {
+        try {
+            call();
+        } catch (const std::exception& error) {
+            return error.what();
+        }
+        return "no error";
+    }
 
     static std::vector<QDialog*> costingWindows() {
         std::vector<QDialog*> found;
@@ -210,4 +221,68 @@ TEST_F(ModuleTest, LibExitFreesTheErrorDialogBeforeTheDataModule) {
     m_libExit();
     EXPECT_TRUE(dataModuleAliveWhenDialogWent);
     EXPECT_EQ(korva::db::Database::find(QStringLiteral("Data_Base")), nullptr);
+}
+
+// Qt ends an application when its last primary window closes. The list window must be one, so that
+// closing the error dialog over it leaves a host with Qt's default rule running.
+TEST_F(ModuleTest, ClosingTheErrorDialogOverTheListDoesNotEndTheApplication) {
+    ASSERT_TRUE(QGuiApplication::quitOnLastWindowClosed());
+    dbSync();
+    m_ex(nullptr, 0);
+    ASSERT_EQ(costingWindows().size(), 1u);
+    QDialog* const list = costingWindows().front();
+    bool lastWindowClosed = false;
+    const QMetaObject::Connection watch =
+        QObject::connect(qApp, &QGuiApplication::lastWindowClosed, [&] { lastWindowClosed = true; });
+    QStringList answered;
+    QTimer::singleShot(0, [&] {
+        {
+            const korva::test::ModalWatcher watcher([](QWidget* modal) { modal->close(); });
+            korva::ui::guarded(
+                list, [] { throw korva::db::DatabaseError(QStringLiteral("ORA-20003: Apuração 1")); });
+            answered = watcher.answered();
+        }
+        // Whatever the closing posted (Qt's quit included) runs before this exit.
+        QTimer::singleShot(0, [] { QApplication::exit(7); });
+    });
+    const int code = QApplication::exec();
+    QObject::disconnect(watch);
+    EXPECT_EQ(answered, QStringList{QStringLiteral("F_Erro")});
+    EXPECT_FALSE(lastWindowClosed);
+    EXPECT_EQ(code, 7);
+    EXPECT_TRUE(list->isVisible());
+}
+
+// After LibExit only unloading is allowed: the entry points say so instead of crashing.
+TEST_F(ModuleTest, EntryPointsAfterLibExitRaiseAClearError) {
+    dbSync();
+    m_libExit();
+    const std::string sync = errorOf([&] { dbSync(); });
+    EXPECT_NE(sync.find("DBSync: the module was released by LibExit"), std::string::npos) << sync;
+    const std::string ex = errorOf([&] { m_ex(nullptr, 0); });
+    EXPECT_NE(ex.find("Ex_F_ApuracaoCusteio: the module was released by LibExit"), std::string::npos) << ex;
+    EXPECT_TRUE(costingWindows().empty());
+    // A second LibExit changes nothing.
+    m_libExit();
+}
+
+// A process that already has the module's application object (another copy of the library, or a
+// host of the same toolkit) cannot start the module a second time; loading must not end the
+// process, and the entry points say why.
+TEST_F(ModuleTest, ALoadBesideAnotherApplicationObjectRaisesAClearError) {
+    unload();
+    {
+        const korva::ui::Application other;
+        load();
+        const std::string message = errorOf([&] { dbSync(); });
+        EXPECT_NE(message.find("the costing module could not start"), std::string::npos) << message;
+        EXPECT_NE(message.find("already has an application object"), std::string::npos) << message;
+        EXPECT_TRUE(costingWindows().empty());
+        unload();
+    }
+    // Without the other object the library starts again.
+    load();
+    dbSync();
+    m_ex(nullptr, 0);
+    EXPECT_EQ(costingWindows().size(), 1u);
 }
