@@ -131,12 +131,13 @@ void DatabaseCreator::fillMainFile(const CreateOptions& options) {
 }
 
 void DatabaseCreator::runCosting(const CreateOptions& options) const {
-    if (options.data != DataSet::Demo)
+    const std::vector<DemoDataGenerator::CostingStep> steps = DemoDataGenerator::costingSteps(options.data);
+    if (steps.empty())
         return;
-    // The demo's calculated and closed periods are the server's own costing run, not made-up rows.
+    // The calculated and closed periods are the server's own costing run, not made-up rows.
     const auto connection = openSession(m_folder.path());
     connection->startTransaction();
-    for (const DemoDataGenerator::CostingStep& step : DemoDataGenerator::demoCostingSteps())
+    for (const DemoDataGenerator::CostingStep& step : steps)
         connection->callProcedure(step.routine, {static_cast<double>(step.idApuracaoCusto)});
     connection->commit();
 }

@@ -6,7 +6,9 @@
 #include "SqliteStatement.h"
 
 #include <QDate>
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <random>
 
 namespace korva::server {
@@ -197,9 +199,10 @@ struct Period {
     int month;
 };
 
-// Periods of company 1 (January closed, February calculated, March and April open) and one of
+// Periods of company 1 (January closed, February calculated, March and April open), one of company
+// 2, and January of the associated company 3, calculated: it is costed in its own periods.
 // company 2.
-const std::vector<Period> periods{{1, 1, 1}, {2, 1, 2}, {3, 1, 3}, {4, 1, 4}, {5, 2, 1}};
+const std::vector<Period> periods{{1, 1, 1}, {2, 1, 2}, {3, 1, 3}, {4, 1, 4}, {5, 2, 1}, {6, 3, 1}};
 
 QString dayText(int year, int month, int day) {
     return dateToText(QDateTime(QDate(year, month, day), QTime(0, 0)));
@@ -209,26 +212,225 @@ QString lastDayText(int year, int month) {
     return dayText(year, month, QDate(year, month, 1).daysInMonth());
 }
 
+//! What a data set holds besides its postings and production, in owned rows: the demo's tables as
+//! they stand, or the large set built from the demo's by rule.
+struct Shape {
+    struct CostObjectRow {
+        QString classificacao;
+        QString descricao;
+    };
+    struct GroupRow {
+        qint64 id;
+        QString descricao;
+        int ordem;
+        double percentual;
+        std::vector<qint64> members;
+        std::vector<std::pair<qint64, double>> targets;
+    };
+    struct LineRow {
+        qint64 id;
+        QString descricao;
+        int company;
+        QString tipoProcesso;
+        qint64 costObject;
+    };
+
+    struct CompanyRow {
+        int code;
+        QString name;
+    };
+
+    std::vector<CompanyRow> companies;
+    std::vector<Branch> branches;
+    std::vector<CostObjectRow> costObjects;
+    std::vector<qint64> postingLeaves; // the cost objects that postings go to
+    std::vector<GroupRow> groups;
+    std::vector<LineRow> lines;
+    std::vector<Period> periods;
+    std::vector<int> postingCompanies;
+    int months = 0;
+    //! How many consecutive posting leaves each company posts to (all of them when 0), so that a
+    //! branch works with its own departments rather than with every cost object of the group.
+    std::size_t leavesPerCompany = 0;
+};
+
+Shape demoShape() {
+    Shape shape;
+    for (const Company& company : companies)
+        shape.companies.push_back({company.code, QString::fromUtf8(company.name)});
+    shape.branches = branches;
+    for (const CostObject& object : costObjects) {
+        const QString classificacao = QString::fromLatin1(object.classificacao);
+        shape.costObjects.push_back({classificacao, QString::fromUtf8(object.descricao)});
+        if (classificacao.count(QLatin1Char('.')) == 2)
+            shape.postingLeaves.push_back(codeOf(classificacao));
+    }
+    for (const Group& group : groups) {
+        Shape::GroupRow row{group.id, QString::fromUtf8(group.descricao), group.ordem, group.percentual, {},
+                            {}};
+        for (const char* member : group.members)
+            row.members.push_back(codeOf(QString::fromLatin1(member)));
+        for (const auto& [target, weight] : group.targets)
+            row.targets.emplace_back(codeOf(QString::fromLatin1(target)), weight);
+        shape.groups.push_back(std::move(row));
+    }
+    for (const Line& line : lines)
+        shape.lines.push_back({line.id, QString::fromUtf8(line.descricao), line.company,
+                               QString::fromLatin1(line.tipoProcesso),
+                               codeOf(QString::fromLatin1(line.costObject))});
+    shape.periods = periods;
+    for (const Company& company : companies)
+        shape.postingCompanies.push_back(company.code);
+    shape.months = demoMonths;
+    return shape;
+}
+
+// The large set's tree: four roots, then 4, 4, 4 and 4 children each, then 5 leaves each: 6,484
+// cost objects on six levels, 5,120 of them leaves.
+constexpr std::array<int, 5> largeFanOut{4, 4, 4, 4, 5};
+constexpr int largeGroups = 50;
+constexpr int largeMembersPerGroup = 10;
+constexpr int largeBranches = 20; // ordinary branches of head office 1
+
+void addLargeTree(Shape& shape, std::vector<qint64>& serviceLeaves, std::vector<qint64>& productionLeaves) {
+    const std::array<const char*, 4> roots{"ADMINISTRAÇÃO", "PRODUÇÃO", "APOIO", "COMERCIAL"};
+    // Depth first, so that the classification order is the tree's order.
+    std::function<void(const QString&, const QString&, std::size_t)> addChildren =
+        [&](const QString& parent, const QString& rootName, std::size_t depth) {
+            const int fanOut = largeFanOut.at(depth);
+            for (int child = 1; child <= fanOut; ++child) {
+                const bool leaf = depth + 1 == largeFanOut.size();
+                const QString classificacao =
+                    parent + QLatin1Char('.') +
+                    QStringLiteral("%1").arg(child, leaf ? 3 : 2, 10, QLatin1Char('0'));
+                shape.costObjects.push_back({classificacao, (leaf ? QStringLiteral("CENTRO DE CUSTO ")
+                                                                  : rootName + QLatin1Char(' ')) +
+                                                                classificacao});
+                if (leaf) {
+                    const qint64 code = codeOf(classificacao);
+                    shape.postingLeaves.push_back(code);
+                    (rootName == QStringLiteral("PRODUÇÃO") ? productionLeaves : serviceLeaves)
+                        .push_back(code);
+                } else {
+                    addChildren(classificacao, rootName, depth + 1);
+                }
+            }
+        };
+    for (std::size_t root = 0; root < roots.size(); ++root) {
+        const QString classificacao = QString::number(root + 1);
+        const QString name = QString::fromUtf8(roots.at(root));
+        shape.costObjects.push_back({classificacao, name});
+        addChildren(classificacao, name, 0);
+    }
+}
+
+Shape largeShape(SeededRandom& random) {
+    Shape shape;
+    for (const Company& company : companies)
+        shape.companies.push_back({company.code, QString::fromUtf8(company.name)});
+    shape.branches = branches;
+    // The demo's three ordinary branches of head office 1 (11 to 13) and seventeen more, companies
+    // 31 to 47 numbered 4 to 20.
+    for (int number = 4; number <= largeBranches; ++number) {
+        const int code = 27 + number;
+        shape.companies.push_back({code, QStringLiteral("KORVA ALIMENTOS - FILIAL %1").arg(number)});
+        shape.branches.push_back({1, code, number, 0});
+    }
+    std::vector<qint64> serviceLeaves;
+    std::vector<qint64> productionLeaves;
+    addLargeTree(shape, serviceLeaves, productionLeaves);
+
+    // The production lines' cost objects, which the groups' costs end up on.
+    std::vector<qint64> lineObjects;
+    while (lineObjects.size() < 24) {
+        const qint64 object = random.pick(productionLeaves);
+        if (std::find(lineObjects.begin(), lineObjects.end(), object) == lineObjects.end())
+            lineObjects.push_back(object);
+    }
+
+    // Chained groups: each group's targets are two members of the next group and two cost objects
+    // of production lines, so that cost travels down the calculation order to the lines; every
+    // fifth group keeps a part.
+    for (int g = 0; g < largeGroups; ++g) {
+        Shape::GroupRow group{g + 1, QStringLiteral("RATEIO %1").arg(g + 1, 2, 10, QLatin1Char('0')),
+                              g + 1, g % 5 == 4 ? 80.0 : 100.0,
+                              {},    {}};
+        for (int m = 0; m < largeMembersPerGroup; ++m)
+            group.members.push_back(serviceLeaves.at(static_cast<std::size_t>(g * largeMembersPerGroup + m)));
+        if (g + 1 < largeGroups) {
+            for (int m = 0; m < 2; ++m)
+                group.targets.emplace_back(
+                    serviceLeaves.at(static_cast<std::size_t>((g + 1) * largeMembersPerGroup + m)), 1.0);
+        }
+        while (group.targets.size() < 4) {
+            const qint64 target = random.pick(lineObjects);
+            if (std::none_of(group.targets.begin(), group.targets.end(),
+                             [&](const auto& existing) { return existing.first == target; }))
+                group.targets.emplace_back(target, static_cast<double>(random.between(1, 5)));
+        }
+        shape.groups.push_back(std::move(group));
+    }
+
+    // Two lines per producing company on production cost objects, the processes in turn; a third line
+    // of the head office shares its first line's cost object.
+    const std::array<const char*, 3> processes{"M", "I", "C"};
+    qint64 lineId = 0;
+    std::vector<int> producing{1};
+    for (const Branch& branch : shape.branches)
+        if (branch.head == 1 && branch.coligada == 0)
+            producing.push_back(branch.company);
+    for (const int company : producing) {
+        for (int l = 0; l < 2; ++l) {
+            ++lineId;
+            shape.lines.push_back({lineId, QStringLiteral("LINHA %1 DA EMPRESA %2").arg(l + 1).arg(company),
+                                   company,
+                                   QString::fromLatin1(processes.at(static_cast<std::size_t>(lineId % 3))),
+                                   random.pick(lineObjects)});
+        }
+    }
+    shape.lines.push_back({++lineId, QStringLiteral("LINHA 3 DA EMPRESA 1"), 1, QStringLiteral("I"),
+                           shape.lines.front().costObject});
+
+    // January of head office 1 is calculated when the set is made; February is open; the associated
+    // company has a period of its own.
+    shape.periods = {{1, 1, 1}, {2, 1, 2}, {3, 3, 1}};
+    for (const Shape::CompanyRow& company : shape.companies)
+        shape.postingCompanies.push_back(company.code);
+    shape.months = 3;
+    shape.leavesPerCompany = 1536;
+    return shape;
+}
+
 } // namespace
 
 DemoDataGenerator::DemoDataGenerator(sqlite3* db, quint32 seed)
     : m_db(db)
     , m_seed(seed) {}
 
-std::vector<DemoDataGenerator::CostingStep> DemoDataGenerator::demoCostingSteps() {
+std::vector<DemoDataGenerator::CostingStep> DemoDataGenerator::costingSteps(DataSet data) {
     const QString package = QStringLiteral("KORVA_CST.PKG_APURACAO_CUSTO.");
-    return {{package + QStringLiteral("APURAR_CUSTO"), 1},
-            {package + QStringLiteral("FECHAR_APURACAO"), 1},
-            {package + QStringLiteral("APURAR_CUSTO"), 2}};
+    switch (data) {
+    case DataSet::Empty:
+        break;
+    case DataSet::Demo:
+        return {{package + QStringLiteral("APURAR_CUSTO"), 1},
+                {package + QStringLiteral("FECHAR_APURACAO"), 1},
+                {package + QStringLiteral("APURAR_CUSTO"), 2},
+                {package + QStringLiteral("APURAR_CUSTO"), 6}};
+    case DataSet::Large:
+        return {{package + QStringLiteral("APURAR_CUSTO"), 1}};
+    }
+    return {};
 }
 
 void DemoDataGenerator::generate(DataSet data, qint64 largePostings) {
     SeededRandom random(m_seed);
+    const Shape shape = data == DataSet::Large ? largeShape(random) : demoShape();
 
     SqliteStatement empresa(m_db, QStringLiteral("INSERT INTO KORVA_FIS.EMPRESA VALUES (?, ?, ?)"));
-    for (const Company& company : companies) {
+    for (const Shape::CompanyRow& company : shape.companies) {
         empresa.bindInt(1, company.code);
-        empresa.bindText(2, QString::fromUtf8(company.name));
+        empresa.bindText(2, company.name);
         if (company.code == 1)
             empresa.bindBlob(3, DemoLogo::bitmap());
         else
@@ -236,7 +438,7 @@ void DemoDataGenerator::generate(DataSet data, qint64 largePostings) {
         empresa.execute();
     }
     SqliteStatement filial(m_db, QStringLiteral("INSERT INTO KORVA_FIS.FILIAL VALUES (?, ?, ?, ?)"));
-    for (const Branch& branch : branches) {
+    for (const Branch& branch : shape.branches) {
         filial.bindInt(1, branch.head);
         filial.bindInt(2, branch.company);
         filial.bindInt(3, branch.number);
@@ -245,20 +447,16 @@ void DemoDataGenerator::generate(DataSet data, qint64 largePostings) {
     }
 
     SqliteStatement objeto(m_db, QStringLiteral("INSERT INTO KORVA_GER.OBJETO_CUSTO VALUES (?, ?, ?, ?)"));
-    std::vector<qint64> leaves;
-    for (const CostObject& object : costObjects) {
-        const QString classificacao = QString::fromLatin1(object.classificacao);
-        const qsizetype lastDot = classificacao.lastIndexOf(QLatin1Char('.'));
-        objeto.bindInt(1, codeOf(classificacao));
+    for (const Shape::CostObjectRow& object : shape.costObjects) {
+        const qsizetype lastDot = object.classificacao.lastIndexOf(QLatin1Char('.'));
+        objeto.bindInt(1, codeOf(object.classificacao));
         if (lastDot < 0)
             objeto.bindNull(2);
         else
-            objeto.bindInt(2, codeOf(classificacao.left(lastDot)));
-        objeto.bindText(3, classificacao);
-        objeto.bindText(4, QString::fromUtf8(object.descricao));
+            objeto.bindInt(2, codeOf(object.classificacao.left(lastDot)));
+        objeto.bindText(3, object.classificacao);
+        objeto.bindText(4, object.descricao);
         objeto.execute();
-        if (classificacao.count(QLatin1Char('.')) == 2)
-            leaves.push_back(codeOf(classificacao));
     }
 
     SqliteStatement conta(m_db,
@@ -279,36 +477,36 @@ void DemoDataGenerator::generate(DataSet data, qint64 largePostings) {
     SqliteStatement membro(m_db, QStringLiteral("INSERT INTO KORVA_CST.GRUPO_RATEIO_MEMBRO VALUES (?, ?)"));
     SqliteStatement destino(m_db,
                             QStringLiteral("INSERT INTO KORVA_CST.GRUPO_RATEIO_DESTINO VALUES (?, ?, ?)"));
-    for (const Group& group : groups) {
+    for (const Shape::GroupRow& group : shape.groups) {
         grupo.bindInt(1, group.id);
-        grupo.bindText(2, QString::fromUtf8(group.descricao));
+        grupo.bindText(2, group.descricao);
         grupo.bindInt(3, group.ordem);
         grupo.bindDouble(4, group.percentual);
         grupo.execute();
-        for (const char* member : group.members) {
+        for (const qint64 member : group.members) {
             membro.bindInt(1, group.id);
-            membro.bindInt(2, codeOf(QString::fromLatin1(member)));
+            membro.bindInt(2, member);
             membro.execute();
         }
         for (const auto& [target, weight] : group.targets) {
             destino.bindInt(1, group.id);
-            destino.bindInt(2, codeOf(QString::fromLatin1(target)));
+            destino.bindInt(2, target);
             destino.bindDouble(3, weight);
             destino.execute();
         }
     }
 
-    const int months = data == DataSet::Large ? 12 : demoMonths;
+    const int months = shape.months;
     SqliteStatement linha(m_db,
                           QStringLiteral("INSERT INTO KORVA_PCP.LINHA_PRODUCAO VALUES (?, ?, ?, ?, ?)"));
     SqliteStatement producao(m_db, QStringLiteral("INSERT INTO KORVA_PCP.PRODUCAO VALUES (?, ?, ?, ?)"));
     qint64 idProducao = 0;
-    for (const Line& line : lines) {
+    for (const Shape::LineRow& line : shape.lines) {
         linha.bindInt(1, line.id);
-        linha.bindText(2, QString::fromUtf8(line.descricao));
+        linha.bindText(2, line.descricao);
         linha.bindInt(3, line.company);
-        linha.bindText(4, QString::fromLatin1(line.tipoProcesso));
-        linha.bindInt(5, codeOf(QString::fromLatin1(line.costObject)));
+        linha.bindText(4, line.tipoProcesso);
+        linha.bindInt(5, line.costObject);
         linha.execute();
         // One record per working day.
         for (int month = 1; month <= months; ++month) {
@@ -331,8 +529,13 @@ void DemoDataGenerator::generate(DataSet data, qint64 largePostings) {
         m_db, QStringLiteral("INSERT INTO KORVA_CST.BASE_CUSTO VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     SqliteStatement baseLinha(
         m_db, QStringLiteral("INSERT INTO KORVA_CST.BASE_CUSTO_LINHA VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+    std::vector<int> units;
+    for (const Shape::LineRow& line : shape.lines)
+        if (std::find(units.begin(), units.end(), line.company) == units.end())
+            units.push_back(line.company);
+    std::sort(units.begin(), units.end());
     qint64 idBase = 0;
-    for (const int unit : {1, 11, 12, 13}) {
+    for (const int unit : units) {
         for (int month = 1; month <= months; ++month) {
             const bool withPlan = month % 2 == 1;
             base.bindInt(1, ++idBase);
@@ -352,8 +555,8 @@ void DemoDataGenerator::generate(DataSet data, qint64 largePostings) {
             planOrNull(9, random.amount(60000, 90000));
             base.bindDouble(10, random.amount(55000, 95000));
             base.execute();
-            for (const Line& line : lines) {
-                if (line.company != unit || QString::fromLatin1(line.tipoProcesso) == QStringLiteral("M"))
+            for (const Shape::LineRow& line : shape.lines) {
+                if (line.company != unit || line.tipoProcesso == QStringLiteral("M"))
                     continue;
                 baseLinha.bindInt(1, idBase);
                 baseLinha.bindInt(2, line.id);
@@ -375,7 +578,11 @@ void DemoDataGenerator::generate(DataSet data, qint64 largePostings) {
     }
 
     // Ledger postings: mostly on cost accounts, a few on others that costing must leave out.
-    const std::vector<int> postingCompanies{1, 2, 3, 11, 12, 13, 21};
+    const std::vector<int>& postingCompanies = shape.postingCompanies;
+    const std::vector<qint64>& leaves = shape.postingLeaves;
+    const auto leafCount = static_cast<qint64>(leaves.size());
+    const qint64 leavesPerCompany =
+        shape.leavesPerCompany == 0 ? leafCount : static_cast<qint64>(shape.leavesPerCompany);
     const qint64 postings = data == DataSet::Large ? largePostings : 3360;
     SqliteStatement lancamento(
         m_db, QStringLiteral("INSERT INTO KORVA_FIS.LANCAMENTO_CONTABIL VALUES (?, ?, ?, ?, ?, ?, ?)"));
@@ -388,11 +595,16 @@ void DemoDataGenerator::generate(DataSet data, qint64 largePostings) {
         const int month = static_cast<int>(random.between(1, months));
         const QString& day = random.pick(days.at(static_cast<std::size_t>(month)));
         const bool costAccount = random.between(1, 100) <= 95;
+        const auto companyIndex = random.between(0, static_cast<qint64>(postingCompanies.size()) - 1);
+        const int account = random.pick(costAccount ? costAccounts : otherAccounts);
+        // A company's leaves are a window of the tree's leaves, starting at an offset of its own.
+        const qint64 offset = shape.leavesPerCompany == 0 ? 0 : companyIndex * 211;
+        const qint64 leaf = (offset + random.between(0, leavesPerCompany - 1)) % leafCount;
         lancamento.bindInt(1, id);
-        lancamento.bindInt(2, random.pick(postingCompanies));
+        lancamento.bindInt(2, postingCompanies.at(static_cast<std::size_t>(companyIndex)));
         lancamento.bindText(3, day);
-        lancamento.bindInt(4, random.pick(costAccount ? costAccounts : otherAccounts));
-        lancamento.bindInt(5, random.pick(leaves));
+        lancamento.bindInt(4, account);
+        lancamento.bindInt(5, leaves.at(static_cast<std::size_t>(leaf)));
         lancamento.bindDouble(6, random.amount(50, 20000));
         lancamento.bindText(7, historico + QString::number(id));
         lancamento.execute();
@@ -414,7 +626,10 @@ void DemoDataGenerator::generate(DataSet data, qint64 largePostings) {
                 direito.bindNull(right + 2);
         }
         direito.execute();
-        for (const int company : user.companies) {
+        std::vector<int> permitted = user.companies;
+        if (data == DataSet::Large && QByteArray(user.usuario) == "KORVA")
+            permitted = postingCompanies;
+        for (const int company : permitted) {
             permissao.bindText(1, QString::fromLatin1(user.usuario));
             permissao.bindInt(2, company);
             permissao.execute();
@@ -426,7 +641,7 @@ void DemoDataGenerator::generate(DataSet data, qint64 largePostings) {
                                             "(ID_APURACAO_CUSTO, CODIGO_EMPRESA, DATA_INICIAL, DATA_FINAL) "
                                             "VALUES (?, ?, ?, ?)"));
     qint64 lastPeriod = 0;
-    for (const Period& period : periods) {
+    for (const Period& period : shape.periods) {
         apuracao.bindInt(1, period.id);
         apuracao.bindInt(2, period.company);
         apuracao.bindText(3, dayText(demoYear, period.month, 1));

@@ -1,33 +1,11 @@
 #include "Apportionment.h"
 
+#include "CentShares.h"
+
 #include <cmath>
-#include <numeric>
 #include <unordered_map>
 
 namespace korva::server::costing {
-
-namespace {
-
-// Shares of amount by weight, rounded to the cent, the rounding remainder on the last one. A share
-// never makes the running total pass the amount, so no share is negative.
-std::vector<qint64> sharesOf(qint64 amount, const std::vector<ApportionmentTarget>& targets) {
-    const double totalWeight =
-        std::accumulate(targets.begin(), targets.end(), 0.0,
-                        [](double sum, const ApportionmentTarget& t) { return sum + t.weight; });
-    std::vector<qint64> shares;
-    shares.reserve(targets.size());
-    qint64 given = 0;
-    for (std::size_t i = 0; i + 1 < targets.size(); ++i) {
-        const qint64 share = std::min(
-            std::llround(static_cast<double>(amount) * targets[i].weight / totalWeight), amount - given);
-        shares.push_back(share);
-        given += share;
-    }
-    shares.push_back(amount - given);
-    return shares;
-}
-
-} // namespace
 
 std::vector<ApportionmentMovement>
 Apportionment::distribute(const std::map<CostKey, qint64>& memberBalances) const {
@@ -41,6 +19,10 @@ Apportionment::distribute(const std::map<CostKey, qint64>& memberBalances) const
     for (const ApportionmentGroup& group : m_rules.groupsInOrder()) {
         if (group.targets.empty() || group.percent <= 0)
             continue;
+        std::vector<double> weights;
+        weights.reserve(group.targets.size());
+        for (const ApportionmentTarget& target : group.targets)
+            weights.push_back(target.weight);
         // A copy: what the group's own members receive from it must not be passed on again now.
         const std::map<CostKey, qint64> balances = balancesOfGroup[group.id];
         for (const auto& [key, cents] : balances) {
@@ -48,7 +30,7 @@ Apportionment::distribute(const std::map<CostKey, qint64>& memberBalances) const
             if (amount <= 0)
                 continue;
             movements.push_back({key, group.id, -amount, std::nullopt});
-            const std::vector<qint64> shares = sharesOf(amount, group.targets);
+            const std::vector<qint64> shares = centShares(amount, weights);
             for (std::size_t i = 0; i < shares.size(); ++i) {
                 if (shares[i] == 0)
                     continue;

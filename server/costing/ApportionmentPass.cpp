@@ -55,11 +55,10 @@ void write(sqlite3* db, double periodId, const std::vector<ApportionmentMovement
 } // namespace
 
 qint64 ApportionmentPass::run(const CostingPeriod& period, SequenceBlock& ids) const {
-    const ApportionmentRules rules = ApportionmentRules::load(m_db);
-    if (rules.groupsInOrder().empty())
+    if (m_rules.groupsInOrder().empty())
         return 0;
     const std::vector<ApportionmentMovement> movements =
-        Apportionment(rules).distribute(memberBalances(m_db, period.id));
+        Apportionment(m_rules).distribute(memberBalances(m_db, period.id));
     write(m_db, period.id, movements, ids);
     return static_cast<qint64>(movements.size());
 }

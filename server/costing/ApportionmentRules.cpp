@@ -1,13 +1,23 @@
 #include "ApportionmentRules.h"
 
+#include "CostingError.h"
 #include "server/SqliteStatement.h"
+
+#include <cmath>
 
 namespace korva::server::costing {
 
 ApportionmentRules::ApportionmentRules(std::vector<ApportionmentGroup> groupsInOrder,
                                        std::unordered_map<qint64, qint64> groupOfMember)
     : m_groups(std::move(groupsInOrder))
-    , m_groupOfMember(std::move(groupOfMember)) {}
+    , m_groupOfMember(std::move(groupOfMember)) {
+    // A share above the whole would transfer more than a cost object holds, a negative one would
+    // make the targets pay the members; neither can be conserved, so the rules are refused whole.
+    for (const ApportionmentGroup& group : m_groups) {
+        if (!std::isfinite(group.percent) || group.percent < 0 || group.percent > 100)
+            throw apportionmentPercentRefusal(group.id, group.percent);
+    }
+}
 
 ApportionmentRules ApportionmentRules::load(sqlite3* db) {
     std::vector<ApportionmentGroup> groups;

@@ -16,7 +16,7 @@ struct ApportionmentTarget {
 
 struct ApportionmentGroup {
     qint64 id = 0;
-    double percent = 0;                       // share of each member's balance that the group distributes
+    double percent = 0;                       // share of each member's balance distributed, 0 to 100
     std::vector<ApportionmentTarget> targets; // positive weights only, by cost object code
 };
 
@@ -25,6 +25,7 @@ struct ApportionmentGroup {
 //! calculation order.
 class ApportionmentRules {
 public:
+    //! Refuses (ORA-20007) a group whose percentage lies outside 0 to 100.
     ApportionmentRules(std::vector<ApportionmentGroup> groupsInOrder,
                        std::unordered_map<qint64, qint64> groupOfMember);
 

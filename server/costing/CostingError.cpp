@@ -21,10 +21,19 @@ db::DatabaseError periodRefusal(CostingErrorCode code, double periodId) {
         return costingError(code, QStringLiteral("Apuração de custo %1 já está fechada").arg(id));
     case CostingErrorCode::NotClosed:
         return costingError(code, QStringLiteral("Apuração de custo %1 não está fechada").arg(id));
+    case CostingErrorCode::ApportionmentPercentOutOfRange:
     case CostingErrorCode::AccountingPostingFailed:
         break;
     }
     return costingError(code, QStringLiteral("Apuração de custo %1: operação recusada").arg(id));
+}
+
+db::DatabaseError apportionmentPercentRefusal(qint64 groupId, double percent) {
+    return costingError(
+        CostingErrorCode::ApportionmentPercentOutOfRange,
+        QStringLiteral("Grupo de rateio %1: percentual a distribuir %2 fora do intervalo de 0 a 100")
+            .arg(groupId)
+            .arg(percent, 0, 'g', 15));
 }
 
 } // namespace korva::server::costing

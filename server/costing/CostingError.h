@@ -15,6 +15,7 @@ enum class CostingErrorCode {
     NotCalculated = 20004,
     AlreadyClosed = 20005,
     NotClosed = 20006,
+    ApportionmentPercentOutOfRange = 20007,
     AccountingPostingFailed = 20010,
 };
 
@@ -23,5 +24,8 @@ db::DatabaseError costingError(CostingErrorCode code, const QString& text);
 
 //! The standard refusal for a period in the wrong state, with its Portuguese text.
 db::DatabaseError periodRefusal(CostingErrorCode code, double periodId);
+
+//! The refusal of an apportionment group whose percentage to distribute lies outside 0 to 100.
+db::DatabaseError apportionmentPercentRefusal(qint64 groupId, double percent);
 
 } // namespace korva::server::costing

@@ -1,6 +1,7 @@
 #include "CostingRun.h"
 
 #include "ApportionmentPass.h"
+#include "ApportionmentRules.h"
 #include "DirectCostPass.h"
 #include "ProductionLinePass.h"
 #include "SequenceBlock.h"
@@ -8,12 +9,14 @@
 namespace korva::server::costing {
 
 CostingRunTotals CostingRun::run(const CostingPeriod& period) const {
+    // The rules are read (and refused when they cannot be conserved) before anything is written.
+    const ApportionmentRules rules = ApportionmentRules::load(m_db);
     SequenceBlock movementIds(m_db, QStringLiteral("KORVA_CST.SQ_APURACAO_MOVIMENTO"));
     SequenceBlock lineIds(m_db, QStringLiteral("KORVA_CST.SQ_APURACAO_LINHA"));
 
     CostingRunTotals totals;
     totals.costMovements = DirectCostPass(m_db).run(period, movementIds);
-    totals.apportionmentMovements = ApportionmentPass(m_db).run(period, movementIds);
+    totals.apportionmentMovements = ApportionmentPass(m_db, rules).run(period, movementIds);
     totals.productionLines = ProductionLinePass(m_db).run(period, lineIds);
 
     movementIds.store();

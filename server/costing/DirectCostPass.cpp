@@ -8,17 +8,14 @@ namespace korva::server::costing {
 
 namespace {
 
-// Postings of the head office and of every company FILIAL lists under it, within the period's whole
-// days, on accounts that are direct ('D') or indirect ('I') cost accounts. Amounts are summed to
-// cents.
+// Postings of the period's company and of its ordinary branches, within the period's whole days, on
+// accounts that are direct ('D') or indirect ('I') cost accounts. Amounts are summed to cents.
 #define KORVA_COST_AGGREGATE                                                                                 \
     "SELECT L.CODIGO_EMPRESA, L.CODIGO_OBJETO_CUSTO, L.CODIGO_CONTA_CONTABIL, C.TIPO_CUSTO AS ORIGEM,"       \
     "       ROUND(SUM(L.VALOR), 2) AS VALOR"                                                                 \
     "  FROM KORVA_FIS.LANCAMENTO_CONTABIL L"                                                                 \
     "  JOIN KORVA_FIS.CONTA_CONTABIL C ON C.CODIGO_CONTA_CONTABIL = L.CODIGO_CONTA_CONTABIL"                 \
-    " WHERE L.CODIGO_EMPRESA IN (SELECT :EMPRESA UNION SELECT F.CODIGO_EMPRESA_FILIAL"                       \
-    "                              FROM KORVA_FIS.FILIAL F WHERE F.CODIGO_EMPRESA = :EMPRESA)"               \
-    "   AND L.DATA >= :INICIO AND L.DATA < :FIM"                                                             \
+    " WHERE L.CODIGO_EMPRESA IN " KORVA_PERIOD_COMPANIES "   AND L.DATA >= :INICIO AND L.DATA < :FIM"        \
     "   AND C.TIPO_CUSTO IN ('D', 'I')"                                                                      \
     " GROUP BY L.CODIGO_EMPRESA, L.CODIGO_OBJETO_CUSTO, L.CODIGO_CONTA_CONTABIL, C.TIPO_CUSTO"
 

@@ -87,7 +87,9 @@ TEST_F(ListTest, NewPeriodDefaultsFollowTheLatestPeriodOrTheServerDate) {
         QDate start;
         QDate end;
     };
-    // Company 3 has no period: the server's date without its time. Company 2 ends on 31/01/2024.
+    // Company 3 without its own period: the server's date without its time. Company 2 ends on
+    // 31/01/2024.
+    exec(QStringLiteral("DELETE FROM KORVA_CST.APURACAO_CUSTO WHERE CODIGO_EMPRESA = 3"));
     const Case cases[] = {{3, {2024, 3, 15}, {2024, 3, 31}}, {2, {2024, 2, 1}, {2024, 2, 29}}};
     for (const Case& c : cases) {
         TF_ApuracaoCusteio& list = openList();

@@ -73,6 +73,18 @@ TEST_F(DemoData, CoversEveryShapeTheWindowsShow) {
          "SELECT COUNT(DISTINCT ID_APURACAO_CUSTO) FROM KORVA_CST.APURACAO_MOVIMENTO", 2},
         {"production-line results", "SELECT COUNT(DISTINCT ID_APURACAO_CUSTO) FROM KORVA_CST.APURACAO_LINHA",
          2},
+        {"an associated company's own period, calculated",
+         "SELECT COUNT(*) FROM KORVA_CST.APURACAO_CUSTO C JOIN KORVA_FIS.FILIAL F"
+         " ON F.CODIGO_EMPRESA_FILIAL = C.CODIGO_EMPRESA AND F.COLIGADA = 1"
+         " WHERE EXISTS (SELECT 1 FROM KORVA_CST.APURACAO_MOVIMENTO M"
+         "  WHERE M.ID_APURACAO_CUSTO = C.ID_APURACAO_CUSTO AND M.CODIGO_EMPRESA = C.CODIGO_EMPRESA)",
+         1},
+        {"no associated company's movements in a head office's period",
+         "SELECT 1 - COUNT(*) FROM KORVA_CST.APURACAO_MOVIMENTO M JOIN KORVA_CST.APURACAO_CUSTO C"
+         " ON C.ID_APURACAO_CUSTO = M.ID_APURACAO_CUSTO JOIN KORVA_FIS.FILIAL F"
+         " ON F.CODIGO_EMPRESA = C.CODIGO_EMPRESA AND F.CODIGO_EMPRESA_FILIAL = M.CODIGO_EMPRESA"
+         " AND F.COLIGADA = 1",
+         1},
         {"a logo on head office 1",
          "SELECT COUNT(*) FROM KORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1 AND SUBSTR(LOGOTIPO, 1, 2) = "
          "CAST('BM' AS BLOB)",
@@ -153,19 +165,46 @@ TEST(DemoDataSeed, SameSeedGivesTheSameContentAndAnotherSeedDoesNot) {
     EXPECT_NE(digestOf(QStringLiteral("c"), 8), first);
 }
 
-TEST(LargeData, HasTheRequestedNumberOfPostings) {
+TEST(LargeData, HasTheRequestedPostingsAndARealisticCalculatedPeriod) {
     QTemporaryDir temp;
     korva::server::CreateOptions options;
     options.data = korva::server::DataSet::Large;
     options.largePostings = 20000;
     korva::server::createDatabase(temp.path(), options);
     const auto connection = korva::server::openSession(temp.path());
-    QSqlQuery query(connection->database());
-    ASSERT_TRUE(query.exec(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT CODIGO_EMPRESA) FROM "
-                                          "KORVA_FIS.LANCAMENTO_CONTABIL")) &&
-                query.next());
-    EXPECT_EQ(query.value(0).toLongLong(), 20000);
-    EXPECT_EQ(query.value(1).toInt(), 7);
+    const auto number = [&](const char* sql) {
+        QSqlQuery query(connection->database());
+        EXPECT_TRUE(query.exec(QString::fromUtf8(sql)) && query.next()) << sql;
+        return query.value(0).toLongLong();
+    };
+    EXPECT_EQ(number("SELECT COUNT(*) FROM KORVA_FIS.LANCAMENTO_CONTABIL"), 20000);
+    EXPECT_EQ(number("SELECT COUNT(DISTINCT CODIGO_EMPRESA) FROM KORVA_FIS.LANCAMENTO_CONTABIL"), 24);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM KORVA_FIS.FILIAL WHERE CODIGO_EMPRESA = 1 AND COLIGADA = 0"), 20);
+    EXPECT_GE(number("SELECT COUNT(*) FROM KORVA_GER.OBJETO_CUSTO"), 5000);
+    EXPECT_GE(number("SELECT MAX(PKG_CONTA_CONTABIL_NIVEL(CLASSIFICACAO)) + 1 FROM KORVA_GER.OBJETO_CUSTO"),
+              6);
+    // Every cost object but the roots has its parent.
+    EXPECT_EQ(
+        number("SELECT COUNT(*) FROM KORVA_GER.OBJETO_CUSTO O WHERE O.CODIGO_OBJETO_CUSTO_PAI IS NOT NULL"
+               " AND NOT EXISTS (SELECT 1 FROM KORVA_GER.OBJETO_CUSTO P"
+               "  WHERE P.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO_PAI)"),
+        0);
+    EXPECT_EQ(number("SELECT COUNT(DISTINCT ORDEM_CALCULO) FROM KORVA_CST.GRUPO_RATEIO"), 50);
+    // Chained: every group but the last passes cost to members of a group that runs after it.
+    EXPECT_EQ(number("SELECT COUNT(*) FROM KORVA_CST.GRUPO_RATEIO G WHERE EXISTS (SELECT 1"
+                     "  FROM KORVA_CST.GRUPO_RATEIO_DESTINO D JOIN KORVA_CST.GRUPO_RATEIO_MEMBRO M"
+                     "    ON M.CODIGO_OBJETO_CUSTO = D.CODIGO_OBJETO_CUSTO"
+                     "  JOIN KORVA_CST.GRUPO_RATEIO N ON N.ID_GRUPO_RATEIO = M.ID_GRUPO_RATEIO"
+                     " WHERE D.ID_GRUPO_RATEIO = G.ID_GRUPO_RATEIO AND N.ORDEM_CALCULO > G.ORDEM_CALCULO)"),
+              49);
+    // January of head office 1 is calculated, with apportionment and line results.
+    EXPECT_EQ(number("SELECT COUNT(*) FROM KORVA_CST.APURACAO_CUSTO WHERE ID_APURACAO_CUSTO = 1"
+                     " AND CODIGO_EMPRESA = 1 AND DATA_APURACAO IS NOT NULL"),
+              1);
+    EXPECT_GT(number("SELECT COUNT(*) FROM KORVA_CST.APURACAO_MOVIMENTO WHERE ID_APURACAO_CUSTO = 1"
+                     " AND ORIGEM = 'R'"),
+              0);
+    EXPECT_GT(number("SELECT COUNT(*) FROM KORVA_CST.APURACAO_LINHA WHERE ID_APURACAO_CUSTO = 1"), 20);
 }
 
 } // namespace

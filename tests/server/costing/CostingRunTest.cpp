@@ -7,8 +7,9 @@
 namespace korva::server::costing::test {
 namespace {
 
-constexpr qint64 kBranch = 2;     // ordinary branch of kHead
-constexpr qint64 kAssociated = 3; // associated company of kHead
+constexpr qint64 kBranch = 2;           // ordinary branch of kHead
+constexpr qint64 kAssociated = 3;       // associated company of kHead: its own periods, not kHead's
+constexpr qint64 kAssociatedBranch = 4; // ordinary branch of kAssociated
 constexpr qint64 kOtherHead = 9;
 constexpr qint64 kOtherBranch = 8; // branch of kOtherHead
 constexpr qint64 kDirect = 10, kIndirect = 20, kNotCost = 30;
@@ -19,6 +20,7 @@ protected:
         CostingFixture::SetUp();
         addBranch(kHead, kBranch);
         addBranch(kHead, kAssociated, 1);
+        addBranch(kAssociated, kAssociatedBranch);
         addBranch(kOtherHead, kOtherBranch);
         addAccount(kDirect, QStringLiteral("D"));
         addAccount(kIndirect, QStringLiteral("I"));
@@ -28,7 +30,7 @@ protected:
     }
 
     //! The period's movements of one origin as "company/object/account/group/from=value" lines.
-    QStringList movements(const char* origem) {
+    QStringList movements(const char* origem, double period = kPeriod) {
         QSqlQuery query(connection().database());
         query.prepare(QStringLiteral(
             "SELECT CODIGO_EMPRESA || '/' || CODIGO_OBJETO_CUSTO || '/' || CODIGO_CONTA_CONTABIL || '/' ||"
@@ -36,8 +38,24 @@ protected:
             "       PRINTF('%.2f', VALOR)"
             "  FROM KORVA_CST.APURACAO_MOVIMENTO WHERE ID_APURACAO_CUSTO = ? AND ORIGEM = ?"
             " ORDER BY CODIGO_EMPRESA, CODIGO_OBJETO_CUSTO, CODIGO_CONTA_CONTABIL, VALOR"));
-        query.addBindValue(kPeriod);
+        query.addBindValue(period);
         query.addBindValue(QString::fromLatin1(origem));
+        EXPECT_TRUE(query.exec());
+        QStringList rows;
+        while (query.next())
+            rows << query.value(0).toString();
+        return rows;
+    }
+
+    //! The period's production-line results as "id:line/object qtde= dias= d= i=" lines, by line.
+    QStringList lineRows(double period = kPeriod) {
+        QSqlQuery query(connection().database());
+        query.prepare(QStringLiteral(
+            "SELECT ID_APURACAO_LINHA || ':' || ID_LINHA_PRODUCAO || '/' || CODIGO_OBJETO_CUSTO"
+            "       || ' qtde=' || QTDE_PRODUZIDA || ' dias=' || DIAS_PRODUCAO"
+            "       || ' d=' || PRINTF('%.2f', CUSTO_DIRETO) || ' i=' || PRINTF('%.2f', CUSTO_INDIRETO)"
+            "  FROM KORVA_CST.APURACAO_LINHA WHERE ID_APURACAO_CUSTO = ? ORDER BY ID_LINHA_PRODUCAO"));
+        query.addBindValue(period);
         EXPECT_TRUE(query.exec());
         QStringList rows;
         while (query.next())
@@ -72,11 +90,11 @@ TEST_F(CostingRunTest, SumsCostPostingsPerCompanyCostObjectAccountAndOrigin) {
     addPosting(kHead, QStringLiteral("2024-03-31 23:59:59"), kDirect, 500, 50.05);
     addPosting(kHead, QStringLiteral("2024-03-12 08:00:00"), kIndirect, 500, 12.00);
     addPosting(kBranch, QStringLiteral("2024-03-15 10:00:00"), kIndirect, 601, 30.00);
-    addPosting(kAssociated, QStringLiteral("2024-03-20"), kDirect, 601, 7.77);
+    addPosting(kAssociated, QStringLiteral("2024-03-20"), kDirect, 601, 7.77); // its own periods only
 
     call(QStringLiteral("APURAR_CUSTO"), kPeriod);
 
-    EXPECT_EQ(movements("D"), (QStringList{"1/500/10/1/-=150.15", "3/601/10/-/-=7.77"}));
+    EXPECT_EQ(movements("D"), (QStringList{"1/500/10/1/-=150.15"}));
     EXPECT_EQ(movements("I"), (QStringList{"1/500/20/1/-=12.00", "2/601/20/-/-=30.00"}));
     EXPECT_TRUE(movements("R").isEmpty());
 }
@@ -103,17 +121,18 @@ TEST_P(PostingSelectionTest, CountsExactlyThePeriodsCostPostingsOfItsCompanies) 
 
 INSTANTIATE_TEST_SUITE_P(
     Postings, PostingSelectionTest,
-    ::testing::Values(PostingCase{"FirstDayMidnight", kHead, "2024-03-01 00:00:00", kDirect, true},
-                      PostingCase{"FirstDayWithoutTime", kHead, "2024-03-01", kIndirect, true},
-                      PostingCase{"LastDayLastSecond", kHead, "2024-03-31 23:59:59", kDirect, true},
-                      PostingCase{"Branch", kBranch, "2024-03-15 12:00:00", kDirect, true},
-                      PostingCase{"AssociatedCompany", kAssociated, "2024-03-15 12:00:00", kIndirect, true},
-                      PostingCase{"DayBefore", kHead, "2024-02-29 23:59:59", kDirect, false},
-                      PostingCase{"DayAfter", kHead, "2024-04-01 00:00:00", kDirect, false},
-                      PostingCase{"OtherHeadOffice", kOtherHead, "2024-03-15 12:00:00", kDirect, false},
-                      PostingCase{"BranchOfOtherHeadOffice", kOtherBranch, "2024-03-15 12:00:00", kDirect,
-                                  false},
-                      PostingCase{"NotACostAccount", kHead, "2024-03-15 12:00:00", kNotCost, false}),
+    ::testing::Values(
+        PostingCase{"FirstDayMidnight", kHead, "2024-03-01 00:00:00", kDirect, true},
+        PostingCase{"FirstDayWithoutTime", kHead, "2024-03-01", kIndirect, true},
+        PostingCase{"LastDayLastSecond", kHead, "2024-03-31 23:59:59", kDirect, true},
+        PostingCase{"Branch", kBranch, "2024-03-15 12:00:00", kDirect, true},
+        PostingCase{"AssociatedCompany", kAssociated, "2024-03-15 12:00:00", kIndirect, false},
+        PostingCase{"BranchOfAssociatedCompany", kAssociatedBranch, "2024-03-15 12:00:00", kDirect, false},
+        PostingCase{"DayBefore", kHead, "2024-02-29 23:59:59", kDirect, false},
+        PostingCase{"DayAfter", kHead, "2024-04-01 00:00:00", kDirect, false},
+        PostingCase{"OtherHeadOffice", kOtherHead, "2024-03-15 12:00:00", kDirect, false},
+        PostingCase{"BranchOfOtherHeadOffice", kOtherBranch, "2024-03-15 12:00:00", kDirect, false},
+        PostingCase{"NotACostAccount", kHead, "2024-03-15 12:00:00", kNotCost, false}),
     [](const ::testing::TestParamInfo<PostingCase>& param) { return std::string(param.param.name); });
 
 TEST_F(CostingRunTest, ApportionmentSharesByWeightWithTheRemainderOnTheLastTarget) {
@@ -186,25 +205,137 @@ TEST_F(CostingRunTest, ProductionLinesOfThePeriodsCompaniesWithTheirCosts) {
 
     call(QStringLiteral("APURAR_CUSTO"), kPeriod);
 
-    QSqlQuery query(connection().database());
-    query.prepare(QStringLiteral(
-        "SELECT ID_APURACAO_LINHA || ':' || ID_LINHA_PRODUCAO || '/' || CODIGO_OBJETO_CUSTO"
-        "       || ' qtde=' || QTDE_PRODUZIDA || ' dias=' || DIAS_PRODUCAO"
-        "       || ' d=' || PRINTF('%.2f', CUSTO_DIRETO) || ' i=' || PRINTF('%.2f', CUSTO_INDIRETO)"
-        "  FROM KORVA_CST.APURACAO_LINHA WHERE ID_APURACAO_CUSTO = ? ORDER BY ID_LINHA_PRODUCAO"));
-    query.addBindValue(kPeriod);
-    ASSERT_TRUE(query.exec());
-    QStringList lines;
-    while (query.next())
-        lines << query.value(0).toString();
-    // Line 1: 500 of the head office transferred its cost out, which indirect cost does not subtract.
+    const QStringList lines = lineRows();
+    // Line 1: 500 of the head office transferred all its cost out, so nothing is left for the line.
     // Line 2: 601 of the branch, its own direct and indirect cost plus what it received there.
-    EXPECT_EQ(lines, (QStringList{"1:1/500 qtde=175 dias=2 d=80.00 i=0.00",
+    EXPECT_EQ(lines, (QStringList{"1:1/500 qtde=175 dias=2 d=0.00 i=0.00",
                                   "2:2/601 qtde=40 dias=1 d=4.00 i=11.50"}));
     EXPECT_EQ(number(QStringLiteral("SELECT ULTIMO_VALOR FROM main.SEQUENCIA WHERE NOME = ?"),
                      {QStringLiteral("KORVA_CST.SQ_APURACAO_LINHA")}),
               2);
 }
+
+TEST_F(CostingRunTest, LinesShareTheNetCostOfTheirCostObjectByQuantity) {
+    // 500 keeps 60 % of its cost; what it transfers leaves its direct and indirect cost alike.
+    addGroup(1, 1, 40);
+    addMember(1, 500);
+    addTarget(1, 601, 1);
+    addPosting(kHead, QStringLiteral("2024-03-05"), kDirect, 500, 100.00);  // transfers 40.00
+    addPosting(kHead, QStringLiteral("2024-03-06"), kIndirect, 500, 50.03); // transfers 20.01
+    addPosting(kHead, QStringLiteral("2024-03-07"), kDirect, 601, 10.00);
+    // Lines 1, 2 and 3 share 500 of the head office by quantity 2 : 1 : 1; line 4 has 601 alone;
+    // line 5 has 500 in the branch, where it has no cost.
+    for (const qint64 line : {1, 2, 3})
+        addLine(line, kHead, 500);
+    addLine(4, kHead, 601);
+    addLine(5, kBranch, 500);
+    addProduction(1, QStringLiteral("2024-03-01"), 120);
+    addProduction(1, QStringLiteral("2024-03-02"), 80);
+    addProduction(2, QStringLiteral("2024-03-01"), 100);
+    addProduction(3, QStringLiteral("2024-03-01"), 100);
+    addProduction(4, QStringLiteral("2024-03-01"), 7);
+    addProduction(5, QStringLiteral("2024-03-01"), 9);
+
+    call(QStringLiteral("APURAR_CUSTO"), kPeriod);
+
+    // 500 nets 100.00 - 40.00 = 60.00 direct and 50.03 - 20.01 = 30.02 indirect. Shared 2 : 1 : 1,
+    // the indirect 15.01, 7.505 rounded to 7.51, and the remainder 7.50 on the last line.
+    // 601 holds its own 10.00 direct and the 60.01 it received, which counts as indirect.
+    EXPECT_EQ(lineRows(),
+              (QStringList{"1:1/500 qtde=200 dias=2 d=30.00 i=15.01",
+                           "2:2/500 qtde=100 dias=1 d=15.00 i=7.51", "3:3/500 qtde=100 dias=1 d=15.00 i=7.50",
+                           "4:4/601 qtde=7 dias=1 d=10.00 i=60.01", "5:5/500 qtde=9 dias=1 d=0.00 i=0.00"}));
+    // Every cost object with lines is fully on its lines here, so they add up to the period's cost.
+    EXPECT_NEAR(
+        number(QStringLiteral("SELECT TOTAL(CUSTO_DIRETO + CUSTO_INDIRETO) FROM KORVA_CST.APURACAO_LINHA"
+                              " WHERE ID_APURACAO_CUSTO = ?"),
+               {kPeriod}),
+        160.03, 1e-9);
+}
+
+TEST_F(CostingRunTest, AnAssociatedCompanyIsCostedInItsOwnPeriodsOnly) {
+    constexpr double kAssociatedPeriod = 200;
+    addPeriod(kAssociatedPeriod, kAssociated, QStringLiteral("2024-03-01"), QStringLiteral("2024-03-31"));
+    addPosting(kHead, QStringLiteral("2024-03-05"), kDirect, 500, 10.00);
+    addPosting(kBranch, QStringLiteral("2024-03-05"), kIndirect, 500, 2.00);
+    addPosting(kAssociated, QStringLiteral("2024-03-05"), kDirect, 601, 7.77);
+    addPosting(kAssociatedBranch, QStringLiteral("2024-03-06"), kIndirect, 601, 1.00);
+    addLine(1, kHead, 500);
+    addProduction(1, QStringLiteral("2024-03-05"), 10);
+    addLine(2, kAssociated, 601);
+    addProduction(2, QStringLiteral("2024-03-05"), 20);
+
+    call(QStringLiteral("APURAR_CUSTO"), kPeriod);
+    call(QStringLiteral("APURAR_CUSTO"), kAssociatedPeriod);
+
+    EXPECT_EQ(movements("D", kPeriod), (QStringList{"1/500/10/-/-=10.00"}));
+    EXPECT_EQ(movements("I", kPeriod), (QStringList{"2/500/20/-/-=2.00"}));
+    EXPECT_EQ(lineRows(kPeriod), (QStringList{"1:1/500 qtde=10 dias=1 d=10.00 i=0.00"}));
+    EXPECT_EQ(movements("D", kAssociatedPeriod), (QStringList{"3/601/10/-/-=7.77"}));
+    EXPECT_EQ(movements("I", kAssociatedPeriod), (QStringList{"4/601/20/-/-=1.00"}));
+    // The line belongs to the associated company itself, so its branch's cost is not the line's.
+    EXPECT_EQ(lineRows(kAssociatedPeriod), (QStringList{"2:2/601 qtde=20 dias=1 d=7.77 i=0.00"}));
+    // Each posting once over both periods.
+    EXPECT_NEAR(movementTotal(QStringLiteral("M.ORIGEM IN ('D', 'I')")), 20.77, 1e-9);
+}
+
+struct PercentCase {
+    const char* name;
+    double percent;
+    bool refused;
+};
+
+class ApportionmentPercentTest : public CostingRunTest, public ::testing::WithParamInterface<PercentCase> {};
+
+TEST_P(ApportionmentPercentTest, ARunRefusesAGroupOutsideTheWholeAndLeavesNothing) {
+    const PercentCase& test = GetParam();
+    addGroup(1, 1, 100);
+    addMember(1, 500);
+    addTarget(1, 601, 1);
+    addGroup(2, 2, test.percent); // 700 is a member; this group may be the faulty one
+    addMember(2, 700);
+    addTarget(2, 602, 1);
+    addPosting(kHead, QStringLiteral("2024-03-05"), kDirect, 500, 30.00);
+    addPosting(kHead, QStringLiteral("2024-03-05"), kIndirect, 700, 20.00);
+    addLine(1, kHead, 601);
+    addProduction(1, QStringLiteral("2024-03-05"), 10);
+
+    if (!test.refused) {
+        call(QStringLiteral("APURAR_CUSTO"), kPeriod);
+        EXPECT_NEAR(movementTotal(QStringLiteral("M.ORIGEM = 'R' AND M.CODIGO_OBJETO_CUSTO = 602")),
+                    20.00 * test.percent / 100.0, 1e-9);
+        expectEveryGroupConserved();
+        return;
+    }
+    try {
+        call(QStringLiteral("APURAR_CUSTO"), kPeriod);
+        FAIL() << "a percentage of " << test.percent << " was accepted";
+    } catch (const db::DatabaseError& error) {
+        EXPECT_TRUE(error.message().startsWith(QStringLiteral("ORA-20007: Grupo de rateio 2: ")))
+            << error.what();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT PKG_ERRO_MENSAGEM_ERRO(?)"), {error.message()}).toString(),
+                  QStringLiteral("Percentual de rateio inválido: o percentual a distribuir de um grupo de "
+                                 "rateio deve estar entre 0 e 100."));
+    }
+    EXPECT_EQ(movementCount(kPeriod), 0);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM KORVA_CST.APURACAO_LINHA")), 0);
+    EXPECT_TRUE(scalar(QStringLiteral(
+                           "SELECT DATA_APURACAO FROM KORVA_CST.APURACAO_CUSTO WHERE ID_APURACAO_CUSTO = ?"),
+                       {kPeriod})
+                    .isNull());
+    EXPECT_EQ(number(QStringLiteral("SELECT MAX(ULTIMO_VALOR) FROM main.SEQUENCIA WHERE NOME IN (?, ?)"),
+                     {QStringLiteral("KORVA_CST.SQ_APURACAO_MOVIMENTO"),
+                      QStringLiteral("KORVA_CST.SQ_APURACAO_LINHA")}),
+              0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Percentages, ApportionmentPercentTest,
+    ::testing::Values(PercentCase{"Zero", 0, false}, PercentCase{"Half", 50, false},
+                      PercentCase{"Whole", 100, false}, PercentCase{"JustAboveTheWhole", 100.01, true},
+                      PercentCase{"Double", 200, true}, PercentCase{"JustBelowZero", -0.01, true},
+                      PercentCase{"Negative", -50, true}),
+    [](const ::testing::TestParamInfo<PercentCase>& param) { return std::string(param.param.name); });
 
 TEST_F(CostingRunTest, MovementIdsComeFromTheSequenceAndContinueAcrossRuns) {
     addGroup(1, 1, 100);
