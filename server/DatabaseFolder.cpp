@@ -91,11 +91,11 @@ QStringList DatabaseFolder::files() const {
     return list;
 }
 
-bool DatabaseFolder::hasMarker() const {
+bool DatabaseFolder::hasMarker(std::chrono::milliseconds busyTimeout) const {
     if (!QFileInfo(mainFile()).isFile())
         return false;
     try {
-        const SqliteDatabase db(mainFile(), SqliteDatabase::Mode::ReadOnly);
+        const SqliteDatabase db(mainFile(), SqliteDatabase::Mode::ReadOnly, busyTimeout);
         SqliteStatement select(db.handle(), QStringLiteral("SELECT VALOR FROM CATALOGO WHERE CHAVE = ?"));
         select.bindText(1, markerKey());
         return select.step() && select.text(0) == markerValue();
@@ -122,7 +122,7 @@ void DatabaseFolder::checkUsable(std::chrono::milliseconds busyTimeout) const {
         refuse(QStringLiteral("the folder does not exist"));
     if (const QString problem = problemOf(mainFile(), busyTimeout); !problem.isEmpty())
         refuse(QStringLiteral("%1 %2").arg(mainFileName(), problem));
-    if (!hasMarker())
+    if (!hasMarker(busyTimeout))
         refuse(QStringLiteral("%1 belongs to something else").arg(mainFileName()));
     for (const SchemaFile& schema : schemas()) {
         if (const QString problem = problemOf(fileOf(schema), busyTimeout); !problem.isEmpty())

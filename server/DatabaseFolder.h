@@ -60,7 +60,7 @@ public:
     static void useRollbackJournal(sqlite3* db);
 
 private:
-    bool hasMarker() const;
+    bool hasMarker(std::chrono::milliseconds busyTimeout = ConnectionSettings::defaultBusyTimeout) const;
 
     QString m_path;
 };
