@@ -66,12 +66,12 @@ void writeRole(sqlite3* db) {
 DatabaseCreator::DatabaseCreator(const QString& dir)
     : m_folder(dir) {}
 
-void DatabaseCreator::create(const CreateOptions& options) {
+void DatabaseCreator::create(const CreateOptions& options, const SessionOpener& openSession) {
     claimFolder();
     try {
         createSchemaFiles();
         fillMainFile(options);
-        runCosting(options);
+        runCosting(options, openSession);
     } catch (...) {
         removeWhatWasMade();
         throw;
@@ -130,12 +130,12 @@ void DatabaseCreator::fillMainFile(const CreateOptions& options) {
     db.execute(QStringLiteral("COMMIT"));
 }
 
-void DatabaseCreator::runCosting(const CreateOptions& options) const {
+void DatabaseCreator::runCosting(const CreateOptions& options, const SessionOpener& openSession) const {
     const std::vector<DemoDataGenerator::CostingStep> steps = DemoDataGenerator::costingSteps(options.data);
     if (steps.empty())
         return;
     // The calculated and closed periods are the server's own costing run, not made-up rows.
-    const auto connection = openSession(m_folder.path());
+    const auto connection = openSession();
     connection->startTransaction();
     for (const DemoDataGenerator::CostingStep& step : steps)
         connection->callProcedure(step.routine, {static_cast<double>(step.idApuracaoCusto)});

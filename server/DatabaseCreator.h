@@ -1,9 +1,15 @@
 #pragma once
 
+#include "CreateOptions.h"
 #include "DatabaseFolder.h"
-#include "StandInServer.h"
 
 #include <QStringList>
+#include <functional>
+#include <memory>
+
+namespace korva::db {
+class Connection;
+}
 
 namespace korva::server {
 
@@ -13,15 +19,18 @@ namespace korva::server {
 //! database or left as it was.
 class DatabaseCreator {
 public:
+    //! Opens a session on the new database, for the demo's costing run.
+    using SessionOpener = std::function<std::unique_ptr<db::Connection>()>;
+
     explicit DatabaseCreator(const QString& dir);
 
-    void create(const CreateOptions& options);
+    void create(const CreateOptions& options, const SessionOpener& openSession);
 
 private:
     void claimFolder();
     void createSchemaFiles();
     void fillMainFile(const CreateOptions& options);
-    void runCosting(const CreateOptions& options) const;
+    void runCosting(const CreateOptions& options, const SessionOpener& openSession) const;
     void removeWhatWasMade() const;
 
     DatabaseFolder m_folder;

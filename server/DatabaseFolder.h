@@ -1,6 +1,10 @@
 #pragma once
 
+#include "ConnectionSettings.h"
+
 #include <QString>
+#include <QStringList>
+#include <chrono>
 #include <vector>
 
 struct sqlite3;
@@ -14,8 +18,9 @@ struct SchemaFile {
 };
 
 //! The layout of a stand-in database: a folder holding main.db (DUAL and the catalogue) and one
-//! SQLite file per schema. It tells what a folder holds and checks it before anything opens it;
-//! checking never writes.
+//! SQLite file per schema. It tells what a folder holds and checks it before anything opens it.
+//! Telling never writes; checking writes only what SQLite itself must: the roll-back of a
+//! transaction that a crash left half-done.
 class DatabaseFolder {
 public:
     enum class State {
@@ -36,16 +41,26 @@ public:
     QString path() const { return m_path; }
     QString mainFile() const;
     QString fileOf(const SchemaFile& schema) const;
+    //! main.db and every schema file.
+    QStringList files() const;
 
     State state() const;
-    //! Throws DatabaseError naming the folder and the reason unless every file of the database is
-    //! present and readable as SQLite with its tables.
-    void checkUsable() const;
+    //! Throws DatabaseError naming the folder, the file and the reason unless every file of the
+    //! database is present and readable as SQLite with its tables, and main.db carries the marker.
+    //! A crashed transaction's journal is rolled back, as any SQLite writer does on opening, and
+    //! the file then gets SQLite's quick check, as does every small file (the demo's, not the
+    //! large ledger: korva-db check covers that). A file that another program holds locked is
+    //! waited for up to busyTimeout and then reported as locked, not as damaged.
+    void checkUsable(std::chrono::milliseconds busyTimeout = ConnectionSettings::defaultBusyTimeout) const;
     //! Attaches every schema file to db under its schema name.
     void attachTo(sqlite3* db) const;
+    //! Puts main and every attached schema of db in the rollback journal (DELETE): only with it do
+    //! the files commit together, all or nothing. Throws DatabaseError naming the file that stays
+    //! in another mode (a file in WAL mode that another connection holds open).
+    static void useRollbackJournal(sqlite3* db);
 
 private:
-    bool hasMarker() const;
+    bool hasMarker(std::chrono::milliseconds busyTimeout = ConnectionSettings::defaultBusyTimeout) const;
 
     QString m_path;
 };

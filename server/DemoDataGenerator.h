@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StandInServer.h"
+#include "CreateOptions.h"
 
 #include <QString>
 #include <vector>

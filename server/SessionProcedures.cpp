@@ -2,8 +2,8 @@
 
 #include "DateText.h"
 #include "RolePassword.h"
+#include "SessionRegistry.h"
 #include "SqliteStatement.h"
-#include "StandInServer.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseError.h"
 

@@ -1,6 +1,6 @@
 #include "SqliteDatabase.h"
 
-#include "platform/db/DatabaseError.h"
+#include "SqliteError.h"
 
 #include <sqlite3.h>
 
@@ -20,7 +20,7 @@ int flagsOf(SqliteDatabase::Mode mode) {
 }
 } // namespace
 
-SqliteDatabase::SqliteDatabase(const QString& path, Mode mode) {
+SqliteDatabase::SqliteDatabase(const QString& path, Mode mode, std::chrono::milliseconds busyTimeout) {
     const int rc =
         sqlite3_open_v2(path.toUtf8().constData(), &m_db, flagsOf(mode) | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
@@ -28,9 +28,15 @@ SqliteDatabase::SqliteDatabase(const QString& path, Mode mode) {
             m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
         sqlite3_close_v2(m_db);
         m_db = nullptr;
-        throw db::DatabaseError(QStringLiteral("Cannot open %1: %2").arg(path, message));
+        throw SqliteError(rc, QStringLiteral("Cannot open %1: %2").arg(path, message));
     }
-    sqlite3_extended_result_codes(m_db, 1);
+    try {
+        ConnectionSettings::apply(m_db, busyTimeout);
+    } catch (...) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        throw;
+    }
 }
 
 SqliteDatabase::~SqliteDatabase() {
@@ -40,9 +46,10 @@ SqliteDatabase::~SqliteDatabase() {
 void SqliteDatabase::execute(const QString& script) {
     char* error = nullptr;
     if (sqlite3_exec(m_db, script.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const int code = sqlite3_extended_errcode(m_db);
         const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(m_db));
         sqlite3_free(error);
-        throw db::DatabaseError(message, script);
+        throw SqliteError(code, message, script);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "SqliteStatement.h"
 
+#include "SqliteError.h"
 #include "platform/db/DatabaseError.h"
 
 #include <sqlite3.h>
@@ -21,7 +22,7 @@ SqliteStatement::~SqliteStatement() {
 }
 
 void SqliteStatement::fail() const {
-    throw db::DatabaseError(QString::fromUtf8(sqlite3_errmsg(m_db)), m_sql);
+    throw SqliteError(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), m_sql);
 }
 
 void SqliteStatement::check(int rc) const {
@@ -66,9 +67,10 @@ bool SqliteStatement::step() {
         return true;
     if (rc == SQLITE_DONE)
         return false;
+    const int code = sqlite3_extended_errcode(m_db);
     const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
     sqlite3_reset(m_stmt);
-    throw db::DatabaseError(message, m_sql);
+    throw SqliteError(code, message, m_sql);
 }
 
 void SqliteStatement::execute() {

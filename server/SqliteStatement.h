@@ -9,7 +9,8 @@ struct sqlite3_stmt;
 namespace korva::server {
 
 //! One prepared statement on a raw SQLite handle, finalized when it goes. Errors are thrown as
-//! korva::db::DatabaseError carrying SQLite's message and the statement text.
+//! SqliteError (a korva::db::DatabaseError) carrying SQLite's result code, its message and the
+//! statement text.
 //!
 //! @code
 //! SqliteStatement select(db, "SELECT MENSAGEM FROM KORVA.ERRO_MENSAGEM WHERE CODIGO_ERRO = ?");

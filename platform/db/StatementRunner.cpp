@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QSqlError>
+#include <QSqlQuery>
+#include <algorithm>
 
 namespace korva::db {
 
@@ -82,21 +84,49 @@ int StatementRunner::execute(Connection& connection, const QString& text, const 
                                                 QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression commitPattern(QStringLiteral("^COMMIT$"),
                                                   QRegularExpression::CaseInsensitiveOption);
+    const QStringList statements = SqlText::splitStatements(text);
+    // A block that commits writes: outside the session's transaction it runs as one transaction of
+    // its own, up to its COMMIT, and takes the write lock at its start. Taken later, on the first
+    // write after the routine's reads, SQLite could not wait for the lock and a second run would
+    // fail at once with "database is locked" instead of waiting its turn within the busy timeout.
+    bool blockTransaction = !connection.inTransaction() &&
+                            std::any_of(statements.begin(), statements.end(), [](const QString& statement) {
+                                return commitPattern.match(statement).hasMatch();
+                            });
+    if (blockTransaction)
+        runControl(connection, QStringLiteral("BEGIN IMMEDIATE"));
     int affected = 0;
-    for (const QString& statement : SqlText::splitStatements(text)) {
-        if (callPattern.match(statement).hasMatch()) {
-            callProcedure(connection, statement, lookup);
-            affected = 0;
-        } else if (commitPattern.match(statement).hasMatch()) {
-            // In autocommit mode the work is already permanent.
-            if (connection.inTransaction())
-                connection.commit();
-            affected = 0;
-        } else {
-            affected = prepareAndRun(connection, statement, lookup).numRowsAffected();
+    try {
+        for (const QString& statement : statements) {
+            if (callPattern.match(statement).hasMatch()) {
+                callProcedure(connection, statement, lookup);
+                affected = 0;
+            } else if (commitPattern.match(statement).hasMatch()) {
+                if (blockTransaction) {
+                    runControl(connection, QStringLiteral("COMMIT"));
+                    blockTransaction = false;
+                } else if (connection.inTransaction()) {
+                    connection.commit();
+                }
+                // In autocommit mode the work is already permanent.
+                affected = 0;
+            } else {
+                affected = prepareAndRun(connection, statement, lookup).numRowsAffected();
+            }
         }
+    } catch (...) {
+        // As an Oracle block that fails, the block's own transaction leaves nothing behind.
+        if (blockTransaction)
+            QSqlQuery(connection.database()).exec(QStringLiteral("ROLLBACK"));
+        throw;
     }
     return affected;
+}
+
+void StatementRunner::runControl(Connection& connection, const QString& statement) {
+    QSqlQuery query(connection.database());
+    if (!query.exec(statement))
+        fail(query.lastError(), statement);
 }
 
 void StatementRunner::callProcedure(Connection& connection, const QString& call, const Lookup& lookup) {

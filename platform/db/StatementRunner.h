@@ -14,7 +14,9 @@ class Connection;
 
 //! Runs one statement text on a connection, binding each ":NAME" it holds through a lookup. On the
 //! stand-in, a text of several statements is a script: "CALL name(args)" calls a stored procedure
-//! of the stand-in and "COMMIT" commits the session's transaction, as an Oracle block does.
+//! of the stand-in and "COMMIT" commits the session's transaction, as an Oracle block does. A script
+//! that commits, run while no transaction is open, is a transaction of its own: it takes the write
+//! lock at its start (waiting for it within the busy timeout) and is undone when it fails.
 class KORVA_DB_EXPORT StatementRunner {
 public:
     //! The value to bind for a parameter name (a null QVariant binds NULL), or nothing when the
@@ -29,6 +31,7 @@ public:
 private:
     static QSqlQuery prepareAndRun(Connection& connection, const QString& text, const Lookup& lookup);
     static void callProcedure(Connection& connection, const QString& call, const Lookup& lookup);
+    static void runControl(Connection& connection, const QString& statement);
 };
 
 } // namespace korva::db

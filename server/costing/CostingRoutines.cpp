@@ -7,7 +7,7 @@
 #include "platform/db/Connection.h"
 #include "server/ServerClock.h"
 #include "server/SessionState.h"
-#include "server/StandInServer.h"
+#include "server/SessionRegistry.h"
 
 #include <QVariantList>
 

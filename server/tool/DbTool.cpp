@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseError.h"
 #include "server/DatabaseFolder.h"
+#include "server/IntegrityCheck.h"
 #include "server/StandInServer.h"
 
 #include <QSqlError>
@@ -15,9 +16,13 @@ namespace {
 const char* usageText = "usage:\n"
                         "  korva-db create DIR --data demo|large|empty [--seed N] [--postings N]\n"
                         "  korva-db show DIR\n"
+                        "  korva-db check DIR [--quick]\n"
                         "  korva-db run DIR ROUTINE ID_APURACAO_CUSTO\n"
                         "ROUTINE is one of APURAR_CUSTO, DESFAZER_APURACAO_CUSTO, FECHAR_APURACAO,\n"
-                        "DESFAZER_FECHAMENTO_APURACAO (package KORVA_CST.PKG_APURACAO_CUSTO).\n";
+                        "DESFAZER_FECHAMENTO_APURACAO (package KORVA_CST.PKG_APURACAO_CUSTO).\n"
+                        "check runs SQLite's integrity check on every file (--quick: the quicker check\n"
+                        "without indexes) and exits with 0 when all are sound, 3 when a file is damaged\n"
+                        "or missing, 1 when a file could not be checked (for instance locked).\n";
 
 QString quotedIdentifier(const QString& name) {
     return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
@@ -53,6 +58,8 @@ int DbTool::run(const QStringList& arguments) {
             return create(arguments.mid(1));
         if (command == QStringLiteral("show"))
             return show(arguments.mid(1));
+        if (command == QStringLiteral("check"))
+            return check(arguments.mid(1));
         if (command == QStringLiteral("run"))
             return runRoutine(arguments.mid(1));
     } catch (const db::DatabaseError& error) {
@@ -149,6 +156,48 @@ int DbTool::show(const QStringList& arguments) {
     }
     m_out.flush();
     return Success;
+}
+
+int DbTool::check(const QStringList& arguments) {
+    QStringList folders;
+    IntegrityCheck::Depth depth = IntegrityCheck::Depth::Full;
+    for (const QString& argument : arguments) {
+        if (argument == QStringLiteral("--quick"))
+            depth = IntegrityCheck::Depth::Quick;
+        else if (argument.startsWith(QStringLiteral("--")))
+            return usage(QStringLiteral("unknown option '%1'").arg(argument));
+        else
+            folders << argument;
+    }
+    if (folders.size() != 1)
+        return usage(QStringLiteral("check needs exactly one folder"));
+    const DatabaseFolder folder(folders.first());
+    if (folder.state() == DatabaseFolder::State::Missing) {
+        m_err << "korva-db: " << folder.path() << " does not exist\n";
+        m_err.flush();
+        return ServerError;
+    }
+    int exitCode = Success;
+    for (const IntegrityCheck::FileReport& report : IntegrityCheck::checkFiles(folder.files(), depth)) {
+        m_out << report.fileName << ": " << IntegrityCheck::describe(report.verdict) << "\n";
+        for (const QString& problem : report.problems)
+            m_out << "  " << problem << "\n";
+        switch (report.verdict) {
+        case IntegrityCheck::Verdict::Sound:
+            break;
+        case IntegrityCheck::Verdict::Damaged:
+        case IntegrityCheck::Verdict::Missing:
+            exitCode = Damaged;
+            break;
+        case IntegrityCheck::Verdict::Locked:
+        case IntegrityCheck::Verdict::Unreadable:
+            if (exitCode == Success)
+                exitCode = ServerError;
+            break;
+        }
+    }
+    m_out.flush();
+    return exitCode;
 }
 
 int DbTool::runRoutine(const QStringList& arguments) {

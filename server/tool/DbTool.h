@@ -5,11 +5,16 @@
 
 namespace korva::server {
 
-//! The korva-db command line: create, show and run on stand-in databases. Output goes to out,
+//! The korva-db command line: create, show, check and run on stand-in databases. Output goes to out,
 //! errors and usage to err; run() returns the process's exit code.
 class DbTool {
 public:
-    enum ExitCode { Success = 0, ServerError = 1, UsageError = 2 };
+    enum ExitCode {
+        Success = 0,
+        ServerError = 1, // also: check could not read a file (locked, unreadable)
+        UsageError = 2,
+        Damaged = 3 // check found a damaged or missing file
+    };
 
     DbTool(QTextStream& out, QTextStream& err);
 
@@ -19,6 +24,7 @@ public:
 private:
     int create(const QStringList& arguments);
     int show(const QStringList& arguments);
+    int check(const QStringList& arguments);
     int runRoutine(const QStringList& arguments);
     int usage(const QString& problem);
 
