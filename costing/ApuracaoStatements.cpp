@@ -108,11 +108,22 @@ const Statement DefaultDates{
     {{QStringLiteral("DATA_INICIAL"), FieldKind::DateTime},
      {QStringLiteral("DATA_FINAL"), FieldKind::DateTime}}};
 
+// Two periods overlap when each starts no later than the other ends, bounds included: this also
+// finds an existing period that lies inside the new one.
 const Statement PeriodOverlap{{QStringLiteral("select 1 existe"),
                                QStringLiteral("  from korva_cst.apuracao_custo a"),
                                QStringLiteral(" where a.codigo_empresa = :codigo_empresa"),
-                               QStringLiteral("   and :data between a.data_inicial and a.data_final"),
+                               QStringLiteral("   and a.data_inicial <= :data_final"),
+                               QStringLiteral("   and a.data_final >= :data_inicial"),
                                QStringLiteral("   and a.id_apuracao_custo <> :id_apuracao_custo")}};
+
+// SQLite has no row locks: the stand-in's writing transaction holds the database's write lock
+// from its start, so there the statement only reads the row.
+const Statement CompanyPeriodsLock{
+    {QStringLiteral("select e.codigo_empresa"), QStringLiteral("  from korva_fis.empresa e"),
+     QStringLiteral(" where e.codigo_empresa = :codigo_empresa"), QStringLiteral("   for update")},
+    {QStringLiteral("select e.codigo_empresa"), QStringLiteral("  from korva_fis.empresa e"),
+     QStringLiteral(" where e.codigo_empresa = :codigo_empresa")}};
 
 // SQLite takes no alias in DELETE.
 const Statement DeleteProductionLines{

@@ -20,8 +20,12 @@ extern const db::Statement HeadOffices;
 extern const db::Statement HeadOfficeOf;
 //! The first and last day of a new period for a company (:CODIGO_EMPRESA).
 extern const db::Statement DefaultDates;
-//! Another period of the company that covers :data.
+//! Another period of the company (:codigo_empresa, :id_apuracao_custo) that shares a day with
+//! :data_inicial to :data_final.
 extern const db::Statement PeriodOverlap;
+//! Locks the company's row (:codigo_empresa) until the transaction ends, so that the periods of a
+//! company are checked and written by one session at a time.
+extern const db::Statement CompanyPeriodsLock;
 //! The dependent rows of a period (:id_apuracao_custo).
 extern const db::Statement DeleteProductionLines;
 extern const db::Statement DeleteMovements;

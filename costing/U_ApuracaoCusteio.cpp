@@ -1,6 +1,7 @@
 #include "U_ApuracaoCusteio.h"
 
 #include "ApuracaoStatements.h"
+#include "PeriodRules.h"
 #include "U_ApuracaoCusteioDetalhe.h"
 #include "data/U_KORVA.h"
 #include "platform/db/DataSource.h"
@@ -28,6 +29,11 @@ namespace {
 
 const QString PeriodSequence = QStringLiteral("KORVA_CST.SQ_APURACAO_CUSTO");
 
+// The strings of the window's translation table.
+const QString OverlapWarning = QStringLiteral("IDS_0");
+const QString ClockWarning = QStringLiteral("IDS_1");
+const QString ClosedPeriodWarning = QStringLiteral("IDS_2");
+
 grid::GridColumn column(const char* caption, const char* field, int width) {
     return grid::GridColumn(QString::fromUtf8(caption), QString::fromLatin1(field), width);
 }
@@ -50,7 +56,8 @@ TF_ApuracaoCusteio::TF_ApuracaoCusteio(QWidget* parent)
     , Q_Empresa(new db::Query(this))
     , DS_Empresa(new db::DataSource(this))
     , cxGridPrincipalDBBandedTableView1(new grid::BandedTableView(this))
-    , Main_StyleRepository(grid::StyleRepository::standard()) {
+    , Main_StyleRepository(grid::StyleRepository::standard())
+    , siLang_F_ApuracaoCusteio(this) {
     setObjectName(QStringLiteral("F_ApuracaoCusteio"));
     setWindowTitle(QStringLiteral("Apuração do custeio departamental"));
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -95,6 +102,29 @@ TF_ApuracaoCusteio::TF_ApuracaoCusteio(QWidget* parent)
 
     // The client area is 884 x 470 below the tool bar.
     resize(884, 470 + Panel_ToolBar->sizeHint().height());
+    addTranslations();
+}
+
+void TF_ApuracaoCusteio::addTranslations() {
+    ui::LanguageTable& table = siLang_F_ApuracaoCusteio;
+    table.addString(
+        OverlapWarning,
+        {QStringLiteral("Atenção! Já existe Apuração de Custeio Departamental para o período informado!"),
+         QStringLiteral(
+             "¡Atención! Ya existe un cálculo del costeo departamental para el período informado!"),
+         QStringLiteral("Attention! A departmental cost calculation already exists for the period given!")});
+    table.addString(
+        ClockWarning,
+        {QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
+         QStringLiteral("La fecha/hora del servidor es muy diferente de la del ordenador local."),
+         QStringLiteral("The server's date and time are very different from the local computer's.")});
+    table.addString(ClosedPeriodWarning,
+                    {QStringLiteral("Atenção! O período está fechado e não pode ser excluído. Desfaça o "
+                                    "fechamento da apuração antes de excluí-lo."),
+                     QStringLiteral("¡Atención! El período está cerrado y no puede borrarse. Deshaga el "
+                                    "cierre del cálculo antes de borrarlo."),
+                     QStringLiteral("Attention! The period is closed and cannot be deleted. Undo the closing "
+                                    "of the calculation before deleting it.")});
 }
 
 TF_ApuracaoCusteio::~TF_ApuracaoCusteio() {
@@ -136,8 +166,7 @@ void TF_ApuracaoCusteio::Exibe(bool modal) {
         return;
     }
     if (RelogiosDivergem(server, local)) {
-        ui::MessageService::instance().warning(
-            QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
+        ui::MessageService::instance().warning(siLang_F_ApuracaoCusteio.string(ClockWarning));
         return;
     }
     exec();
@@ -147,7 +176,8 @@ void TF_ApuracaoCusteio::FormCreate(QObject* Sender) {
     TF_EntryGrid5::FormCreate(Sender);
     if (const grid::GridStyleSheet* sheet = Main_StyleRepository.sheet(QStringLiteral("Default2")))
         sheet->applyTo(*cxGridPrincipalDBBandedTableView1);
-    F_ApuracaoCusteioDetalhe = new TF_ApuracaoCusteioDetalhe(this);
+    F_ApuracaoCusteioDetalhe =
+        new TF_ApuracaoCusteioDetalhe(this, DS_MainTable, DS_Empresa, Main_StyleRepository);
     Q_Empresa->open();
 
     // The head office of the session's company, when the company is a branch of one.
@@ -194,11 +224,22 @@ void TF_ApuracaoCusteio::B_AlteraClick(QObject* Sender) {
 
 void TF_ApuracaoCusteio::B_ExcluiClick(QObject* Sender) {
     TF_EntryGrid5::B_ExcluiClick(Sender);
+    // A closed period is refused before the question: its results stay until it is reopened.
+    if (!MainTable->isEmpty() && !costing::deletionAllowed(costing::PeriodState::of(*MainTable))) {
+        avisaPeriodoFechado();
+        return;
+    }
     F_ApuracaoCusteioDetalhe->ExcluiRegistro(*MainTable, true, 0);
 }
 
+void TF_ApuracaoCusteio::avisaPeriodoFechado() {
+    ui::MessageService::instance().warning(siLang_F_ApuracaoCusteio.string(ClosedPeriodWarning));
+}
+
 void TF_ApuracaoCusteio::cxGridPrincipalDBBandedTableView1DblClick(QObject*) {
-    // Opens the period whether or not "&Altera" is enabled.
+    // Opens the period whether or not "&Altera" is enabled; an empty list has none to open.
+    if (MainTable->isEmpty())
+        return;
     B_AlteraClick(B_Altera);
 }
 
@@ -225,39 +266,38 @@ void TF_ApuracaoCusteio::MainTableBeforePost(db::Query& DataSet) {
             .setValue(UpperAscii(db::FormatSettings::instance().longMonthName(start.month())) +
                       QLatin1Char(' ') + QString::number(start.year()));
     }
+    // A save that keeps the company and the days the server holds cannot create an overlap.
     // The warning has been shown: the save ends without a further message.
-    if (ExisteApuracaoNoPeriodo(DataSet))
+    if (costing::overlapCheckNeeded(DataSet) && ExisteApuracaoNoPeriodo(DataSet))
         throw db::Abort();
 }
 
 bool TF_ApuracaoCusteio::ExisteApuracaoNoPeriodo(db::Query& DataSet) {
-    db::Query overlap;
-    overlap.setStatement(costing::PeriodOverlap);
-    overlap.paramByName(QStringLiteral("codigo_empresa"))
-        .setNumber(DataSet.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asDouble());
-    overlap.paramByName(QStringLiteral("id_apuracao_custo"))
-        .setNumber(DataSet.fieldByName(QStringLiteral("ID_APURACAO_CUSTO")).asDouble());
-    overlap.paramByName(QStringLiteral("data"))
-        .setDateTime(DataSet.fieldByName(QStringLiteral("DATA_INICIAL")).asDateTime());
-    overlap.open();
-    bool exists = !overlap.isEmpty();
-    if (!exists) {
-        overlap.close();
-        overlap.paramByName(QStringLiteral("data"))
-            .setDateTime(DataSet.fieldByName(QStringLiteral("DATA_FINAL")).asDateTime());
-        overlap.open();
-        exists = !overlap.isEmpty();
-    }
+    const bool exists =
+        costing::OverlapCheck(DataSet.databaseName()).existsFor(costing::PeriodBounds::of(DataSet));
     if (exists)
-        ui::MessageService::instance().warning(
-            QStringLiteral("Atenção! Já existe Apuração de Custeio Departamental para o período informado!"));
+        ui::MessageService::instance().warning(siLang_F_ApuracaoCusteio.string(OverlapWarning));
     return exists;
 }
 
 void TF_ApuracaoCusteio::MainTableBeforeDelete(db::Query& DataSet) {
     const double id = DataSet.fieldByName(QStringLiteral("ID_APURACAO_CUSTO")).asDouble();
+    // The period may have been closed since the list was read: the server's state decides, inside
+    // the deleting transaction.
+    {
+        db::Query status;
+        status.setDatabaseName(DataSet.databaseName());
+        status.setStatement(costing::PeriodStatus);
+        status.paramByName(QStringLiteral("ID_APURACAO_CUSTO")).setNumber(id);
+        status.open();
+        if (!status.isEmpty() && !costing::deletionAllowed(costing::PeriodState::of(status))) {
+            avisaPeriodoFechado();
+            throw db::Abort();
+        }
+    }
     for (const db::Statement* statement : {&costing::DeleteProductionLines, &costing::DeleteMovements}) {
         db::Query remove;
+        remove.setDatabaseName(DataSet.databaseName());
         remove.setStatement(*statement);
         remove.paramByName(QStringLiteral("id_apuracao_custo")).setNumber(id);
         remove.execSQL();

@@ -2,6 +2,7 @@
 
 #include "framework/C_EntryGrid5.h"
 #include "platform/grid/StyleRepository.h"
+#include "platform/ui/LanguageTable.h"
 
 #include <QPointer>
 
@@ -36,6 +37,8 @@ public:
     grid::StyleRepository Main_StyleRepository;
     //! The period editor, created with the window.
     QPointer<TF_ApuracaoCusteioDetalhe> F_ApuracaoCusteioDetalhe;
+    //! The notices of this window in the three languages.
+    ui::LanguageTable siLang_F_ApuracaoCusteio;
 
     //! Shows the window: modelessly at once, or modally after checking that the server's clock is
     //! within three hours of the workstation's.
@@ -56,8 +59,13 @@ public:
     virtual void MainTableBeforeDelete(db::Query& DataSet);
 
 private:
+    //! Whether another period of the record's company shares a day with it; shows the warning when
+    //! one does.
     bool ExisteApuracaoNoPeriodo(db::Query& DataSet);
+    //! Warns that a closed period must be reopened before it is deleted.
+    void avisaPeriodoFechado();
     void buildGrid();
+    void addTranslations();
 };
 
 //! The list window of the latest Ex_F_ApuracaoCusteio call.

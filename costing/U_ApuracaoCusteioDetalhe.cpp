@@ -2,7 +2,6 @@
 
 #include "ApuracaoResultViews.h"
 #include "ApuracaoStatements.h"
-#include "U_ApuracaoCusteio.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
@@ -23,82 +22,6 @@
 #include <QVBoxLayout>
 
 namespace korva {
-
-namespace costing {
-
-namespace {
-
-const QDateTime zeroDay(QDate(1899, 12, 30), QTime(0, 0));
-
-} // namespace
-
-bool PeriodState::isSet(const QVariant& date) {
-    const QDateTime value = date.toDateTime();
-    return value.isValid() && value > zeroDay;
-}
-
-PeriodState PeriodState::of(db::Query& period) {
-    return {isSet(period.fieldByName(QStringLiteral("DATA_APURACAO")).value()),
-            isSet(period.fieldByName(QStringLiteral("DATA_FECHAMENTO")).value())};
-}
-
-EditorControls EditorControls::forState(PeriodState state) {
-    EditorControls controls;
-    controls.startDateReadOnly = state.calculated;
-    controls.calculateCaption = state.calculated ? QStringLiteral("Desfazer") : QStringLiteral("Apurar");
-    controls.calculateEnabled = !state.closed;
-    controls.closeCaption = state.closed ? QStringLiteral("Desfazer") : QStringLiteral("Fechar");
-    return controls;
-}
-
-RunAction runActionFor(RunButton button, PeriodState state) {
-    if (button == RunButton::Calculation)
-        return state.calculated ? RunAction::UndoCalculation : RunAction::Calculate;
-    return state.closed ? RunAction::UndoClosing : RunAction::Close;
-}
-
-QString waitingText(RunAction action) {
-    switch (action) {
-    case RunAction::Calculate:
-        return QStringLiteral("Processando apuração. Aguarde...");
-    case RunAction::UndoCalculation:
-        return QStringLiteral("Desfazendo apuração. Aguarde...");
-    case RunAction::Close:
-        return QStringLiteral("Fechando apuração. Aguarde...");
-    case RunAction::UndoClosing:
-        return QStringLiteral("Desfazendo fechamento da apuração. Aguarde...");
-    }
-    return {};
-}
-
-const db::Statement& routineOf(RunAction action) {
-    switch (action) {
-    case RunAction::Calculate:
-        return CalculateBlock;
-    case RunAction::UndoCalculation:
-        return UndoCalculationBlock;
-    case RunAction::Close:
-        return CloseBlock;
-    case RunAction::UndoClosing:
-        return UndoClosingBlock;
-    }
-    return CalculateBlock;
-}
-
-QDate lastDayOfMonth(const QDate& date) {
-    if (!date.isValid())
-        return {};
-    return QDate(date.year(), date.month(), date.daysInMonth());
-}
-
-std::optional<QDate> endDateAfterStartChange(const QDate& remembered, const QDate& start) {
-    // An emptied start date has no month to follow; the end date waits for a new start date.
-    if (!start.isValid() || start == remembered)
-        return std::nullopt;
-    return lastDayOfMonth(start);
-}
-
-} // namespace costing
 
 namespace {
 
@@ -183,8 +106,10 @@ QDate wholeDay(const db::Field& field) {
 
 } // namespace
 
-TF_ApuracaoCusteioDetalhe::TF_ApuracaoCusteioDetalhe(TF_ApuracaoCusteio* list)
-    : TF_DetailGrid5(list)
+TF_ApuracaoCusteioDetalhe::TF_ApuracaoCusteioDetalhe(QWidget* owner, db::DataSource* DS_MainTable,
+                                                     db::DataSource* DS_Empresa,
+                                                     const grid::StyleRepository& styles)
+    : TF_DetailGrid5(owner)
     , Panel1(named(new QFrame(this), QStringLiteral("Panel1")))
     , lblEmpresa(label(Panel1, QStringLiteral("lblEmpresa"), QStringLiteral("Empresa")))
     , txtEmpresa(emphasizedText(Panel1, QStringLiteral("txtEmpresa")))
@@ -220,7 +145,10 @@ TF_ApuracaoCusteioDetalhe::TF_ApuracaoCusteioDetalhe(TF_ApuracaoCusteio* list)
                                                     .tabLinhasProducao = tabLinhasProducao,
                                                     .detalhesApuracao = gbDetalhesApuracao},
                                                    [this]() -> db::Query& { return record(); }))
-    , m_list(list) {
+    , siLang_F_ApuracaoCusteioDetalhe(this)
+    , m_periods(DS_MainTable)
+    , m_companies(DS_Empresa)
+    , m_styles(styles) {
     setObjectName(QStringLiteral("F_ApuracaoCusteioDetalhe"));
     setWindowTitle(QStringLiteral("Detalhes da Apuração do Custeio Departamental"));
     // Unlike the fixed record detail base, the editor is resizable and can be maximized.
@@ -230,16 +158,16 @@ TF_ApuracaoCusteioDetalhe::TF_ApuracaoCusteioDetalhe(TF_ApuracaoCusteio* list)
     resize(1008, 690);
     layOut();
 
-    txtEmpresa->setDataSource(m_list->DS_Empresa);
+    txtEmpresa->setDataSource(m_companies);
     txtEmpresa->setFieldName(QStringLiteral("EMPRESA"));
-    edtDataInicial->setDataSource(m_list->DS_MainTable);
+    edtDataInicial->setDataSource(m_periods);
     edtDataInicial->setFieldName(QStringLiteral("DATA_INICIAL"));
-    edtDataFinal->setDataSource(m_list->DS_MainTable);
+    edtDataFinal->setDataSource(m_periods);
     edtDataFinal->setFieldName(QStringLiteral("DATA_FINAL"));
     edtDataFinal->setReadOnly(true);
-    txtDataApuracao->setDataSource(m_list->DS_MainTable);
+    txtDataApuracao->setDataSource(m_periods);
     txtDataApuracao->setFieldName(QStringLiteral("DESCRICAO_APURACAO"));
-    DBText1->setDataSource(m_list->DS_MainTable);
+    DBText1->setDataSource(m_periods);
     DBText1->setFieldName(QStringLiteral("DESCRICAO_FECHAMENTO"));
 
     using ui::connectGuarded;
@@ -252,9 +180,43 @@ TF_ApuracaoCusteioDetalhe::TF_ApuracaoCusteioDetalhe(TF_ApuracaoCusteio* list)
                    [this] { btnFecharApuracaoClick(btnFecharApuracao); });
 
     edtDataInicial->setFocus(); // the window's first field
+    addTranslations();
 }
 
 TF_ApuracaoCusteioDetalhe::~TF_ApuracaoCusteioDetalhe() = default;
+
+namespace {
+
+// The strings of the editor's translation table: the waiting texts by run action, then the notices.
+QString waitingId(costing::RunAction action) {
+    return QStringLiteral("IDS_%1").arg(static_cast<int>(action));
+}
+const QString PeriodGone = QStringLiteral("IDS_4");
+const QString StatusNotRead = QStringLiteral("IDS_5");
+
+} // namespace
+
+void TF_ApuracaoCusteioDetalhe::addTranslations() {
+    ui::LanguageTable& table = siLang_F_ApuracaoCusteioDetalhe;
+    using costing::RunAction;
+    for (const RunAction action :
+         {RunAction::Calculate, RunAction::UndoCalculation, RunAction::Close, RunAction::UndoClosing})
+        table.addString(waitingId(action), costing::waitingText(action));
+    table.addString(PeriodGone, {QStringLiteral("O período %1 não existe mais no servidor."),
+                                 QStringLiteral("El período %1 ya no existe en el servidor."),
+                                 QStringLiteral("Period %1 no longer exists on the server.")});
+    table.addString(StatusNotRead,
+                    {QStringLiteral("A situação da apuração não pôde ser gravada no período. Feche a janela "
+                                    "e abra o período novamente."),
+                     QStringLiteral("La situación del cálculo no pudo grabarse en el período. Cierre la "
+                                    "ventana y abra el período de nuevo."),
+                     QStringLiteral("The calculation status could not be saved into the period. Close the "
+                                    "window and open the period again.")});
+}
+
+QString TF_ApuracaoCusteioDetalhe::text(costing::RunAction action) const {
+    return siLang_F_ApuracaoCusteioDetalhe.string(waitingId(action));
+}
 
 void TF_ApuracaoCusteioDetalhe::layOut() {
     auto* header = new QHBoxLayout(Panel1);
@@ -380,9 +342,16 @@ void TF_ApuracaoCusteioDetalhe::runFrom(costing::RunButton button) {
         // A save refused by the list's overlap check ends here, silently: its warning was shown.
         saveAndKeepEditing();
         const costing::RunAction action = costing::runActionFor(button, costing::PeriodState::of(record()));
-        showWaitingPanel(costing::waitingText(action));
+        showWaitingPanel(text(action));
         runOnServer(action);
-        AtualizaSituacaoApuracao();
+        // The server's work is committed now: whatever the read-back meets, the controls show the
+        // state the record holds, and its failure is reported.
+        try {
+            AtualizaSituacaoApuracao();
+        } catch (...) {
+            keepingFirstError([this] { AtualizaControles(); });
+            throw;
+        }
         AtualizaControles();
     } catch (...) {
         keepingFirstError(finish);
@@ -415,32 +384,39 @@ void TF_ApuracaoCusteioDetalhe::runOnServer(costing::RunAction action) {
 }
 
 void TF_ApuracaoCusteioDetalhe::AtualizaSituacaoApuracao() {
-    saveAndKeepEditing();
-    db::Query& period = record();
-    {
-        db::Query status;
-        status.setStatement(costing::PeriodStatus);
-        status.paramByName(QStringLiteral("ID_APURACAO_CUSTO"))
-            .setNumber(period.fieldByName(QStringLiteral("ID_APURACAO_CUSTO")).asDouble());
-        status.open();
-        if (status.eof())
-            throw db::DataSetError(
-                QStringLiteral("O período %1 não existe mais no servidor.")
-                    .arg(period.fieldByName(QStringLiteral("ID_APURACAO_CUSTO")).asString()));
-        for (const QString& name : {QStringLiteral("DATA_APURACAO"), QStringLiteral("DATA_FECHAMENTO")})
-            period.fieldByName(name).setValue(status.fieldByName(name).value());
-        for (const QString& name :
-             {QStringLiteral("USUARIO_APURACAO"), QStringLiteral("USUARIO_FECHAMENTO"),
-              QStringLiteral("DESCRICAO_APURACAO"), QStringLiteral("DESCRICAO_FECHAMENTO")})
-            period.fieldByName(name).setValue(status.fieldByName(name).asString());
+    // Neither save changes the period's company or days, so the list's overlap check does not run
+    // for them: a period saved by someone else meanwhile cannot refuse the status of a run that the
+    // server has committed. A save that still ends silently is reported, never left unseen.
+    try {
+        saveAndKeepEditing();
+        db::Query& period = record();
+        {
+            db::Query status;
+            status.setStatement(costing::PeriodStatus);
+            status.paramByName(QStringLiteral("ID_APURACAO_CUSTO"))
+                .setNumber(period.fieldByName(QStringLiteral("ID_APURACAO_CUSTO")).asDouble());
+            status.open();
+            if (status.eof())
+                throw db::DataSetError(
+                    siLang_F_ApuracaoCusteioDetalhe.string(PeriodGone)
+                        .arg(period.fieldByName(QStringLiteral("ID_APURACAO_CUSTO")).asString()));
+            for (const QString& name : {QStringLiteral("DATA_APURACAO"), QStringLiteral("DATA_FECHAMENTO")})
+                period.fieldByName(name).setValue(status.fieldByName(name).value());
+            for (const QString& name :
+                 {QStringLiteral("USUARIO_APURACAO"), QStringLiteral("USUARIO_FECHAMENTO"),
+                  QStringLiteral("DESCRICAO_APURACAO"), QStringLiteral("DESCRICAO_FECHAMENTO")})
+                period.fieldByName(name).setValue(status.fieldByName(name).asString());
+        }
+        // The change statement writes only the key, the company and the dates, so this save keeps
+        // the status columns the server has just written.
+        saveAndKeepEditing();
+    } catch (const db::Abort&) {
+        throw db::DataSetError(siLang_F_ApuracaoCusteioDetalhe.string(StatusNotRead));
     }
-    // The change statement writes only the key, the company and the dates, so this save keeps
-    // the status columns the server has just written.
-    saveAndKeepEditing();
 }
 
 void TF_ApuracaoCusteioDetalhe::applyResultViewStyles() {
-    ResultViews->applyStyles(m_list->Main_StyleRepository);
+    ResultViews->applyStyles(m_styles);
 }
 
 void TF_ApuracaoCusteioDetalhe::reopenResultViews() {

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "PeriodRules.h"
 #include "framework/C_DetailGrid5.h"
+#include "platform/ui/LanguageTable.h"
 
 #include <QDate>
-#include <QString>
-#include <QVariant>
-#include <optional>
+#include <QPointer>
 
 class QFrame;
 class QGroupBox;
@@ -15,82 +15,28 @@ class QToolButton;
 class QWidget;
 
 namespace korva::db {
+class DataSource;
 class Query;
-class Statement;
 } // namespace korva::db
 
 namespace korva::grid {
 class DataLabel;
 class DateEdit;
+class StyleRepository;
 } // namespace korva::grid
 
 namespace korva {
 
-class TF_ApuracaoCusteio;
-
 namespace costing {
-
 class ApuracaoResultViews;
-
-//! The two independent flags of a costing period record: calculated while DATA_APURACAO is set,
-//! closed while DATA_FECHAMENTO is set.
-struct PeriodState {
-    bool calculated = false;
-    bool closed = false;
-
-    //! Whether a date column counts as set: a value after the zero day 30/12/1899 of the server's
-    //! date arithmetic. An empty date reads as that zero day, so it is not set.
-    static bool isSet(const QVariant& date);
-    //! The flags of the query's current record (its edit buffer while editing).
-    static PeriodState of(db::Query& period);
-
-    bool operator==(const PeriodState&) const = default;
-};
-
-//! What the editor's controls show for a period state. The calculation flag decides the start
-//! date's editability and the calculation button's caption; the closing flag decides whether the
-//! calculation button is enabled and the closing button's caption. The closing button is always
-//! enabled as far as the state goes.
-struct EditorControls {
-    bool startDateReadOnly = false;
-    QString calculateCaption;
-    bool calculateEnabled = true;
-    QString closeCaption;
-
-    static EditorControls forState(PeriodState state);
-
-    bool operator==(const EditorControls&) const = default;
-};
-
-//! The two run buttons of the editor.
-enum class RunButton { Calculation, Closing };
-
-//! What a run does on the server.
-enum class RunAction { Calculate, UndoCalculation, Close, UndoClosing };
-
-//! The action of a button for a period state: the calculation button calculates an uncalculated
-//! period and undoes a calculated one; the closing button closes an open period and reopens a
-//! closed one.
-RunAction runActionFor(RunButton button, PeriodState state);
-//! The waiting panel's text while the action runs.
-QString waitingText(RunAction action);
-//! The server block that runs the action (parameter ID_APURACAO_CUSTO).
-const db::Statement& routineOf(RunAction action);
-
-//! The last day of the date's month, the end date of a period starting in that month.
-QDate lastDayOfMonth(const QDate& date);
-//! The end-date rule on leaving the start date: when the start date's day differs from the one
-//! remembered on entering, the end date becomes the last day of the new start date's month.
-//! Nothing changes when the day is the same, or when the start date is empty.
-std::optional<QDate> endDateAfterStartChange(const QDate& remembered, const QDate& start);
-
-} // namespace costing
+}
 
 //! The editor of one costing period, opened by the period list for new and changed periods: the
 //! period's company and dates, the calculation and closing runs on the server with their status
 //! read back into the record, and the pages of the result views. It works on the list's own
-//! MainTable record (its controls are bound to the list's DS_MainTable and DS_Empresa), so every
-//! save runs the list's rules: the period description and the overlap check.
+//! MainTable record (its controls are bound to the list's DS_MainTable and DS_Empresa, handed to
+//! it at construction), so every save runs the list's rules: the period description and the
+//! overlap check. The period's rules themselves live in costing/PeriodRules.
 //!
 //! A run started while a new start date is still in the start-date box first applies the end-date
 //! rule (the box's exit handler, as the inherited save actions do), so the period is never saved
@@ -98,8 +44,11 @@ std::optional<QDate> endDateAfterStartChange(const QDate& remembered, const QDat
 class TF_ApuracaoCusteioDetalhe : public TF_DetailGrid5 {
     Q_OBJECT
 public:
-    //! The list owns the editor, a top-level dialog of its own.
-    explicit TF_ApuracaoCusteioDetalhe(TF_ApuracaoCusteio* list);
+    //! The owner (the period list) keeps the editor, a top-level dialog of its own, and outlives it
+    //! together with the data sources and the style sheets: the period record's source
+    //! (DS_MainTable), the company list's (DS_Empresa) and the sheets Default and Default2.
+    TF_ApuracaoCusteioDetalhe(QWidget* owner, db::DataSource* DS_MainTable, db::DataSource* DS_Empresa,
+                              const grid::StyleRepository& styles);
     ~TF_ApuracaoCusteioDetalhe() override;
 
     QFrame* const Panel1;
@@ -130,6 +79,8 @@ public:
     //! The result views on the pages: branch list and selectors (Q_Filial, cmbFilialApuracao,
     //! cmbFilialFechamento), the four views with their grids and the two drill-down buttons.
     costing::ApuracaoResultViews* const ResultViews;
+
+    ui::LanguageTable siLang_F_ApuracaoCusteioDetalhe;
 
     void FormCreate(QObject* Sender) override;
     void FormShow(QObject* Sender) override;
@@ -165,7 +116,13 @@ private:
     //! run, production lines after a closing run) is reloaded.
     void reopenResultViewOf(costing::RunButton button);
 
-    TF_ApuracaoCusteio* const m_list;
+    void addTranslations();
+    QString text(costing::RunAction action) const;
+
+    QPointer<db::DataSource> const m_periods;
+    QPointer<db::DataSource> const m_companies;
+    //! The list's sheets, which the result views apply.
+    const grid::StyleRepository& m_styles;
     //! The start date, as a whole day, when the window was shown or the start date last gained
     //! the focus.
     QDate FDataInicial;

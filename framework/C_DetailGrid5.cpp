@@ -186,10 +186,18 @@ db::Query& TF_DetailGrid5::mainTable() const {
 }
 
 void TF_DetailGrid5::readRights() {
-    const framework::UserRights rights = framework::UserRights::read();
+    // A failed read leaves every right withheld.
+    applyRights(framework::UserRights::noneGranted());
+    applyRights(framework::UserRights::read());
+}
+
+void TF_DetailGrid5::applyRights(const framework::UserRights& rights) {
     NO_Insert = rights.NO_Insert;
     NO_Update = rights.NO_Update;
     NO_Delete = rights.NO_Delete;
+    // "Save and new" inserts: without the insert right it is not offered.
+    B_Novo->setEnabled(!NO_Insert);
+    Novo1->setEnabled(!NO_Insert);
 }
 
 bool TF_DetailGrid5::isEditing() const {
@@ -217,6 +225,8 @@ void TF_DetailGrid5::NovoRegistro(db::Query& MTable) {
     if (m_lock.isRecorded()) {
         m_showHandlerAttached = m_lock.showHandlerWasAttached();
         m_lock.release();
+        // The states given back predate the rights just read.
+        applyRights({NO_Insert, NO_Update, NO_Delete});
     }
     m_saveObjectsNow = false;
     Novo();
@@ -331,6 +341,8 @@ void TF_DetailGrid5::ExecutaOnExit() {
 }
 
 void TF_DetailGrid5::B_NovoClick(QObject* Sender) {
+    if (NO_Insert)
+        return;
     ExecutaOnExit();
     Grava();
     Novo();
@@ -361,8 +373,11 @@ void TF_DetailGrid5::Sair1Click(QObject*) {
 }
 
 void TF_DetailGrid5::FormCreate(QObject*) {
-    OnCommit = [](bool) {};
-    FirstTabField = focusWidget();
+    // Creation runs lazily, after the owner may have set these: it only fills in what is unset.
+    if (!OnCommit)
+        OnCommit = [](bool) {};
+    if (!FirstTabField)
+        FirstTabField = focusWidget();
 }
 
 void TF_DetailGrid5::FormShow(QObject*) {

@@ -5,6 +5,7 @@
 #include "ExitHandlers.h"
 #include "ReadOnlyLock.h"
 #include "ToolBarStrip.h"
+#include "UserRights.h"
 #include "platform/ui/LanguageTable.h"
 
 #include <QChar>
@@ -147,7 +148,9 @@ protected:
 private:
     //! MainTable, which every operation but the opening ones needs set.
     db::Query& mainTable() const;
+    //! Reads the rights into NO_Insert, NO_Update and NO_Delete; every one withheld when reading fails.
     void readRights();
+    void applyRights(const framework::UserRights& rights);
     bool isEditing() const;
     void showModal();
     void addTranslations();

@@ -204,11 +204,20 @@ void TF_EntryGrid5::addTranslations() {
     both(QStringLiteral("B_Novo"), QStringLiteral("Novo1"), {"&Novo", "&Nuevo", "&New"});
     both(QStringLiteral("B_Altera"), QStringLiteral("Altera1"), {"&Altera", "&Edita", "&Edit"});
     both(QStringLiteral("B_Exclui"), QStringLiteral("Exclui1"), {"&Exclui", "&Borra", "&Delete"});
-    both(QStringLiteral("B_Localiza"), {}, {"&Localiza", "En&contra", "&Find"});
+    // Every command of a language has its own accelerator: "&Filter" keeps Alt+F in English.
+    both(QStringLiteral("B_Localiza"), {}, {"&Localiza", "En&contra", "F&ind"});
+    both(QStringLiteral("B_Pesquisa_Principal"), {}, {"&Pesquisa", "&Pesquisa", "&Search"});
     both(QStringLiteral("B_Filtro"), QStringLiteral("Filtro1"), {"&Filtro", "&Filtro", "&Filter"});
     both(QStringLiteral("B_Print"), QStringLiteral("Imprime1"), {"&Imprime", "&Imprime", "&Print"});
     both(QStringLiteral("B_Sair"), QStringLiteral("Sair1"), {"&Sair", "&Salir", "E&xit"});
     table.addString(QStringLiteral("IDS_0"), {"Listagem ", "Listado", "Report"});
+    table.addString(QStringLiteral("IDS_1"),
+                    {"A filtragem dos dados ainda não está disponível nesta versão.",
+                     "El filtrado de los datos aún no está disponible en esta versión.",
+                     "Filtering the data is not available in this version yet."});
+    table.addString(QStringLiteral("IDS_2"), {"A listagem ainda não está disponível nesta versão.",
+                                              "El listado aún no está disponible en esta versión.",
+                                              "The listing is not available in this version yet."});
 }
 
 QString TF_EntryGrid5::TituloListagem() const {
@@ -288,8 +297,20 @@ void TF_EntryGrid5::FormCreate(QObject*) {}
 void TF_EntryGrid5::FormShow(QObject*) {
     Q_Criterio_Filtro2->open();
     ui::Application::processMessages();
-    m_rights = framework::UserRights::read();
-    MainTable->open();
+    // No right is granted that was not read: when reading the rights or opening the list fails,
+    // the buttons still follow the rights withheld so far, and the error goes on to the user.
+    m_rights = framework::UserRights::noneGranted();
+    try {
+        m_rights = framework::UserRights::read();
+        MainTable->open();
+    } catch (...) {
+        try {
+            Ativa_Desativa_Botoes();
+        } catch (...) {
+            qWarning("korva::framework: the buttons could not be set after a failure");
+        }
+        throw;
+    }
     Ativa_Desativa_Botoes();
 }
 
@@ -332,16 +353,14 @@ void TF_EntryGrid5::B_LocalizaClick(QObject*) {
 
 void TF_EntryGrid5::B_FiltroClick(QObject*) {
     // The filter builder joins this window in a later version; CopiaRegistros keeps the criteria then.
-    ui::MessageService::instance().information(
-        QStringLiteral("A filtragem dos dados ainda não está disponível nesta versão."));
+    ui::MessageService::instance().information(siLang_F_EntryGrid5.string(QStringLiteral("IDS_1")));
 }
 
 void TF_EntryGrid5::B_PrintClick(QObject*) {
     if (!Grid && !cxGridTV && !cxGridBandTV)
         return;
     // The grid listing joins this window in a later version, titled TituloListagem().
-    ui::MessageService::instance().information(
-        QStringLiteral("A listagem ainda não está disponível nesta versão."));
+    ui::MessageService::instance().information(siLang_F_EntryGrid5.string(QStringLiteral("IDS_2")));
 }
 
 void TF_EntryGrid5::B_SairClick(QObject*) {
@@ -399,10 +418,13 @@ void TF_EntryGrid5::CliqueTituloCxGrid(grid::TableView* pGrid, int Column) {
     auto* const view = findChild<grid::TableView*>(pGrid->objectName());
     if (!view)
         throw db::DataSetError(QStringLiteral("%1: no view named %2").arg(objectName(), pGrid->objectName()));
-    const std::optional<Qt::SortOrder> order = view->columnSortOrder(Column);
-    const QString direction =
-        TitleSort::toggledDirection(order ? std::optional<bool>(*order == Qt::AscendingOrder) : std::nullopt);
-    TitleSort::reorder(queryBehind(*view), TitleSort::orderByLine(fieldOfColumn(*view, Column), direction),
+    // The column's current order is the one its query is sorted by. The header's indicator cannot
+    // tell it: a click flips the indicator before the click reaches this handler.
+    db::Query& query = queryBehind(*view);
+    const QString field = fieldOfColumn(*view, Column);
+    const QString direction = TitleSort::toggledDirection(
+        TitleSort::currentDirection(query.statement().lines(query.dialect()), field));
+    TitleSort::reorder(query, TitleSort::orderByLine(field, direction),
                        TitleSort::WhereRule::WhenTextHasNone);
     view->setColumnSortOrder(Column,
                              direction == QLatin1String("DESC") ? Qt::DescendingOrder : Qt::AscendingOrder);

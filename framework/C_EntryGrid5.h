@@ -102,7 +102,8 @@ public:
     QVBoxLayout* windowLayout() const { return m_layout; }
     const framework::ToolBarStrip& toolBar() const { return m_strip; }
 
-    //! The user's rights, read when the window is shown; all granted before.
+    //! The user's rights, read when the window is shown; all withheld before, and after a failed
+    //! read.
     const framework::UserRights& rights() const { return m_rights; }
     //! The title of this window's listing: the translated "Listagem " followed by the caption.
     QString TituloListagem() const;
@@ -145,7 +146,8 @@ public:
     //! Orders the grid's query by the field of the clicked column, ascending.
     virtual void CliqueTitulo(grid::TableView* grid, int Column);
     //! Orders the query of the view of this window named like pGrid by the clicked column's field,
-    //! descending after an ascending column and ascending otherwise, and shows that order in the view.
+    //! descending when the query is in ascending order of that field and ascending otherwise, and
+    //! shows that order in the view.
     virtual void CliqueTituloCxGrid(grid::TableView* pGrid, int Column);
 
     //! Empties the target and appends a copy of every row of the source, fields matched by position.
@@ -162,7 +164,7 @@ protected:
 private:
     void addTranslations();
 
-    framework::UserRights m_rights;
+    framework::UserRights m_rights = framework::UserRights::noneGranted();
     bool m_created = false;
     framework::CloseFlow m_closeFlow{*this, [this](CloseAction& action) { FormClose(this, action); }};
 };

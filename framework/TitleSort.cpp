@@ -18,6 +18,27 @@ QString TitleSort::toggledDirection(std::optional<bool> currentlyAscending) {
     return currentlyAscending.value_or(false) ? QStringLiteral("DESC") : QStringLiteral("ASC");
 }
 
+std::optional<bool> TitleSort::currentDirection(const QStringList& lines, const QString& fieldName) {
+    qsizetype orderByAt = -1;
+    for (qsizetype i = lines.size() - 1; i > 0; --i) {
+        if (lines.at(i).contains(orderByMarker())) {
+            orderByAt = i;
+            break;
+        }
+    }
+    if (orderByAt <= 0)
+        return std::nullopt;
+    const QStringList ordering = lines.mid(orderByAt + 1);
+    if (ordering.size() != 1)
+        return std::nullopt;
+    const QString line = ordering.first().trimmed();
+    if (line == orderByLine(fieldName, QStringLiteral("ASC")))
+        return true;
+    if (line == orderByLine(fieldName, QStringLiteral("DESC")))
+        return false;
+    return std::nullopt;
+}
+
 QStringList TitleSort::rewrite(const QStringList& lines, const QString& orderByLine, WhereRule rule) {
     const bool hasWhereMarker = lines.join(QLatin1Char('\n')).contains(whereMarker());
     QStringList result = lines;

@@ -36,6 +36,10 @@ public:
     static QString orderByLine(const QString& fieldName, const QString& direction = {});
     //! The direction a title click on a table view asks: "DESC" after an ascending column, else "ASC".
     static QString toggledDirection(std::optional<bool> currentlyAscending);
+    //! The direction the ordering part of the lines gives the field: true for the ORDER BY line that
+    //! orderByLine(fieldName, "ASC") writes, false for "DESC", nothing when the text is not ordered
+    //! by that field alone or has no ordering part.
+    static std::optional<bool> currentDirection(const QStringList& lines, const QString& fieldName);
 
     //! The lines with their ordering part replaced: the last line but the first that holds the ORDER
     //! BY marker and every line after it are removed, then the markers and the ORDER BY line appended.

@@ -17,6 +17,9 @@ struct UserRights {
 
     //! The statement that reads the three flags, in both dialects.
     static const db::Statement& statement();
+    //! Every right withheld: what a window holds until it has read the rights, and keeps when
+    //! reading them fails.
+    static UserRights noneGranted() { return {true, true, true}; }
     //! Whether a value of the rights statement withholds its right: it reads as the integer 1.
     static bool withheld(const QVariant& value);
     //! Runs the statement on the database "Data_Base" with a query released before returning.

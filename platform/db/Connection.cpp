@@ -45,8 +45,16 @@ void Connection::startTransaction() {
     if (m_inTransaction)
         throw DatabaseError(QStringLiteral("A transaction is already in progress"));
     QSqlDatabase db = database();
-    if (!db.transaction())
+    if (m_dialect == Dialect::SQLite) {
+        // The session's transaction is a writing one: it takes the write lock at its start, waiting
+        // for another writer within the busy timeout, so that what it reads before it writes (a
+        // check, then the write it guards) cannot change under it.
+        QSqlQuery begin(db);
+        if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            throw errorOf(begin.lastError(), QStringLiteral("BEGIN IMMEDIATE"));
+    } else if (!db.transaction()) {
         throw errorOf(db.lastError(), QStringLiteral("START TRANSACTION"));
+    }
     m_inTransaction = true;
 }
 

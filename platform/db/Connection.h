@@ -39,7 +39,8 @@ public:
     Dialect dialect() const { return m_dialect; }
     bool isOpen() const;
 
-    //! The session's single transaction.
+    //! The session's single transaction. On the stand-in it starts as a writing transaction
+    //! (BEGIN IMMEDIATE), which waits within the busy timeout while another session writes.
     bool inTransaction() const { return m_inTransaction; }
     void startTransaction();
     void commit();

@@ -106,6 +106,11 @@ void TableView::currentChanged(const QModelIndex& current, const QModelIndex& pr
         emit focusedColumnChanged(m_focusedColumn);
     }
     db::Query* query = m_query;
+    // While a deleted row leaves the model, the view moves its current index to the next row in
+    // the old numbering, which the query no longer has: the query's own move to its current row
+    // follows the removal.
+    if (query && query->isActive() && current.row() >= query->fetchedCount())
+        return;
     if (query && query->isActive() && query->recNo() != current.row()) {
         const int row = current.row();
         ui::guarded(this, [query, row] { query->moveTo(row); });

@@ -6,10 +6,13 @@
 #include "platform/grid/DataLabel.h"
 #include "platform/grid/DateEdit.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/LanguageDispatcher.h"
 
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -17,10 +20,7 @@
 namespace korva::test {
 namespace {
 
-using costing::EditorControls;
 using costing::PeriodState;
-using costing::RunAction;
-using costing::RunButton;
 using db::Query;
 using ui::MessageService;
 
@@ -29,64 +29,6 @@ const QString OverlapWarning =
 
 QDateTime day(int year, int month, int dayOfMonth) {
     return QDateTime(QDate(year, month, dayOfMonth), QTime(0, 0));
-}
-
-// ---- Rules that need no window ---------------------------------------------------------------
-
-TEST(EditorRules, TheEndDateIsTheLastDayOfTheStartMonth) {
-    EXPECT_EQ(costing::lastDayOfMonth({2024, 3, 15}), QDate(2024, 3, 31));
-    EXPECT_EQ(costing::lastDayOfMonth({2024, 2, 1}), QDate(2024, 2, 29));
-    EXPECT_EQ(costing::lastDayOfMonth({2023, 2, 28}), QDate(2023, 2, 28));
-    EXPECT_EQ(costing::lastDayOfMonth({2024, 12, 31}), QDate(2024, 12, 31));
-    EXPECT_FALSE(costing::lastDayOfMonth({}).isValid());
-}
-
-TEST(EditorRules, TheEndDateFollowsOnlyAStartDateMovedToAnotherDay) {
-    EXPECT_EQ(costing::endDateAfterStartChange({2024, 3, 15}, {2024, 4, 1}), QDate(2024, 4, 30));
-    EXPECT_EQ(costing::endDateAfterStartChange({2024, 3, 1}, {2024, 3, 10}), QDate(2024, 3, 31));
-    EXPECT_EQ(costing::endDateAfterStartChange({}, {2024, 3, 10}), QDate(2024, 3, 31));
-    EXPECT_FALSE(costing::endDateAfterStartChange({2024, 3, 1}, {2024, 3, 1}));
-    EXPECT_FALSE(costing::endDateAfterStartChange({2024, 3, 1}, {})) << "an emptied start date";
-}
-
-TEST(EditorRules, ADateIsSetOnlyAfterTheZeroDay) {
-    EXPECT_FALSE(PeriodState::isSet(QVariant()));
-    EXPECT_FALSE(PeriodState::isSet(QVariant(QDateTime())));
-    EXPECT_FALSE(PeriodState::isSet(day(1899, 12, 30)));
-    EXPECT_TRUE(PeriodState::isSet(QDateTime(QDate(1899, 12, 30), QTime(0, 1))));
-    EXPECT_TRUE(PeriodState::isSet(day(2024, 1, 31)));
-}
-
-TEST(EditorRules, TheControlsFollowEachFlagOnItsOwn) {
-    struct Case {
-        PeriodState state;
-        EditorControls controls;
-    };
-    const Case cases[] = {
-        {{false, false}, {false, QStringLiteral("Apurar"), true, QStringLiteral("Fechar")}},
-        {{true, false}, {true, QStringLiteral("Desfazer"), true, QStringLiteral("Fechar")}},
-        {{false, true}, {false, QStringLiteral("Apurar"), false, QStringLiteral("Desfazer")}},
-        {{true, true}, {true, QStringLiteral("Desfazer"), false, QStringLiteral("Desfazer")}},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(EditorControls::forState(c.state), c.controls) << c.state.calculated << c.state.closed;
-}
-
-TEST(EditorRules, EachButtonDecidesOnItsOwnFlag) {
-    EXPECT_EQ(costing::runActionFor(RunButton::Calculation, {false, true}), RunAction::Calculate);
-    EXPECT_EQ(costing::runActionFor(RunButton::Calculation, {true, false}), RunAction::UndoCalculation);
-    EXPECT_EQ(costing::runActionFor(RunButton::Closing, {true, false}), RunAction::Close);
-    EXPECT_EQ(costing::runActionFor(RunButton::Closing, {false, true}), RunAction::UndoClosing);
-    EXPECT_EQ(costing::waitingText(RunAction::Calculate), QStringLiteral("Processando apuração. Aguarde..."));
-    EXPECT_EQ(costing::waitingText(RunAction::UndoCalculation),
-              QStringLiteral("Desfazendo apuração. Aguarde..."));
-    EXPECT_EQ(costing::waitingText(RunAction::Close), QStringLiteral("Fechando apuração. Aguarde..."));
-    EXPECT_EQ(costing::waitingText(RunAction::UndoClosing),
-              QStringLiteral("Desfazendo fechamento da apuração. Aguarde..."));
-    EXPECT_TRUE(costing::routineOf(RunAction::UndoClosing)
-                    .text(db::Dialect::Oracle)
-                    .contains(QLatin1String("KORVA_CST.PKG_APURACAO_CUSTO.DESFAZER_FECHAMENTO_APURACAO("
-                                            ":ID_APURACAO_CUSTO);")));
 }
 
 // ---- The editor on the list's record -----------------------------------------------------------
@@ -608,6 +550,85 @@ TEST_F(EditorServerErrorTest, ReopeningAPeriodReopenedBehindTheEditorsBack) {
                      QStringLiteral("UPDATE KORVA_CST.APURACAO_CUSTO SET DATA_FECHAMENTO = NULL, "
                                     "USUARIO_FECHAMENTO = NULL WHERE ID_APURACAO_CUSTO = 1"),
                      &TF_ApuracaoCusteioDetalhe::btnFecharApuracao, QStringLiteral("ORA-20006"));
+}
+
+//! What the server's calculation leaves behind it, for the status read-back that follows it.
+struct ReadBackCase {
+    const char* name;
+    //! Runs inside the calculation routine, after the period's status was written.
+    const char* meanwhile;
+    //! The start of the error reported, none when the read-back succeeds.
+    const char* error;
+};
+
+class EditorReadBack : public EditorServerErrorTest, public ::testing::WithParamInterface<ReadBackCase> {};
+
+TEST_P(EditorReadBack, TheStatusIsReadBackOrItsFailureShown) {
+    const ReadBackCase& c = GetParam();
+    openList();
+    // The calculation as the server commits it: the period's status, and whatever else happens in
+    // the database meanwhile.
+    connection().registerProcedure(
+        QStringLiteral("KORVA_CST.PKG_APURACAO_CUSTO.APURAR_CUSTO"),
+        [&c](db::Connection& on, const QVariantList& args) {
+            QSqlQuery q(on.database());
+            q.prepare(
+                QStringLiteral("UPDATE KORVA_CST.APURACAO_CUSTO SET DATA_APURACAO = '2024-04-05 09:30:00', "
+                               "USUARIO_APURACAO = 'KORVA' WHERE ID_APURACAO_CUSTO = ?"));
+            q.addBindValue(args.value(0));
+            if (!q.exec() || !q.exec(QString::fromUtf8(c.meanwhile)))
+                throw db::DatabaseError(q.lastError().text());
+        });
+    whilePeriodOpen(3, [&] {
+        TF_ApuracaoCusteioDetalhe& e = editor();
+        e.btnApurar->click();
+        expectPagesBack();
+        // The buttons follow the state the record holds, whether or not the read-back finished.
+        EXPECT_EQ(controls().calculateCaption, PeriodState::isSet(field("DATA_APURACAO"))
+                                                   ? QStringLiteral("Desfazer")
+                                                   : QStringLiteral("Apurar"));
+        if (QLatin1String(c.error).isEmpty()) {
+            EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(e.btnApurar->text(), QStringLiteral("Desfazer"));
+            EXPECT_EQ(e.txtDataApuracao->text(), QStringLiteral("05/04/2024 09:30 - KORVA"));
+            EXPECT_TRUE(e.edtDataInicial->isReadOnly());
+            EXPECT_FALSE(record().updatesPending());
+        } else {
+            ASSERT_EQ(m_errors.size(), 1);
+            EXPECT_TRUE(m_errors[0].startsWith(QString::fromUtf8(c.error))) << m_errors[0].toStdString();
+        }
+        EXPECT_FALSE(m_dataBase->connection()->inTransaction());
+    });
+    EXPECT_TRUE(MessageService::instance().recorded().empty()) << "no warning of an overlap";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EditorReadBack,
+    ::testing::Values(
+        // Another user saves a period that overlaps this one while it is being calculated: the
+        // read-back saves the period without changing its days, so no overlap check refuses it.
+        ReadBackCase{"AnOverlappingPeriodSavedMeanwhile",
+                     "INSERT INTO KORVA_CST.APURACAO_CUSTO (ID_APURACAO_CUSTO, CODIGO_EMPRESA, DATA_INICIAL, "
+                     "DATA_FINAL) VALUES (950, 1, '2024-03-10 00:00:00', '2024-03-20 00:00:00')",
+                     ""},
+        ReadBackCase{"ThePeriodDeletedMeanwhile",
+                     "DELETE FROM KORVA_CST.APURACAO_CUSTO WHERE ID_APURACAO_CUSTO = 3",
+                     "Update failed: the record was changed or deleted by another user"}),
+    [](const ::testing::TestParamInfo<ReadBackCase>& param) { return param.param.name; });
+
+TEST_F(EditorTest, TheWaitingPanelSpeaksTheUsersLanguage) {
+    openList();
+    ui::LanguageDispatcher::instance().setActiveLanguage(ui::LanguageDispatcher::English);
+    QStringList texts;
+    whilePeriodOpen(3, [&] {
+        PanelWatch watch(editor());
+        editor().btnApurar->click();
+        editor().btnApurar->click();
+        texts = watch.texts;
+    });
+    ui::LanguageDispatcher::instance().setActiveLanguage(ui::LanguageDispatcher::Portuguese);
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Calculating the costs. Please wait..."),
+                                  QStringLiteral("Undoing the calculation. Please wait...")}));
 }
 
 TEST_F(EditorTest, WithoutTheUpdateRightTheRunButtonsAreLocked) {

@@ -3,6 +3,8 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/grid/BandedTableView.h"
 #include "platform/grid/LookupComboBox.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/LanguageDispatcher.h"
 
 #include <QTest>
 #include <QToolButton>
@@ -118,7 +120,8 @@ TEST_F(ListTest, OverlappingPeriodsAreRefusedWithTheWarning) {
     const Case cases[] = {
         {{2024, 4, 30}, {2024, 5, 31}, false, "start equals an existing end: bounds are inclusive"},
         {{2023, 12, 1}, {2024, 1, 1}, false, "end falls inside an existing period"},
-        {{2023, 11, 1}, {2024, 5, 31}, true, "an existing period strictly inside is not reported"},
+        {{2023, 11, 1}, {2024, 5, 31}, false, "existing periods lie inside the new one"},
+        {{2024, 5, 1}, {2024, 5, 31}, true, "the month after the last period is free"},
     };
     for (const Case& c : cases) {
         MessageService::instance().clearRecorded();
@@ -160,21 +163,22 @@ TEST_F(ListTest, TheClientDescriptionUpperCasesAsciiOnlyUntilTheListReloads) {
     EXPECT_EQ(value("DESCRICAO_PERIODO").toString(), QStringLiteral("MARÇO    2024"));
 }
 
-TEST_F(ListTest, DeletingAClosedPeriodRemovesItsResultsInOneTransaction) {
+TEST_F(ListTest, DeletingACalculatedPeriodRemovesItsResultsInOneTransaction) {
     setCompany(1);
     TF_ApuracaoCusteio& list = openList();
+    // Period 2 is calculated and open.
     const auto results = [this] {
         return scalar(
                    QStringLiteral("SELECT (SELECT COUNT(*) FROM KORVA_CST.APURACAO_MOVIMENTO WHERE "
-                                  "ID_APURACAO_CUSTO = 1) + (SELECT COUNT(*) FROM KORVA_CST.APURACAO_LINHA "
-                                  "WHERE ID_APURACAO_CUSTO = 1)"))
+                                  "ID_APURACAO_CUSTO = 2) + (SELECT COUNT(*) FROM KORVA_CST.APURACAO_LINHA "
+                                  "WHERE ID_APURACAO_CUSTO = 2)"))
             .toInt();
     };
     ASSERT_GT(results(), 0);
     // A failure in the last statement must leave every row in place.
     exec(QStringLiteral("CREATE TEMP TRIGGER recusa BEFORE DELETE ON KORVA_CST.APURACAO_CUSTO "
                         "BEGIN SELECT RAISE(ABORT, 'ORA-20999: exclusão recusada'); END"));
-    ASSERT_TRUE(list.MainTable->locate(QStringLiteral("ID_APURACAO_CUSTO"), 1));
+    ASSERT_TRUE(list.MainTable->locate(QStringLiteral("ID_APURACAO_CUSTO"), 2));
     MessageService::instance().script({6});
     EXPECT_THROW(list.F_ApuracaoCusteioDetalhe->ExcluiRegistro(*list.MainTable, true, 0),
                  korva::db::DatabaseError);
@@ -183,11 +187,55 @@ TEST_F(ListTest, DeletingAClosedPeriodRemovesItsResultsInOneTransaction) {
 
     exec(QStringLiteral("DROP TRIGGER temp.recusa"));
     list.B_Localiza->click();
-    ASSERT_TRUE(list.MainTable->locate(QStringLiteral("ID_APURACAO_CUSTO"), 1));
+    ASSERT_TRUE(list.MainTable->locate(QStringLiteral("ID_APURACAO_CUSTO"), 2));
+    MessageService::instance().clearRecorded();
     MessageService::instance().script({6});
     list.B_Exclui->click();
+    ASSERT_EQ(MessageService::instance().recorded().size(), 1u);
+    EXPECT_EQ(MessageService::instance().recorded()[0].kind, korva::ui::MessageKind::Question);
     EXPECT_EQ(results(), 0);
     EXPECT_EQ(periodsOf(1), 3);
+}
+
+TEST_F(ListTest, AClosedPeriodIsKeptUntilItIsReopened) {
+    setCompany(1);
+    TF_ApuracaoCusteio& list = openList();
+    const auto movements = [this](int id) {
+        return scalar(QStringLiteral(
+                          "SELECT COUNT(*) FROM KORVA_CST.APURACAO_MOVIMENTO WHERE ID_APURACAO_CUSTO = ?"),
+                      {id})
+            .toInt();
+    };
+    // Period 1 is closed in the list; period 3 is open in the list and closed behind its back,
+    // which only the server's state tells, inside the deleting transaction.
+    exec(QStringLiteral("UPDATE KORVA_CST.APURACAO_CUSTO SET DATA_FECHAMENTO = '2024-04-02 10:00:00', "
+                        "USUARIO_FECHAMENTO = 'OUTRO' WHERE ID_APURACAO_CUSTO = 3"));
+    struct Case {
+        int id;
+        std::vector<korva::ui::MessageResult> answers;
+        std::vector<korva::ui::MessageKind> shown;
+    };
+    using korva::ui::MessageKind;
+    using korva::ui::MessageResult;
+    const Case cases[] = {
+        {1, {MessageResult::Ok}, {MessageKind::Warning}},
+        {3, {MessageResult::Yes, MessageResult::Ok}, {MessageKind::Question, MessageKind::Warning}}};
+    for (const Case& c : cases) {
+        const int movementsBefore = movements(c.id);
+        ASSERT_TRUE(list.MainTable->locate(QStringLiteral("ID_APURACAO_CUSTO"), c.id));
+        MessageService::instance().clearRecorded();
+        MessageService::instance().script(c.answers);
+        list.B_Exclui->click();
+        const auto shown = MessageService::instance().recorded();
+        ASSERT_EQ(shown.size(), c.shown.size()) << c.id;
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            EXPECT_EQ(shown[i].kind, c.shown[i]) << c.id;
+        EXPECT_TRUE(shown.back().text.contains(QStringLiteral("Desfaça o fechamento"))) << c.id;
+        EXPECT_EQ(periodsOf(1), 4) << c.id;
+        EXPECT_EQ(movements(c.id), movementsBefore) << c.id;
+        EXPECT_TRUE(list.MainTable->locate(QStringLiteral("ID_APURACAO_CUSTO"), c.id)) << "still listed";
+        EXPECT_FALSE(m_dataBase->connection()->inTransaction());
+    }
 }
 
 TEST_F(ListTest, ClosingTheCompanyDropDownReloadsEvenWithoutAChange) {
@@ -211,4 +259,52 @@ TEST_F(ListTest, ADoubleClickOpensTheEditorEvenWithAlteraDisabled) {
                   dialog.reject();
               });
     EXPECT_EQ(shownCaption, QStringLiteral("F_ApuracaoCusteioDetalhe"));
+}
+
+TEST_F(ListTest, ADoubleClickOnAnEmptyListDoesNothing) {
+    korva::ui::Application application;
+    QStringList errors;
+    application.setExceptionHandler(
+        [&](QObject*, const std::exception& error) { errors << QString::fromUtf8(error.what()); });
+    // The associated company's only period is removed, so that its list is empty.
+    exec(QStringLiteral("DELETE FROM KORVA_CST.APURACAO_CUSTO WHERE CODIGO_EMPRESA = 3"));
+    TF_ApuracaoCusteio& list = openList();
+    chooseCompany(3);
+    ASSERT_TRUE(list.MainTable->isEmpty());
+    int modals = 0;
+    {
+        const korva::test::ModalWatcher watcher([&](QWidget* modal) {
+            ++modals;
+            modal->close();
+        });
+        QWidget* const grid = list.cxGridPrincipalDBBandedTableView1->viewport();
+        QTest::mouseDClick(grid, Qt::LeftButton, {}, QPoint(grid->width() / 2, grid->height() / 2));
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(modals, 0);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(MessageService::instance().recorded().empty());
+    EXPECT_EQ(list.MainTable->state(), Query::State::Browse);
+}
+
+TEST_F(ListTest, TheWarningsSpeakTheUsersLanguage) {
+    setCompany(1);
+    TF_ApuracaoCusteio& list = openList();
+    korva::ui::LanguageDispatcher::instance().setActiveLanguage(korva::ui::LanguageDispatcher::English);
+    MessageService::instance().script({1, 1, 1});
+    EXPECT_FALSE(postPeriod({2024, 4, 1}, {2024, 4, 30}));
+    list.MainTable->cancel();
+    ASSERT_TRUE(list.MainTable->locate(QStringLiteral("ID_APURACAO_CUSTO"), 1));
+    list.B_Exclui->click();
+    setServerNow(QDateTime::currentDateTime().addSecs(4 * 60 * 60));
+    list.Exibe(true);
+    korva::ui::LanguageDispatcher::instance().setActiveLanguage(korva::ui::LanguageDispatcher::Portuguese);
+    const auto shown = MessageService::instance().recorded();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(
+        shown[0].text,
+        QStringLiteral("Attention! A departmental cost calculation already exists for the period given!"));
+    EXPECT_TRUE(shown[1].text.startsWith(QLatin1String("Attention! The period is closed")));
+    EXPECT_EQ(shown[2].text,
+              QStringLiteral("The server's date and time are very different from the local computer's."));
 }

@@ -384,6 +384,58 @@ TEST_F(DetailGrid5Test, WithoutTheUpdateRightTheRecordIsLockedUntilTheNextNew) {
     EXPECT_FALSE(empresas().updatesPending());
 }
 
+TEST_F(DetailGrid5Test, TheOwnersCommitHookAndFirstFieldSurviveCreation) {
+    EmpresaDetalhe detail;
+    // Set by the owner after construction, before the window is first used.
+    std::vector<bool> commits;
+    detail.OnCommit = [&](bool deleting) {
+        commits.push_back(deleting);
+        EXPECT_TRUE(inTransaction()) << "the hook runs inside the save's transaction";
+    };
+    detail.FirstTabField = detail.edtRazaoSocial;
+    whileOpen(
+        &detail,
+        [&] {
+            EXPECT_EQ(QApplication::focusWidget(), detail.edtRazaoSocial);
+            EmpresaDetalhe::type(detail.edtCodigo, QStringLiteral("52"));
+            EmpresaDetalhe::type(detail.edtRazaoSocial, QStringLiteral("CINQUENTA E DOIS"));
+            detail.B_Grava->click();
+        },
+        [&] { detail.NovoRegistro(empresas()); });
+    EXPECT_EQ(razaoSocial(52), QStringLiteral("CINQUENTA E DOIS"));
+    EXPECT_EQ(commits, std::vector<bool>{false});
+    locateEmpresa(52);
+    detail.ExcluiRegistro(empresas(), false, 6);
+    EXPECT_EQ(commits, (std::vector<bool>{false, true}));
+}
+
+TEST_F(DetailGrid5Test, WithoutTheInsertRightSaveAndNewIsNotOffered) {
+    setRights(QStringLiteral("VISITANTE"), 1, 0, 0);
+    becomeUser(QStringLiteral("VISITANTE"));
+    EmpresaDetalhe detail;
+    locateEmpresa(99);
+    whileOpen(
+        &detail,
+        [&] {
+            EXPECT_TRUE(detail.NO_Insert);
+            EXPECT_FALSE(enabled(detail, "B_Novo"));
+            EXPECT_FALSE(enabled(detail, "Novo1"));
+            EXPECT_TRUE(enabled(detail, "B_Grava"));
+            EmpresaDetalhe::type(detail.edtRazaoSocial, QStringLiteral("NOVENTA E NOVE LTDA"));
+            const int rows = empresas().fetchedCount();
+            QTest::keyClick(detail.edtRazaoSocial, Qt::Key_Insert);
+            detail.B_NovoClick(detail.B_Novo); // also when called by code
+            EXPECT_EQ(empresas().fetchedCount(), rows);
+            EXPECT_EQ(empresas().state(), db::Query::State::Edit);
+            EXPECT_EQ(detail.shows, 1);
+            EXPECT_EQ(razaoSocial(99), QStringLiteral("NOVENTA E NOVE")) << "nothing was saved";
+            QTest::keyClick(detail.edtRazaoSocial, Qt::Key_S, Qt::ControlModifier); // the change is allowed
+            EXPECT_FALSE(detail.isVisible());
+        },
+        [&] { detail.AlteraRegistro(empresas()); });
+    EXPECT_EQ(razaoSocial(99), QStringLiteral("NOVENTA E NOVE LTDA"));
+}
+
 TEST_F(DetailGrid5Test, ViewingGivesEachSaveControlItsOwnStateBack) {
     EmpresaDetalhe detail;
     detail.B_Novo->setEnabled(false);

@@ -1,7 +1,9 @@
 #include "FrameworkFixture.h"
+#include "platform/ui/Application.h"
 
 #include <QAction>
 #include <QHeaderView>
+#include <QMap>
 #include <QVBoxLayout>
 
 namespace korva::test {
@@ -56,6 +58,10 @@ public:
     void B_SairClick(QObject* sender) override {
         TF_EntryGrid5::B_SairClick(sender);
         clicks << QStringLiteral("B_Sair");
+    }
+    void B_LocalizaClick(QObject* sender) override {
+        TF_EntryGrid5::B_LocalizaClick(sender);
+        clicks << QStringLiteral("B_Localiza");
     }
 
     QStringList codes() {
@@ -158,7 +164,7 @@ TEST_P(EntryGrid5Rights, ButtonsFollowTheServersRights) {
     setRights(QStringLiteral("VISITANTE"), c.noInsert, 1, c.noDelete);
     becomeUser(QStringLiteral("VISITANTE"));
     EmpresasList list;
-    EXPECT_EQ(list.rights(), framework::UserRights{}) << "rights are granted until the window shows";
+    EXPECT_EQ(list.rights(), framework::UserRights::noneGranted()) << "no right is granted before it is read";
     showActive(&list);
     EXPECT_EQ(list.rights().NO_Insert, !c.novo);
     EXPECT_TRUE(list.rights().NO_Update);
@@ -253,6 +259,106 @@ TEST_F(EntryGrid5Test, TableViewTitleClicksToggleTheDirection) {
     EXPECT_EQ(list.MainTable->sql().last(), QStringLiteral("ORDER BY \"RAZAO_SOCIAL\" DESC"));
     EXPECT_EQ(list.codes(), serverOrder(QStringLiteral("RAZAO_SOCIAL DESC")));
     EXPECT_EQ(list.MainTable->sql().count(QStringLiteral("/* Clausula ORDER BY */")), 1);
+}
+
+TEST_F(EntryGrid5Test, HeaderClicksOnATableViewToggleTheDirection) {
+    EmpresasList list;
+    QObject::disconnect(list.grid, &grid::TableView::columnHeaderClicked, &list, nullptr);
+    ui::connectGuarded(list.grid, &grid::TableView::columnHeaderClicked, &list,
+                       [&list](int column) { list.CliqueTituloCxGrid(list.grid, column); });
+    showActive(&list);
+    const auto clickTitle = [&](int column) {
+        QHeaderView* header = list.grid->horizontalHeader();
+        const QPoint at(header->sectionViewportPosition(column) + 5, header->height() - 5);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    };
+    struct Click {
+        int column;
+        const char* field;
+        const char* direction;
+    };
+    const Click clicks[] = {{1, "RAZAO_SOCIAL", "ASC"},   {1, "RAZAO_SOCIAL", "DESC"},
+                            {1, "RAZAO_SOCIAL", "ASC"},   {1, "RAZAO_SOCIAL", "DESC"},
+                            {0, "CODIGO_EMPRESA", "ASC"}, {1, "RAZAO_SOCIAL", "ASC"}};
+    for (const Click& c : clicks) {
+        clickTitle(c.column);
+        const QString field = QLatin1String(c.field);
+        const QString direction = QLatin1String(c.direction);
+        EXPECT_EQ(list.MainTable->sql().last(), QStringLiteral("ORDER BY \"%1\" %2").arg(field, direction));
+        EXPECT_EQ(list.codes(), serverOrder(field + QLatin1Char(' ') + direction)) << c.field << c.direction;
+        // The header shows the order the rows are in.
+        EXPECT_EQ(list.grid->columnSortOrder(c.column),
+                  direction == QLatin1String("ASC") ? Qt::AscendingOrder : Qt::DescendingOrder);
+        EXPECT_EQ(list.MainTable->sql().count(QStringLiteral("/* Clausula ORDER BY */")), 1);
+    }
+}
+
+TEST_F(EntryGrid5Test, AFailedRightsQueryGrantsNothing) {
+    ui::Application application;
+    QStringList errors;
+    application.setExceptionHandler(
+        [&](QObject*, const std::exception& error) { errors << QString::fromUtf8(error.what()); });
+    exec(QStringLiteral("ALTER TABLE KORVA.USUARIO_DIREITO RENAME TO USUARIO_DIREITO_FORA"));
+    EmpresasList list;
+    showActive(&list);
+    EXPECT_EQ(errors.size(), 1) << "the failure is reported";
+    EXPECT_EQ(list.rights(), framework::UserRights::noneGranted());
+    for (const char* name : {"B_Novo", "Novo1", "B_Exclui", "Exclui1", "B_Altera", "Altera1"})
+        EXPECT_FALSE(enabled(list, name)) << name;
+    for (const char* name : {"B_Localiza", "B_Filtro", "B_Sair"})
+        EXPECT_TRUE(enabled(list, name)) << name;
+    // The delete shortcut does nothing either.
+    list.edtBusca->setFocus();
+    QTest::keyClick(list.edtBusca, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_TRUE(list.clicks.isEmpty());
+}
+
+//! The accelerator letter of a caption ("E&xit" gives X), or nothing.
+QChar acceleratorOf(const QString& caption) {
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption.at(i) == QLatin1Char('&')) {
+            if (caption.at(i + 1) != QLatin1Char('&'))
+                return caption.at(i + 1).toUpper();
+            ++i;
+        }
+    }
+    return {};
+}
+
+TEST_F(EntryGrid5Test, EachCommandOfEachLanguageHasItsOwnAccelerator) {
+    EmpresasList list;
+    TF_DetailGrid5 detail;
+    for (const int language : {ui::LanguageDispatcher::Portuguese, ui::LanguageDispatcher::Spanish,
+                               ui::LanguageDispatcher::English}) {
+        ui::LanguageDispatcher::instance().setActiveLanguage(language);
+        for (const QWidget* window : {static_cast<QWidget*>(&list), static_cast<QWidget*>(&detail)}) {
+            QMap<QChar, QString> used;
+            for (const QToolButton* button : window->findChildren<QToolButton*>()) {
+                const QChar letter = acceleratorOf(button->text());
+                ASSERT_FALSE(letter.isNull()) << button->objectName().toStdString();
+                EXPECT_FALSE(used.contains(letter))
+                    << "language " << language << ": " << button->text().toStdString() << " and "
+                    << used.value(letter).toStdString();
+                used.insert(letter, button->text());
+            }
+        }
+    }
+}
+
+TEST_F(EntryGrid5Test, InEnglishAltFFiltersAndTheNoticeIsEnglish) {
+    EmpresasList list;
+    showActive(&list);
+    ui::LanguageDispatcher::instance().setActiveLanguage(ui::LanguageDispatcher::English);
+    ui::MessageService::instance().script({1});
+    list.edtBusca->setFocus();
+    // A button's accelerator clicks it with the short press animation, after the key.
+    QTest::keyClick(list.edtBusca, Qt::Key_F, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !list.clicks.isEmpty(); }, 2000));
+    QTest::keyClick(list.edtBusca, Qt::Key_I, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list.clicks.size() > 1; }, 2000));
+    EXPECT_EQ(list.clicks, (QStringList{QStringLiteral("B_Filtro"), QStringLiteral("B_Localiza")}));
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].text, QStringLiteral("Filtering the data is not available in this version yet."));
 }
 
 TEST_F(EntryGrid5Test, CopiaRegistrosReplacesTheTargetRowsFieldByPosition) {

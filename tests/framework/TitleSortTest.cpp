@@ -73,6 +73,24 @@ TEST(TitleSort, FieldNamesAreQuotedIdentifiersAndDirectionsToggle) {
     EXPECT_EQ(TitleSort::toggledDirection(std::nullopt), QStringLiteral("ASC"));
 }
 
+TEST(TitleSort, TheCurrentDirectionIsTheOrderingPartsOwn) {
+    const auto sorted = [](const char* field, const char* direction) {
+        return TitleSort::rewrite({Select},
+                                  TitleSort::orderByLine(QLatin1String(field), QLatin1String(direction)),
+                                  Rule::WhenTextHasNone);
+    };
+    EXPECT_EQ(TitleSort::currentDirection(sorted("NOME", "ASC"), QStringLiteral("NOME")), true);
+    EXPECT_EQ(TitleSort::currentDirection(sorted("NOME", "DESC"), QStringLiteral("NOME")), false);
+    EXPECT_EQ(TitleSort::currentDirection(sorted("ID", "DESC"), QStringLiteral("NOME")), std::nullopt)
+        << "ordered by another field";
+    EXPECT_EQ(TitleSort::currentDirection({Select, W, O, "ORDER BY ID DESC"}, QStringLiteral("ID")),
+              std::nullopt)
+        << "an ordering part that no title click wrote";
+    EXPECT_EQ(TitleSort::currentDirection({Select, "ORDER BY \"NOME\" DESC"}, QStringLiteral("NOME")),
+              std::nullopt)
+        << "no ordering part";
+}
+
 TEST(TitleSort, BothDialectsAreRewrittenAndColumnKindsKept) {
     const db::Statement statement({Select + " -- oracle"}, {Select + " -- sqlite"},
                                   {{QStringLiteral("NOME"), db::FieldKind::Text}});
