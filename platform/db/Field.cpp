@@ -31,7 +31,7 @@ double Field::asDouble() const {
         return 0.0;
     if (m_kind == FieldKind::Number)
         return v.toDouble();
-    return convertNumber(v);
+    return convertNumber(v, m_name);
 }
 
 qint64 Field::asInteger() const {
@@ -78,7 +78,7 @@ QString Field::displayTextOf(const QVariant& value) const {
     return plainText(value, m_kind);
 }
 
-double Field::convertNumber(const QVariant& value) const {
+double Field::convertNumber(const QVariant& value, const QString& fieldName) {
     if (value.metaType().id() == QMetaType::QString) {
         QString text = value.toString().trimmed();
         text.replace(FormatSettings::instance().decimalSeparator(), QLatin1Char('.'));
@@ -86,24 +86,24 @@ double Field::convertNumber(const QVariant& value) const {
         const double number = text.toDouble(&ok);
         if (!ok)
             throw DataSetError(
-                QStringLiteral("Field %1: '%2' is not a valid number").arg(m_name, value.toString()));
+                QStringLiteral("Field %1: '%2' is not a valid number").arg(fieldName, value.toString()));
         return number;
     }
     bool ok = false;
     const double number = value.toDouble(&ok);
     if (!ok)
-        throw DataSetError(QStringLiteral("Field %1: the value is not a valid number").arg(m_name));
+        throw DataSetError(QStringLiteral("Field %1: the value is not a valid number").arg(fieldName));
     return number;
 }
 
-QVariant Field::convert(const QVariant& value) const {
+QVariant Field::convertValue(const QVariant& value, FieldKind kind, const QString& fieldName) {
     if (!value.isValid() || value.isNull())
         return {};
-    switch (m_kind) {
+    switch (kind) {
     case FieldKind::Number:
         if (value.metaType().id() == QMetaType::QString && value.toString().trimmed().isEmpty())
             return {};
-        return convertNumber(value);
+        return convertNumber(value, fieldName);
     case FieldKind::DateTime: {
         const int type = value.metaType().id();
         if (type == QMetaType::QDateTime)
@@ -119,7 +119,7 @@ QVariant Field::convert(const QVariant& value) const {
                 return QDateTime(date, QTime(0, 0));
         }
         throw DataSetError(
-            QStringLiteral("Field %1: '%2' is not a valid date").arg(m_name, value.toString()));
+            QStringLiteral("Field %1: '%2' is not a valid date").arg(fieldName, value.toString()));
     }
     case FieldKind::Text:
         return value.toString();

@@ -51,11 +51,13 @@ public:
     QString displayTextOf(const QVariant& value) const;
 
     //! Converts any value to this kind; throws DataSetError when it cannot.
-    QVariant convert(const QVariant& value) const;
+    QVariant convert(const QVariant& value) const { return convertValue(value, m_kind, m_name); }
+    //! Converts any value to a kind; throws DataSetError naming the field when it cannot.
+    static QVariant convertValue(const QVariant& value, FieldKind kind, const QString& fieldName);
     static QString plainText(const QVariant& value, FieldKind kind);
 
 private:
-    double convertNumber(const QVariant& value) const;
+    static double convertNumber(const QVariant& value, const QString& fieldName);
 
     Query* m_query;
     QString m_name;
