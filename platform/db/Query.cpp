@@ -115,7 +115,8 @@ void Query::open() {
     const std::vector<RowStore::Column> columns =
         m_rows.open(std::move(cursor), conn.dialect(), m_statement.columnKinds(), describe());
     for (size_t i = 0; i < columns.size(); ++i)
-        m_fields.emplace_back(*this, columns[i].name, columns[i].kind, static_cast<int>(i));
+        m_fields.emplace_back(static_cast<RecordAccess&>(*this), columns[i].name, columns[i].kind,
+                              static_cast<int>(i));
     m_state = State::Browse;
     db.registerDataSet(this);
     m_registeredWith = &db;

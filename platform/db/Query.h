@@ -6,7 +6,9 @@
 #include "Dialect.h"
 #include "EditBuffer.h"
 #include "Field.h"
+#include "OpenDataSet.h"
 #include "Param.h"
+#include "RecordAccess.h"
 #include "RowStore.h"
 #include "Statement.h"
 
@@ -41,7 +43,7 @@ class UpdateSql;
 //! for (q.first(); !q.eof(); q.next())
 //!     use(q.fieldByName("DATA_INICIAL").asDateTime());
 //! @endcode
-class KORVA_DB_EXPORT Query : public QObject {
+class KORVA_DB_EXPORT Query : public QObject, private RecordAccess, private OpenDataSet {
     Q_OBJECT
 public:
     enum class State { Inactive, Browse, Edit, Insert };
@@ -83,7 +85,7 @@ public:
     Param* findParam(const QString& name);
 
     void open();
-    void close();
+    void close() override;
     //! Runs a statement or block that returns no rows.
     void execSQL();
     bool isActive() const { return m_state != State::Inactive; }
@@ -145,11 +147,11 @@ public:
     //! field that is not empty. False when the query is closed or has no current record.
     bool isRecordModified() const;
 
-    // Used by Field.
-    QVariant currentValue(int column) const;
-    QVariant originalValue(int column) const;
-    void setCurrentValue(int column, const QVariant& value);
-    bool isLargeObjectModified(int column) const;
+    // The current record as its fields read and write it.
+    QVariant currentValue(int column) const override;
+    QVariant originalValue(int column) const override;
+    void setCurrentValue(int column, const QVariant& value) override;
+    bool isLargeObjectModified(int column) const override;
 
 signals:
     void opened();

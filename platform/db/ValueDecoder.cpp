@@ -1,7 +1,7 @@
 #include "ValueDecoder.h"
 
 #include "DatabaseError.h"
-#include "Field.h"
+#include "FieldConversion.h"
 
 #include <QDateTime>
 #include <array>
@@ -92,7 +92,7 @@ QVariant ValueDecoder::decode(int column, const QVariant& raw) const {
 
 QVariant ValueDecoder::decodeNumber(int column, const QVariant& raw) const {
     if (raw.metaType().id() == QMetaType::QString)
-        return Field::convertValue(raw, FieldKind::Number, m_names.at(column));
+        return FieldConversion::convert(raw, FieldKind::Number, m_names.at(column));
     return raw.toDouble();
 }
 
