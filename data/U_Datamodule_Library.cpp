@@ -4,19 +4,13 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/FormatSettings.h"
 #include "platform/db/Query.h"
-#include "platform/grid/GridLocalizer.h"
 #include "platform/ui/LanguageDispatcher.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 
 namespace korva {
 
 QPointer<TDataModule_Library> DataModule_Library;
 
 namespace {
-constexpr int TranslationLanguage = 1;
 
 // "DEFAULT COMPANY" read with the regional decimal separator; 1 when missing or not a number.
 double defaultCompany(const db::Database& database) {
@@ -33,31 +27,14 @@ double defaultCompany(const db::Database& database) {
 
 TDataModule_Library::TDataModule_Library(QObject* owner)
     : QObject(owner)
-    , siLangDispatcher_Main(ui::LanguageDispatcher::instance())
-    , Main_StyleRepository(grid::StyleRepository::standard()) {
+    , siLangDispatcher_Main(ui::LanguageDispatcher::instance()) {
     setObjectName(QStringLiteral("DataModule_Library"));
     Database1.afterConnect = [this](db::Database& sender) { Database1AfterConnect(sender); };
-    DataModuleCreate();
 }
 
 TDataModule_Library::~TDataModule_Library() {
     // Detaching never closes the host's session.
     Database1.close();
-    grid::GridLocalizer::reset();
-}
-
-QString TDataModule_Library::translationFilePath() {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("traducaodevexpress.ini"));
-}
-
-void TDataModule_Library::DataModuleCreate() {
-    const QString path = translationFilePath();
-    if (QFileInfo::exists(path))
-        grid::GridLocalizer::load(path, TranslationLanguage);
-}
-
-bool TDataModule_Library::cxLocalizerActive() const {
-    return grid::GridLocalizer::isActive();
 }
 
 void TDataModule_Library::Database1AfterConnect(db::Database& sender) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/db/Database.h"
-#include "platform/grid/StyleRepository.h"
 
 #include <QObject>
 #include <QPointer>
@@ -12,9 +11,9 @@ class LanguageDispatcher;
 
 namespace korva {
 
-//! The module's data module: the database object every query names ("Data_Base"), the language
-//! dispatcher, the grid translation and the standard grid style sheets. One lives from the load
-//! of the module to LibExit.
+//! The module's data module: the database object every query names ("Data_Base") and the language
+//! dispatcher. One lives from the load of the module to LibExit. The grid translation is loaded
+//! by the module's load sequence, and the windows carry their own grid style sheets.
 class TDataModule_Library : public QObject {
     Q_OBJECT
 public:
@@ -23,21 +22,14 @@ public:
 
     db::Database Database1{QStringLiteral("Data_Base")};
     ui::LanguageDispatcher& siLangDispatcher_Main;
-    grid::StyleRepository Main_StyleRepository;
-
-    //! Whether the grid texts come from the translation file.
-    bool cxLocalizerActive() const;
 
     //! Makes a company the server session's current company.
     void SetEmpresa(double codigo_empresa);
 
-    //! The grid translation file beside the host's executable.
-    static QString translationFilePath();
     //! Name of the environment variable that holds the password of the database role.
     static constexpr const char* RolePasswordVariable = "KORVA_ROLE_PASSWORD";
 
 private:
-    void DataModuleCreate();
     //! Runs when Database1 opens a connection of its own, never when it attaches to the host's.
     void Database1AfterConnect(db::Database& sender);
 };

@@ -77,20 +77,7 @@ QDateTime DataHoraServidor() {
 }
 
 bool RegistroAlterado(Query* query) {
-    if (!query || !query->isActive() || query->recNo() < 0)
-        return false;
-    const Query::State state = query->state();
-    for (int i = 0; i < query->fieldCount(); ++i) {
-        const db::Field& field = query->field(i);
-        if (field.kind() == db::FieldKind::LargeObject && field.isModifiedLargeObject())
-            return true;
-        if (state == Query::State::Edit && db::Field::plainText(field.value(), field.kind()) !=
-                                               db::Field::plainText(field.oldValue(), field.kind()))
-            return true;
-        if (state == Query::State::Insert && !field.isNull())
-            return true;
-    }
-    return false;
+    return query && query->isRecordModified();
 }
 
 QString LeParametrosSessao() {

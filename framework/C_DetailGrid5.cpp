@@ -3,13 +3,12 @@
 #include "EnterNavigation.h"
 #include "KeyPreview.h"
 #include "TitleSort.h"
-#include "TransactionScope.h"
 #include "UserRights.h"
 #include "WindowLook.h"
-#include "data/U_KORVA.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
+#include "platform/db/TransactionScope.h"
 #include "platform/grid/TableView.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageService.h"
@@ -280,7 +279,7 @@ void TF_DetailGrid5::ExcluiRegistro(db::Query& MTable, bool Pergunta, int Retorn
     if (answer != static_cast<int>(ui::MessageResult::Yes))
         return;
     MainTable = &MTable;
-    framework::TransactionScope transaction(MTable.connection());
+    db::TransactionScope transaction(MTable.connection());
     try {
         MTable.deleteRecord();
         MTable.applyUpdates();
@@ -304,7 +303,7 @@ void TF_DetailGrid5::Altera() {
 
 void TF_DetailGrid5::Grava() {
     db::Query& table = mainTable();
-    framework::TransactionScope transaction(table.connection());
+    db::TransactionScope transaction(table.connection());
     try {
         if (isEditing())
             table.post();
@@ -403,7 +402,7 @@ void TF_DetailGrid5::FormClose(QObject*, CloseAction& Action) {
         return;
     if (isEditing())
         ExecutaOnExit();
-    if (!table->cachedUpdates() || !(table->updatesPending() || RegistroAlterado(table)))
+    if (!table->cachedUpdates() || !(table->updatesPending() || table->isRecordModified()))
         return;
     const ui::MessageResult answer = ui::MessageService::instance().question(
         siLang_F_DetailGrid5.string(QStringLiteral("IDS_1")),

@@ -5,9 +5,13 @@
 #include "data/U_KORVA.h"
 #include "errors/U_Erro.h"
 #include "platform/db/Connection.h"
+#include "platform/grid/GridLocalizer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/LanguageDispatcher.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <stdexcept>
 #include <string>
@@ -33,6 +37,16 @@ int languageOf(const db::Database& database) {
     return ok && ui::LanguageDispatcher::isValidLanguage(number) ? number
                                                                  : ui::LanguageDispatcher::Portuguese;
 }
+
+// The grids' built-in texts come from "traducaodevexpress.ini" beside the host's executable when
+// it is there, in its second language section ([Language1]); without it they stay as they are.
+void loadGridTranslation() {
+    constexpr int TranslationLanguage = 1;
+    const QString path =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("traducaodevexpress.ini"));
+    if (QFileInfo::exists(path))
+        grid::GridLocalizer::load(path, TranslationLanguage);
+}
 } // namespace
 
 Module* Module::instance() {
@@ -41,9 +55,10 @@ Module* Module::instance() {
 
 Module::Module()
     : m_application(std::make_unique<ui::Application>()) {
-    // The shared dialogs, hidden, then the data module.
+    // The shared dialogs, hidden, then the data module and the grids' translation.
     F_Erro = m_application->create<TF_Erro>();
     DataModule_Library = new TDataModule_Library(m_application.get());
+    loadGridTranslation();
 }
 
 Module::~Module() {
@@ -65,6 +80,7 @@ void Module::LibExit() {
         DataModule_Library = nullptr;
         delete dataModule;
     }
+    grid::GridLocalizer::reset();
 }
 
 void Module::load() noexcept {

@@ -2,7 +2,7 @@
 
 #include "Connection.h"
 #include "DatabaseError.h"
-#include "Query.h"
+#include "OpenDataSet.h"
 
 #include <algorithm>
 
@@ -92,19 +92,19 @@ std::optional<QString> Database::param(const QString& name) const {
 
 void Database::closeDataSets() {
     // Closing a query unregisters it: work on a copy.
-    const std::vector<Query*> open = m_dataSets;
-    for (Query* query : open)
-        query->close();
+    const std::vector<OpenDataSet*> open = m_dataSets;
+    for (OpenDataSet* dataSet : open)
+        dataSet->close();
     m_dataSets.clear();
 }
 
-void Database::registerDataSet(Query* query) {
-    if (std::find(m_dataSets.begin(), m_dataSets.end(), query) == m_dataSets.end())
-        m_dataSets.push_back(query);
+void Database::registerDataSet(OpenDataSet* dataSet) {
+    if (std::find(m_dataSets.begin(), m_dataSets.end(), dataSet) == m_dataSets.end())
+        m_dataSets.push_back(dataSet);
 }
 
-void Database::unregisterDataSet(Query* query) {
-    std::erase(m_dataSets, query);
+void Database::unregisterDataSet(OpenDataSet* dataSet) {
+    std::erase(m_dataSets, dataSet);
 }
 
 } // namespace korva::db

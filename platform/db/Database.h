@@ -12,6 +12,7 @@
 namespace korva::db {
 
 class Connection;
+class OpenDataSet;
 class Query;
 
 //! A named database object through which queries reach a connection. Queries name it (letter case
@@ -61,14 +62,14 @@ public:
 
 private:
     friend class Query;
-    void registerDataSet(Query* query);
-    void unregisterDataSet(Query* query);
+    void registerDataSet(OpenDataSet* dataSet);
+    void unregisterDataSet(OpenDataSet* dataSet);
 
     QString m_name;
     Connection* m_connection = nullptr;
     std::unique_ptr<Connection> m_ownConnection;
     QStringList m_params;
-    std::vector<Query*> m_dataSets;
+    std::vector<OpenDataSet*> m_dataSets;
 };
 
 } // namespace korva::db

@@ -2,24 +2,25 @@
 
 #include "DatabaseError.h"
 #include "DisplayFormat.h"
+#include "FieldConversion.h"
 #include "FormatSettings.h"
-#include "Query.h"
+#include "RecordAccess.h"
 
 #include <cmath>
 
 namespace korva::db {
 
-Field::Field(Query& query, QString name, FieldKind kind, int index)
-    : m_query(&query)
+Field::Field(RecordAccess& record, QString name, FieldKind kind, int index)
+    : m_record(&record)
     , m_name(std::move(name))
     , m_kind(kind)
     , m_index(index) {}
 
 QVariant Field::value() const {
-    return m_query->currentValue(m_index);
+    return m_record->currentValue(m_index);
 }
 QVariant Field::oldValue() const {
-    return m_query->originalValue(m_index);
+    return m_record->originalValue(m_index);
 }
 bool Field::isNull() const {
     return !value().isValid();
@@ -31,7 +32,7 @@ double Field::asDouble() const {
         return 0.0;
     if (m_kind == FieldKind::Number)
         return v.toDouble();
-    return convertNumber(v);
+    return FieldConversion::toNumber(v, m_name);
 }
 
 qint64 Field::asInteger() const {
@@ -57,11 +58,11 @@ QByteArray Field::asBytes() const {
 }
 
 void Field::setValue(const QVariant& value) {
-    m_query->setCurrentValue(m_index, convert(value));
+    m_record->setCurrentValue(m_index, convert(value));
 }
 
 bool Field::isModifiedLargeObject() const {
-    return m_kind == FieldKind::LargeObject && m_query->isLargeObjectModified(m_index);
+    return m_kind == FieldKind::LargeObject && m_record->isLargeObjectModified(m_index);
 }
 
 QString Field::displayText() const {
@@ -76,59 +77,6 @@ QString Field::displayTextOf(const QVariant& value) const {
     if (m_kind == FieldKind::DateTime && !m_displayFormat.isEmpty())
         return value.toDateTime().toString(m_displayFormat);
     return plainText(value, m_kind);
-}
-
-double Field::convertNumber(const QVariant& value) const {
-    if (value.metaType().id() == QMetaType::QString) {
-        QString text = value.toString().trimmed();
-        text.replace(FormatSettings::instance().decimalSeparator(), QLatin1Char('.'));
-        bool ok = false;
-        const double number = text.toDouble(&ok);
-        if (!ok)
-            throw DataSetError(
-                QStringLiteral("Field %1: '%2' is not a valid number").arg(m_name, value.toString()));
-        return number;
-    }
-    bool ok = false;
-    const double number = value.toDouble(&ok);
-    if (!ok)
-        throw DataSetError(QStringLiteral("Field %1: the value is not a valid number").arg(m_name));
-    return number;
-}
-
-QVariant Field::convert(const QVariant& value) const {
-    if (!value.isValid() || value.isNull())
-        return {};
-    switch (m_kind) {
-    case FieldKind::Number:
-        if (value.metaType().id() == QMetaType::QString && value.toString().trimmed().isEmpty())
-            return {};
-        return convertNumber(value);
-    case FieldKind::DateTime: {
-        const int type = value.metaType().id();
-        if (type == QMetaType::QDateTime)
-            return value.toDateTime().isValid() ? value : QVariant();
-        if (type == QMetaType::QDate)
-            return QDateTime(value.toDate(), QTime(0, 0));
-        if (type == QMetaType::QString) {
-            const QString text = value.toString().trimmed();
-            if (text.isEmpty())
-                return {};
-            const QDate date = FormatSettings::instance().parseDate(text);
-            if (date.isValid())
-                return QDateTime(date, QTime(0, 0));
-        }
-        throw DataSetError(
-            QStringLiteral("Field %1: '%2' is not a valid date").arg(m_name, value.toString()));
-    }
-    case FieldKind::Text:
-        return value.toString();
-    case FieldKind::LargeObject:
-        if (value.metaType().id() == QMetaType::QString)
-            return value.toString().toUtf8();
-        return value.toByteArray();
-    }
-    return {};
 }
 
 QString Field::plainText(const QVariant& value, FieldKind kind) {

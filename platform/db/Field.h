@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DbExport.h"
+#include "FieldConversion.h"
 #include "FieldKind.h"
 
 #include <QDateTime>
@@ -9,13 +10,13 @@
 
 namespace korva::db {
 
-class Query;
+class RecordAccess;
 
 //! One column of a query, read and written through the query's current record. Values are held
 //! in the field's kind: a double, a date-time, a string or a byte array; null is an invalid QVariant.
 class KORVA_DB_EXPORT Field {
 public:
-    Field(Query& query, QString name, FieldKind kind, int index);
+    Field(RecordAccess& record, QString name, FieldKind kind, int index);
 
     const QString& name() const { return m_name; }
     FieldKind kind() const { return m_kind; }
@@ -51,13 +52,11 @@ public:
     QString displayTextOf(const QVariant& value) const;
 
     //! Converts any value to this kind; throws DataSetError when it cannot.
-    QVariant convert(const QVariant& value) const;
+    QVariant convert(const QVariant& value) const { return FieldConversion::convert(value, m_kind, m_name); }
     static QString plainText(const QVariant& value, FieldKind kind);
 
 private:
-    double convertNumber(const QVariant& value) const;
-
-    Query* m_query;
+    RecordAccess* m_record;
     QString m_name;
     FieldKind m_kind;
     int m_index;

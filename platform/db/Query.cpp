@@ -6,109 +6,21 @@
 #include "SqlText.h"
 #include "StatementRunner.h"
 #include "UpdateSql.h"
+#include "UpdateWriter.h"
 
-#include <QSqlError>
-#include <QSqlField>
-#include <QSqlRecord>
-#include <QSqlResult>
 #include <algorithm>
-#include <array>
-#include <sqlite3.h>
 
 namespace korva::db {
 
 namespace {
-
 constexpr int FetchBatch = 256;
-
-FieldKind kindOfDeclaredType(const char* declared) {
-    const QByteArray type = QByteArray(declared).toUpper();
-    if (type.contains("DATE") || type.contains("TIME"))
-        return FieldKind::DateTime;
-    if (type.contains("BLOB") || type.contains("CLOB") || type.contains("LONG RAW"))
-        return FieldKind::LargeObject;
-    if (type.contains("INT") || type.contains("NUM") || type.contains("REAL") || type.contains("DOUB") ||
-        type.contains("FLOA") || type.contains("DEC"))
-        return FieldKind::Number;
-    return FieldKind::Text;
-}
-
-FieldKind kindOfMetaType(QMetaType type) {
-    if (isNumberType(type))
-        return FieldKind::Number;
-    switch (type.id()) {
-    case QMetaType::QDate:
-    case QMetaType::QDateTime:
-        return FieldKind::DateTime;
-    case QMetaType::QByteArray:
-        return FieldKind::LargeObject;
-    default:
-        return FieldKind::Text;
-    }
-}
-
-int digits(const QChar* p, int count) {
-    int value = 0;
-    for (int i = 0; i < count; ++i) {
-        const int d = p[i].unicode() - '0';
-        if (d < 0 || d > 9)
-            return -1;
-        value = value * 10 + d;
-    }
-    return value;
-}
-
-// Local date-times built from their parts. Building one asks the C library for the time zone, which
-// costs a file check each time; a result repeats the same dates over and over, so the latest ones
-// are kept by their packed value.
-class LocalDateTimes {
-public:
-    QDateTime get(int year, int month, int day, int hour, int minute, int second) {
-        const qint64 key =
-            ((((qint64(year) * 13 + month) * 32 + day) * 24 + hour) * 60 + minute) * 60 + second;
-        Slot& slot = m_slots[static_cast<size_t>(key) % m_slots.size()];
-        if (slot.key != key) {
-            slot.key = key;
-            slot.value = QDateTime(QDate(year, month, day), QTime(hour, minute, second));
-        }
-        return slot.value;
-    }
-
-private:
-    struct Slot {
-        qint64 key = -1;
-        QDateTime value;
-    };
-    std::array<Slot, 509> m_slots{};
-};
-
-// The stand-in keeps dates as "YYYY-MM-DD HH:MM:SS"; reading them is on the hot path of large
-// results, so it does not go through QDateTime::fromString.
-QVariant dateFromStandIn(const QString& text) {
-    static thread_local LocalDateTimes cache;
-    const QChar* p = text.constData();
-    const auto n = text.size();
-    if (n != 10 && n != 19)
-        return {};
-    const int year = digits(p, 4), month = digits(p + 5, 2), day = digits(p + 8, 2);
-    int hour = 0, minute = 0, second = 0;
-    if (n == 19) {
-        hour = digits(p + 11, 2);
-        minute = digits(p + 14, 2);
-        second = digits(p + 17, 2);
-    }
-    if (year < 0 || !QDate::isValid(year, month, day) || !QTime::isValid(hour, minute, second))
-        return {};
-    return cache.get(year, month, day, hour, minute, second);
-}
-
 } // namespace
 
 Query::Query(QObject* parent)
     : QObject(parent) {}
 
 Query::~Query() {
-    m_cursor.reset();
+    m_rows.clear();
     if (m_registeredWith)
         m_registeredWith->unregisterDataSet(this);
 }
@@ -198,11 +110,13 @@ void Query::open() {
     if (!cursor.isSelect())
         throw DataSetError(QStringLiteral("%1: the statement returns no rows; use execSQL").arg(describe()),
                            text);
-    m_openDialect = conn.dialect();
-    m_cursor.emplace(std::move(cursor));
-    m_rows.clear();
-    m_deleted.clear();
-    defineFields();
+    m_updates.clear();
+    m_fields.clear();
+    const std::vector<RowStore::Column> columns =
+        m_rows.open(std::move(cursor), conn.dialect(), m_statement.columnKinds(), describe());
+    for (size_t i = 0; i < columns.size(); ++i)
+        m_fields.emplace_back(static_cast<RecordAccess&>(*this), columns[i].name, columns[i].kind,
+                              static_cast<int>(i));
     m_state = State::Browse;
     db.registerDataSet(this);
     m_registeredWith = &db;
@@ -222,123 +136,21 @@ void Query::open() {
         on.afterOpen(*this);
 }
 
-void Query::defineFields() {
-    m_fields.clear();
-    m_kinds.clear();
-    const QSqlRecord record = m_cursor->record();
-    m_columnCount = record.count();
-    sqlite3_stmt* stmt = nullptr;
-    if (m_openDialect == Dialect::SQLite) {
-        const QVariant handle = m_cursor->result()->handle();
-        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3_stmt*") == 0)
-            stmt = *static_cast<sqlite3_stmt* const*>(handle.constData());
-    }
-    // Columns that no declared type describes (computed ones) take the kind the statement declares
-    // for them, or else the kind of the value the first row holds.
-    std::vector<FieldKind> kinds;
-    bool firstRowRead = false;
-    bool firstRowExists = false;
-    for (int i = 0; i < record.count(); ++i) {
-        const QString name = record.fieldName(i);
-        FieldKind kind = FieldKind::Text;
-        const auto declared = m_statement.columnKinds().constFind(name.toUpper());
-        if (declared != m_statement.columnKinds().cend()) {
-            kind = declared.value();
-        } else if (m_openDialect == Dialect::Oracle) {
-            kind = kindOfMetaType(record.field(i).metaType());
-        } else if (const char* decl = stmt ? sqlite3_column_decltype(stmt, i) : nullptr) {
-            kind = kindOfDeclaredType(decl);
-        } else {
-            if (!firstRowRead) {
-                firstRowRead = true;
-                firstRowExists = fetchOne();
-            }
-            if (firstRowExists) {
-                const QVariant v = m_rows.front().values[static_cast<size_t>(i)];
-                kind = v.isValid() ? kindOfMetaType(v.metaType()) : FieldKind::Text;
-            }
-        }
-        kinds.push_back(kind);
-    }
-    // The kinds take effect only once all are known: a row read before keeps its raw values.
-    m_kinds = std::move(kinds);
-    for (int i = 0; i < record.count(); ++i)
-        m_fields.emplace_back(*this, record.fieldName(i), m_kinds[static_cast<size_t>(i)], i);
-    // The first row was read before the kinds were known: convert it now.
-    if (firstRowExists) {
-        auto& values = m_rows.front().values;
-        for (size_t i = 0; i < values.size(); ++i)
-            values[i] = fromServer(static_cast<int>(i), values[i]);
-    }
-}
-
-QVariant Query::readValue(int column) const {
-    return fromServer(column, m_cursor->value(column));
-}
-
-QVariant Query::fromServer(int column, const QVariant& raw) const {
-    if (raw.isNull())
-        return {};
-    if (m_kinds.empty())
-        return raw; // kinds not known yet: converted by defineFields
-    switch (m_kinds[static_cast<size_t>(column)]) {
-    case FieldKind::Number:
-        if (raw.metaType().id() == QMetaType::QString)
-            return m_fields[static_cast<size_t>(column)].convert(raw);
-        return raw.toDouble();
-    case FieldKind::DateTime:
-        if (raw.metaType().id() == QMetaType::QString) {
-            QVariant date = dateFromStandIn(raw.toString());
-            if (!date.isValid())
-                throw DataSetError(
-                    QStringLiteral("%1: field %2 holds '%3', which is not a date")
-                        .arg(describe(), m_fields[static_cast<size_t>(column)].name(), raw.toString()));
-            return date;
-        }
-        return raw.toDateTime();
-    case FieldKind::Text:
-        return raw.metaType().id() == QMetaType::QString ? raw : QVariant(raw.toString());
-    case FieldKind::LargeObject:
-        return raw.toByteArray();
-    }
-    return raw;
-}
-
-bool Query::fetchOne() {
-    if (!m_cursor)
-        return false;
-    if (!m_cursor->next()) {
-        if (m_cursor->lastError().isValid()) {
-            const QSqlError error = m_cursor->lastError();
-            m_cursor.reset();
-            throw DatabaseError(error.databaseText().isEmpty() ? error.text() : error.databaseText());
-        }
-        m_cursor.reset();
-        return false;
-    }
-    const auto columns = m_columnCount;
-    Row row;
-    row.values.reserve(static_cast<size_t>(columns));
-    for (int i = 0; i < columns; ++i)
-        row.values.push_back(readValue(i));
-    m_rows.push_back(std::move(row));
-    return true;
+void Query::emitFetched(int first) {
+    if (fetchedCount() > first && m_state != State::Inactive)
+        emit rowsFetched(first, fetchedCount() - 1);
 }
 
 void Query::fetchMore(int count) {
     const int first = fetchedCount();
-    for (int i = 0; i < count && fetchOne(); ++i) {
-    }
-    if (fetchedCount() > first && m_state != State::Inactive)
-        emit rowsFetched(first, fetchedCount() - 1);
+    m_rows.fetch(count);
+    emitFetched(first);
 }
 
 void Query::fetchAll() {
     const int first = fetchedCount();
-    while (fetchOne()) {
-    }
-    if (fetchedCount() > first && m_state != State::Inactive)
-        emit rowsFetched(first, fetchedCount() - 1);
+    m_rows.fetchAll();
+    emitFetched(first);
 }
 
 int Query::recordCount() {
@@ -356,12 +168,10 @@ bool Query::isEmpty() {
 void Query::close() {
     if (m_state == State::Inactive)
         return;
-    m_cursor.reset();
     m_rows.clear();
-    m_deleted.clear();
+    m_updates.clear();
     m_buffer.clear();
     m_fields.clear();
-    m_kinds.clear();
     m_current = -1;
     m_eof = m_bof = true;
     m_state = State::Inactive;
@@ -505,7 +315,7 @@ bool Query::locate(const QString& fieldName, const QVariant& value) {
             if (row >= fetchedCount())
                 return false;
         }
-        if (m_rows[static_cast<size_t>(row)].values[static_cast<size_t>(f.index())] == wanted) {
+        if (m_rows[row].values[static_cast<size_t>(f.index())] == wanted) {
             moveTo(row);
             return true;
         }
@@ -518,22 +328,22 @@ QVariant Query::valueAt(int row, int column) {
     if (row < 0 || row >= fetchedCount() || column < 0 || column >= fieldCount())
         return {};
     if (row == m_current && (m_state == State::Edit || m_state == State::Insert))
-        return m_buffer[static_cast<size_t>(column)];
-    return m_rows[static_cast<size_t>(row)].values[static_cast<size_t>(column)];
+        return m_buffer.value(column);
+    return m_rows[row].values[static_cast<size_t>(column)];
 }
 
 QVariant Query::currentValue(int column) const {
     if (m_state == State::Edit || m_state == State::Insert)
-        return m_buffer[static_cast<size_t>(column)];
+        return m_buffer.value(column);
     if (m_current < 0)
         return {};
-    return m_rows[static_cast<size_t>(m_current)].values[static_cast<size_t>(column)];
+    return m_rows[m_current].values[static_cast<size_t>(column)];
 }
 
 QVariant Query::originalValue(int column) const {
     if (m_current < 0 || m_state == State::Inactive)
         return {};
-    const Row& row = m_rows[static_cast<size_t>(m_current)];
+    const DataSetRow& row = m_rows[m_current];
     if (row.change && !row.change->original.empty())
         return row.change->original[static_cast<size_t>(column)];
     if (m_state == State::Insert)
@@ -545,19 +355,17 @@ void Query::setCurrentValue(int column, const QVariant& value) {
     if (m_state != State::Edit && m_state != State::Insert)
         throw DataSetError(QStringLiteral("%1: field %2 can only be changed in edit or insert state")
                                .arg(describe(), m_fields[static_cast<size_t>(column)].name()));
-    m_buffer[static_cast<size_t>(column)] = value;
-    if (m_kinds[static_cast<size_t>(column)] == FieldKind::LargeObject)
-        m_bufferLargeObjectModified[static_cast<size_t>(column)] = true;
+    m_buffer.setValue(column, value, m_fields[static_cast<size_t>(column)].kind() == FieldKind::LargeObject);
     emit fieldChanged(column);
     emit rowChanged(m_current);
 }
 
 bool Query::isLargeObjectModified(int column) const {
     if (m_state == State::Edit || m_state == State::Insert)
-        return m_bufferLargeObjectModified[static_cast<size_t>(column)];
+        return m_buffer.isLargeObjectModified(column);
     if (m_current < 0)
         return false;
-    const Row& row = m_rows[static_cast<size_t>(m_current)];
+    const DataSetRow& row = m_rows[m_current];
     return row.change && !row.change->largeObjectModified.empty() &&
            row.change->largeObjectModified[static_cast<size_t>(column)];
 }
@@ -565,11 +373,10 @@ bool Query::isLargeObjectModified(int column) const {
 void Query::beginInsert(int position) {
     requireEditable("insert into");
     checkBrowseMode();
-    Row row;
+    DataSetRow row;
     row.values.resize(m_fields.size());
-    m_rows.insert(m_rows.begin() + position, std::move(row));
-    m_buffer.assign(m_fields.size(), QVariant());
-    m_bufferLargeObjectModified.assign(m_fields.size(), false);
+    m_rows.insert(position, std::move(row));
+    m_buffer.startInsert(m_fields.size());
     // The dataset is consistent before anyone hears of the change: a view that reacts by moving
     // the current record finds the new row being inserted.
     m_current = position;
@@ -605,11 +412,7 @@ void Query::edit() {
         return;
     if (m_current < 0)
         throw DataSetError(QStringLiteral("%1: cannot edit an empty dataset").arg(describe()));
-    const Row& row = m_rows[static_cast<size_t>(m_current)];
-    m_buffer = row.values;
-    m_bufferLargeObjectModified.assign(m_fields.size(), false);
-    if (row.change && !row.change->largeObjectModified.empty())
-        m_bufferLargeObjectModified = row.change->largeObjectModified;
+    m_buffer.startEdit(m_rows[m_current]);
     setState(State::Edit);
 }
 
@@ -618,20 +421,9 @@ void Query::post() {
         throw DataSetError(QStringLiteral("%1: post needs edit or insert state").arg(describe()));
     if (on.beforePost)
         on.beforePost(*this);
-    Row& row = m_rows[static_cast<size_t>(m_current)];
-    if (!row.change)
-        row.change = std::make_unique<Change>();
-    Change& change = *row.change;
-    if (m_state == State::Insert) {
-        change.status = UpdateStatus::Inserted;
-    } else if (change.status == UpdateStatus::Unmodified) {
-        change.status = UpdateStatus::Modified;
-        change.original = row.values;
-    }
-    change.largeObjectModified = m_bufferLargeObjectModified;
-    change.sequence = ++m_changeSequence;
-    row.values = std::move(m_buffer);
-    m_buffer.clear();
+    DataSetRow& row = m_rows[m_current];
+    m_updates.recordPost(row, m_state == State::Insert, m_buffer.largeObjectModified());
+    row.values = m_buffer.takeValues();
     setState(State::Browse);
     emit rowChanged(m_current);
     if (on.afterPost)
@@ -641,7 +433,7 @@ void Query::post() {
 void Query::cancel() {
     if (m_state == State::Insert) {
         const int position = m_current;
-        m_rows.erase(m_rows.begin() + position);
+        m_rows.take(position);
         m_buffer.clear();
         m_current = std::min(position, fetchedCount() - 1);
         m_eof = m_rows.empty();
@@ -669,22 +461,12 @@ void Query::deleteRecord() {
     if (on.beforeDelete)
         on.beforeDelete(*this);
     const int position = m_current;
-    Row row = std::move(m_rows[static_cast<size_t>(position)]);
-    m_rows.erase(m_rows.begin() + position);
-    if (!row.change || row.change->status != UpdateStatus::Inserted) {
-        if (!row.change)
-            row.change = std::make_unique<Change>();
-        if (row.change->status == UpdateStatus::Unmodified)
-            row.change->original = row.values;
-        row.change->status = UpdateStatus::Deleted;
-        row.change->sequence = ++m_changeSequence;
-        m_deleted.push_back(DeletedRow{std::move(row), position});
-    }
+    m_updates.recordDelete(m_rows.take(position), position);
     m_current = std::min(position, fetchedCount() - 1);
     m_eof = m_rows.empty();
     emit rowRemoved(position);
     // The row after the deleted one may not have been read yet.
-    if (m_rows.size() <= static_cast<size_t>(position) && !allFetched()) {
+    if (fetchedCount() <= position && !allFetched()) {
         fetchMore(1);
         m_current = std::min(position, fetchedCount() - 1);
         m_eof = m_rows.empty();
@@ -701,9 +483,7 @@ void Query::setCachedUpdates(bool enabled) {
 }
 
 bool Query::updatesPending() const {
-    if (!m_deleted.empty())
-        return true;
-    return std::any_of(m_rows.begin(), m_rows.end(), [](const Row& r) { return r.change != nullptr; });
+    return m_updates.pending(m_rows.rows());
 }
 
 Query::UpdateStatus Query::updateStatus() const {
@@ -711,44 +491,8 @@ Query::UpdateStatus Query::updateStatus() const {
         return UpdateStatus::Inserted;
     if (m_current < 0 || m_state == State::Inactive)
         return UpdateStatus::Unmodified;
-    const Row& row = m_rows[static_cast<size_t>(m_current)];
+    const DataSetRow& row = m_rows[m_current];
     return row.change ? row.change->status : UpdateStatus::Unmodified;
-}
-
-std::optional<QVariant> Query::lookupUpdateValue(const QString& name, const Row& row,
-                                                 UpdateStatus status) const {
-    const bool old = name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
-    const QString fieldName = old ? name.mid(4) : name;
-    int index = fieldIndex(fieldName);
-    if (index < 0 && old) {
-        index = fieldIndex(name); // a field really called OLD_something
-        if (index >= 0)
-            return row.values[static_cast<size_t>(index)];
-    }
-    if (index < 0)
-        return std::nullopt;
-    if (old) {
-        if (status == UpdateStatus::Inserted)
-            return QVariant();
-        return row.change->original[static_cast<size_t>(index)];
-    }
-    return row.values[static_cast<size_t>(index)];
-}
-
-void Query::applyChange(const Row& row, UpdateStatus status) {
-    const Statement& statement = status == UpdateStatus::Inserted   ? m_updateObject->insertSql
-                                 : status == UpdateStatus::Modified ? m_updateObject->modifySql
-                                                                    : m_updateObject->deleteSql;
-    Connection& conn = connection();
-    const QString text = statement.text(conn.dialect());
-    if (text.trimmed().isEmpty())
-        throw DataSetError(
-            QStringLiteral("%1: the update object has no statement for this change").arg(describe()));
-    const int affected = StatementRunner::execute(
-        conn, text, [&](const QString& n) { return lookupUpdateValue(n, row, status); });
-    if (status != UpdateStatus::Inserted && affected == 0)
-        throw DatabaseError(
-            QStringLiteral("Update failed: the record was changed or deleted by another user"), text);
 }
 
 void Query::applyUpdates() {
@@ -756,54 +500,43 @@ void Query::applyUpdates() {
     if (!m_updateObject)
         throw DataSetError(QStringLiteral("%1: no update object").arg(describe()));
     checkBrowseMode();
-    std::vector<std::pair<quint64, const Row*>> pending;
-    for (const Row& row : m_rows) {
-        if (row.change && row.change->status != UpdateStatus::Unmodified)
-            pending.emplace_back(row.change->sequence, &row);
-    }
-    for (const DeletedRow& deleted : m_deleted)
-        pending.emplace_back(deleted.row.change->sequence, &deleted.row);
-    std::sort(pending.begin(), pending.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [sequence, row] : pending)
-        applyChange(*row, row->change->status);
+    m_updates.apply(m_rows.rows(), [this](const DataSetRow& row) {
+        const UpdateWriter writer(
+            connection(), *m_updateObject, [this](const QString& name) { return fieldIndex(name); },
+            describe());
+        writer.write(row);
+    });
 }
 
 void Query::commitUpdates() {
-    for (Row& row : m_rows)
-        row.change.reset();
-    m_deleted.clear();
+    m_updates.commit(m_rows.rows());
 }
 
 void Query::cancelUpdates() {
     if (!isActive())
         return;
     cancel();
-    for (size_t i = m_rows.size(); i-- > 0;) {
-        Row& row = m_rows[i];
-        if (!row.change)
-            continue;
-        if (row.change->status == UpdateStatus::Inserted) {
-            m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(i));
-        } else {
-            row.values = std::move(row.change->original);
-            row.change.reset();
-        }
-    }
-    // Deleted rows return where they were, the latest deletion last undone first.
-    std::sort(m_deleted.begin(), m_deleted.end(), [](const DeletedRow& a, const DeletedRow& b) {
-        return a.row.change->sequence > b.row.change->sequence;
-    });
-    for (DeletedRow& deleted : m_deleted) {
-        deleted.row.values = std::move(deleted.row.change->original);
-        deleted.row.change.reset();
-        const auto position = std::min<size_t>(static_cast<size_t>(deleted.position), m_rows.size());
-        m_rows.insert(m_rows.begin() + static_cast<std::ptrdiff_t>(position), std::move(deleted.row));
-    }
-    m_deleted.clear();
+    m_updates.cancel(m_rows.rows());
     m_current = m_rows.empty() ? -1 : std::clamp(m_current, 0, fetchedCount() - 1);
     m_eof = m_rows.empty();
     emit rowsReset();
     emit currentRowChanged(m_current);
+}
+
+bool Query::isRecordModified() const {
+    if (!isActive() || m_current < 0)
+        return false;
+    for (const Field& field : m_fields) {
+        const int column = field.index();
+        if (field.kind() == FieldKind::LargeObject && isLargeObjectModified(column))
+            return true;
+        if (m_state == State::Edit && Field::plainText(currentValue(column), field.kind()) !=
+                                          Field::plainText(originalValue(column), field.kind()))
+            return true;
+        if (m_state == State::Insert && currentValue(column).isValid())
+            return true;
+    }
+    return false;
 }
 
 } // namespace korva::db

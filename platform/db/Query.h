@@ -1,16 +1,21 @@
 #pragma once
 
+#include "CachedUpdateLog.h"
+#include "DataSetRow.h"
 #include "DbExport.h"
 #include "Dialect.h"
+#include "EditBuffer.h"
 #include "Field.h"
+#include "OpenDataSet.h"
 #include "Param.h"
+#include "RecordAccess.h"
+#include "RowStore.h"
 #include "Statement.h"
 
 #include <QObject>
-#include <QSqlQuery>
 #include <QStringList>
 #include <functional>
-#include <memory>
+#include <optional>
 #include <vector>
 
 namespace korva::db {
@@ -23,6 +28,10 @@ class UpdateSql;
 //! name, a current record, browse / edit / insert states and cached updates applied through an
 //! update object. Rows are read from the server as they are needed, so a large result opens fast.
 //!
+//! The query ties together the parts that do the work: RowStore reads and decodes the rows,
+//! EditBuffer holds the record being edited, CachedUpdateLog keeps the changes until UpdateWriter
+//! writes them through the update object.
+//!
 //! Handlers in `on` run inside the operations that fire them; one that throws ends the operation
 //! and leaves the dataset as it was (a throwing beforePost keeps the record in edit state).
 //!
@@ -34,11 +43,11 @@ class UpdateSql;
 //! for (q.first(); !q.eof(); q.next())
 //!     use(q.fieldByName("DATA_INICIAL").asDateTime());
 //! @endcode
-class KORVA_DB_EXPORT Query : public QObject {
+class KORVA_DB_EXPORT Query : public QObject, private RecordAccess, private OpenDataSet {
     Q_OBJECT
 public:
     enum class State { Inactive, Browse, Edit, Insert };
-    enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
+    using UpdateStatus = db::UpdateStatus;
     using Handler = std::function<void(Query&)>;
 
     struct Events {
@@ -76,7 +85,7 @@ public:
     Param* findParam(const QString& name);
 
     void open();
-    void close();
+    void close() override;
     //! Runs a statement or block that returns no rows.
     void execSQL();
     bool isActive() const { return m_state != State::Inactive; }
@@ -89,8 +98,8 @@ public:
     int fieldIndex(const QString& name) const;
 
     //! Rows read so far, and reading more of them.
-    int fetchedCount() const { return static_cast<int>(m_rows.size()); }
-    bool allFetched() const { return !m_cursor.has_value(); }
+    int fetchedCount() const { return m_rows.count(); }
+    bool allFetched() const { return m_rows.allFetched(); }
     void fetchMore(int count);
     void fetchAll();
     //! All rows of the result: reads every remaining row.
@@ -133,11 +142,16 @@ public:
     //! Undoes every cached change, the current edit included.
     void cancelUpdates();
 
-    // Used by Field.
-    QVariant currentValue(int column) const;
-    QVariant originalValue(int column) const;
-    void setCurrentValue(int column, const QVariant& value);
-    bool isLargeObjectModified(int column) const;
+    //! Whether the current record holds changes not yet posted: a large object written to (in any
+    //! state), in edit state a field whose text differs from the text it had, in insert state a
+    //! field that is not empty. False when the query is closed or has no current record.
+    bool isRecordModified() const;
+
+    // The current record as its fields read and write it.
+    QVariant currentValue(int column) const override;
+    QVariant originalValue(int column) const override;
+    void setCurrentValue(int column, const QVariant& value) override;
+    bool isLargeObjectModified(int column) const override;
 
 signals:
     void opened();
@@ -152,50 +166,24 @@ signals:
     void rowsReset();
 
 private:
-    struct Change {
-        UpdateStatus status = UpdateStatus::Unmodified;
-        std::vector<QVariant> original;
-        std::vector<bool> largeObjectModified;
-        quint64 sequence = 0;
-    };
-    struct Row {
-        std::vector<QVariant> values;
-        std::unique_ptr<Change> change;
-    };
-    struct DeletedRow {
-        Row row;
-        int position = 0;
-    };
-
     QString describe() const;
     void requireActive(const char* operation) const;
     void requireEditable(const char* operation) const;
     void setState(State state);
     void setCurrent(int row);
-    bool fetchOne();
-    void defineFields();
-    QVariant readValue(int column) const;
-    //! A value as the server sent it, in the field's kind.
-    QVariant fromServer(int column, const QVariant& raw) const;
+    void emitFetched(int first);
     void checkBrowseMode();
     void beginInsert(int position);
     std::optional<QVariant> lookupParam(const QString& name) const;
-    std::optional<QVariant> lookupUpdateValue(const QString& name, const Row& row, UpdateStatus status) const;
-    void applyChange(const Row& row, UpdateStatus status);
     void syncParams();
 
     QString m_databaseName = QStringLiteral("Data_Base");
     Statement m_statement;
     std::vector<Param> m_params;
     std::vector<Field> m_fields;
-    std::vector<Row> m_rows;
-    std::vector<DeletedRow> m_deleted;
-    std::vector<QVariant> m_buffer;
-    std::vector<bool> m_bufferLargeObjectModified;
-    std::optional<QSqlQuery> m_cursor;
-    std::vector<FieldKind> m_kinds;
-    int m_columnCount = 0;
-    Dialect m_openDialect = Dialect::Oracle;
+    RowStore m_rows;
+    EditBuffer m_buffer;
+    CachedUpdateLog m_updates;
     State m_state = State::Inactive;
     int m_current = -1;
     bool m_eof = true;
@@ -203,7 +191,6 @@ private:
     int m_rowsAffected = 0;
     bool m_cachedUpdates = false;
     UpdateSql* m_updateObject = nullptr;
-    quint64 m_changeSequence = 0;
     Database* m_registeredWith = nullptr;
 };
 

@@ -1,12 +1,8 @@
 #include "data/U_Datamodule_Library.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
-#include "platform/grid/GridLocalizer.h"
 #include "server/StandInServer.h"
 #include "tests/support/DataBaseFixture.h"
-
-#include <QCoreApplication>
-#include <QFile>
 
 using korva::TDataModule_Library;
 
@@ -66,31 +62,4 @@ TEST_F(DataModuleTest, AWrongRolePasswordStopsTheConnectionWithoutShowingThePass
         EXPECT_FALSE(e.message().contains(QLatin1String("senha errada")));
         EXPECT_FALSE(e.sql().contains(QLatin1String("senha errada")));
     }
-}
-
-TEST_F(DataModuleTest, TheGridTranslationFileIsReadWhenItExists) {
-    const QString path = TDataModule_Library::translationFilePath();
-    ASSERT_FALSE(QFile::exists(path));
-    {
-        TDataModule_Library module(nullptr);
-        EXPECT_FALSE(module.cxLocalizerActive());
-    }
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[Language0]\nNoDataToDisplay = <No data>\n[Language1]\nNoDataToDisplay = <Sem dados>\n");
-    file.close();
-    {
-        TDataModule_Library module(nullptr);
-        EXPECT_TRUE(module.cxLocalizerActive());
-        EXPECT_EQ(korva::grid::GridLocalizer::text(korva::grid::GridText::NoDataToDisplay),
-                  QStringLiteral("<Sem dados>"));
-    }
-    QFile::remove(path);
-    EXPECT_FALSE(korva::grid::GridLocalizer::isActive());
-}
-
-TEST_F(DataModuleTest, CarriesTheStandardStyleSheets) {
-    TDataModule_Library module(nullptr);
-    ASSERT_NE(module.Main_StyleRepository.sheet(QStringLiteral("Default")), nullptr);
-    ASSERT_NE(module.Main_StyleRepository.sheet(QStringLiteral("Default2")), nullptr);
 }

@@ -254,3 +254,51 @@ TEST_F(CachedUpdatesTest, ListenersSeeAConsistentDataSetWhileRowsComeAndGo) {
     m_table.cancelUpdates();
     EXPECT_EQ(m_table.recordCount(), 2);
 }
+
+// Whether the current record holds unposted changes compares each field's text with the text it
+// had, so that writing a value back, or the same value in another form, is no change.
+TEST_F(CachedUpdatesTest, IsRecordModifiedComparesTheEditedFieldsAsText) {
+    struct Case {
+        const char* field;
+        QVariant value;
+        bool modified;
+    };
+    const Case cases[] = {
+        {"ID_APURACAO_CUSTO", 1, false},
+        {"ID_APURACAO_CUSTO", QStringLiteral("1"), false},
+        {"ID_APURACAO_CUSTO", 1.5, true},
+        {"DATA_INICIAL", QDate(2024, 1, 1), false},
+        {"DATA_INICIAL", QDateTime(QDate(2024, 1, 1), QTime(0, 0, 1)), true},
+        {"USUARIO_APURACAO", QStringLiteral("ANA"), false},
+        {"USUARIO_APURACAO", QStringLiteral("ana"), true},
+        {"USUARIO_APURACAO", QVariant(), true},
+        {"DATA_FECHAMENTO", QVariant(), false},
+    };
+    for (const Case& c : cases) {
+        m_table.first();
+        m_table.edit();
+        EXPECT_FALSE(m_table.isRecordModified());
+        m_table.fieldByName(QString::fromLatin1(c.field)).setValue(c.value);
+        EXPECT_EQ(m_table.isRecordModified(), c.modified)
+            << c.field << " = " << c.value.toString().toStdString();
+        m_table.cancel();
+        EXPECT_FALSE(m_table.isRecordModified()) << c.field;
+    }
+    // Once posted, a change is pending in the cache but no longer in the record.
+    m_table.edit();
+    m_table.fieldByName(QStringLiteral("USUARIO_APURACAO")).setValue(QStringLiteral("BIA"));
+    m_table.post();
+    EXPECT_TRUE(m_table.updatesPending());
+    EXPECT_FALSE(m_table.isRecordModified());
+
+    m_table.append();
+    EXPECT_FALSE(m_table.isRecordModified());
+    m_table.fieldByName(QStringLiteral("USUARIO_APURACAO")).setValue(QStringLiteral("CAIO"));
+    EXPECT_TRUE(m_table.isRecordModified());
+    m_table.fieldByName(QStringLiteral("USUARIO_APURACAO")).clear();
+    EXPECT_FALSE(m_table.isRecordModified());
+    m_table.cancel();
+
+    m_table.close();
+    EXPECT_FALSE(m_table.isRecordModified());
+}

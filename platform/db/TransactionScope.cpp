@@ -1,13 +1,13 @@
 #include "TransactionScope.h"
 
-#include "platform/db/Connection.h"
+#include "Connection.h"
 
 #include <QtGlobal>
 #include <exception>
 
-namespace korva::framework {
+namespace korva::db {
 
-TransactionScope::TransactionScope(db::Connection& connection)
+TransactionScope::TransactionScope(Connection& connection)
     : m_connection(connection) {
     if (!m_connection.inTransaction())
         m_connection.startTransaction();
@@ -30,10 +30,10 @@ void TransactionScope::rollback() noexcept {
         if (m_connection.inTransaction())
             m_connection.rollback();
     } catch (const std::exception& error) {
-        qWarning("korva::framework: rollback failed: %s", error.what());
+        qWarning("korva::db: rollback failed: %s", error.what());
     } catch (...) {
-        qWarning("korva::framework: rollback failed");
+        qWarning("korva::db: rollback failed");
     }
 }
 
-} // namespace korva::framework
+} // namespace korva::db

@@ -1,18 +1,18 @@
 #pragma once
 
-namespace korva::db {
-class Connection;
-}
+#include "DbExport.h"
 
-namespace korva::framework {
+namespace korva::db {
+
+class Connection;
 
 //! The transaction of one save or deletion. It starts the session's transaction unless one is in
 //! progress already, in which case the save joins it: commit() commits whatever transaction is in
 //! progress and rollback() rolls it back, as the save and delete sequences ask. A scope left without
 //! commit() rolls back.
-class TransactionScope {
+class KORVA_DB_EXPORT TransactionScope {
 public:
-    explicit TransactionScope(db::Connection& connection);
+    explicit TransactionScope(Connection& connection);
     ~TransactionScope();
     TransactionScope(const TransactionScope&) = delete;
     TransactionScope& operator=(const TransactionScope&) = delete;
@@ -22,8 +22,8 @@ public:
     void rollback() noexcept;
 
 private:
-    db::Connection& m_connection;
+    Connection& m_connection;
     bool m_finished = false;
 };
 
-} // namespace korva::framework
+} // namespace korva::db
