@@ -1,12 +1,12 @@
 #include "ReportPreview.h"
 
 #include "PageRenderer.h"
+#include "PrintDialogJob.h"
 #include "platform/ui/Guard.h"
 
 #include <QAction>
 #include <QFileDialog>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QToolBar>
@@ -82,17 +82,7 @@ ReportPreview::ReportPreview(PageModel model, QWidget* parent)
 ReportPreview::~ReportPreview() = default;
 
 void ReportPreview::printWithDialog() {
-    QPrintDialog dialog(m_printer.get(), this);
-    dialog.setObjectName(QStringLiteral("PrintDialog"));
-    dialog.setWindowTitle(QStringLiteral("Imprimir"));
-    // Printing to a file stays available; a file is written as PDF.
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    if (!m_printer->outputFileName().isEmpty())
-        m_printer->setOutputFormat(QPrinter::PdfFormat);
-    PageRenderer::print(m_model, *m_printer);
+    PrintDialogJob::run(m_model, *m_printer, this);
 }
 
 void ReportPreview::saveAsPdfWithDialog() {
