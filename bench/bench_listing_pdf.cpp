@@ -161,7 +161,10 @@ Result measure(const QString& dir, bool ours) {
         listing.CriaRelatorio(&view);
         listing.QRLabel1->setText(title);
         const korva::report::PageModel model = listing.Prepare();
+        const qint64 laidOut = timer.elapsed();
         korva::report::PageRenderer::writePdf(model, file);
+        std::fprintf(stderr, "layout %lld ms, PDF %lld ms\n", static_cast<long long>(laidOut),
+                     static_cast<long long>(timer.elapsed() - laidOut));
         result.pages = model.pageCount();
     } else {
         paintByHand(query, file, title);

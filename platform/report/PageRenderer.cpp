@@ -7,17 +7,28 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <optional>
 
 namespace korva::report {
 
 void PageRenderer::paintPage(QPainter& painter, const Page& page, double scale) {
     painter.save();
     painter.scale(scale, scale);
+    // Fonts and colours change seldom from one element to the next; setting them again costs the
+    // device a state change each time.
+    std::optional<QFont> font;
+    std::optional<QColor> pen;
     for (const PageElement& element : page.elements) {
         switch (element.kind) {
         case PageElement::Kind::Text:
-            painter.setFont(element.font);
-            painter.setPen(element.color);
+            if (!font || *font != element.font) {
+                font = element.font;
+                painter.setFont(element.font);
+            }
+            if (!pen || *pen != element.color) {
+                pen = element.color;
+                painter.setPen(element.color);
+            }
             // The layout has already cut the text to its width.
             painter.drawText(element.rect,
                              static_cast<int>(element.alignment | Qt::AlignTop) | Qt::TextDontClip |
@@ -25,6 +36,7 @@ void PageRenderer::paintPage(QPainter& painter, const Page& page, double scale) 
                              element.text);
             break;
         case PageElement::Kind::Line:
+            pen.reset();
             painter.setPen(QPen(element.color, element.penWidth));
             painter.drawLine(
                 QLineF(element.rect.left(), element.rect.top(), element.rect.right(), element.rect.top()));

@@ -22,6 +22,7 @@ struct PreparedItem {
     const ReportItem* item;
     QFontMetricsF metrics;
     int field;
+    double maxCharWidth;
 };
 
 struct PreparedBand {
@@ -76,7 +77,8 @@ private:
             if (m_query && m_query->isActive() &&
                 (item->kind() == ReportItem::Kind::DataField || item->kind() == ReportItem::Kind::Memo))
                 field = m_query->fieldIndex(item->fieldName());
-            prepared.items.push_back({item.get(), QFontMetricsF(item->font()), field});
+            const QFontMetricsF metrics(item->font());
+            prepared.items.push_back({item.get(), metrics, field, metrics.maxWidth()});
         }
         return prepared;
     }
@@ -263,7 +265,8 @@ private:
     }
 
     static QString fitText(const PreparedItem& p, const QString& text, double width) {
-        if (p.metrics.horizontalAdvance(text) <= width)
+        // Most texts are far shorter than their column: no need to measure them.
+        if (text.size() * p.maxCharWidth <= width || p.metrics.horizontalAdvance(text) <= width)
             return text;
         return ReportLayout::fitLine(text, p.item->font(), width);
     }
