@@ -1,6 +1,6 @@
 #include "errors/ErrorStatements.h"
-#include "platform/db/DatabaseError.h"
 #include "errors/U_ProcessarContabilizacaoInconsistencia.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/grid/BandedTableView.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/report/ReportError.h"
@@ -9,6 +9,7 @@
 #include "tests/costing/CostingFixture.h"
 
 #include <QFile>
+#include <QPrintPreviewWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -35,6 +36,7 @@ protected:
 };
 
 TEST_F(DemoReportsTest, ThePrintButtonOfThePeriodListPreviewsTheListingOfItsBandedView) {
+    setCompany(1); // the demo company with a logo
     TF_ApuracaoCusteio& list = openList();
     const grid::BandedTableView* const view = list.cxGridBandTV.data();
     ASSERT_NE(view, nullptr);
@@ -52,6 +54,8 @@ TEST_F(DemoReportsTest, ThePrintButtonOfThePeriodListPreviewsTheListingOfItsBand
                   auto* preview = qobject_cast<report::ReportPreview*>(&modal);
                   ASSERT_NE(preview, nullptr);
                   EXPECT_EQ(preview->windowTitle(), QStringLiteral("Visualização"));
+                  EXPECT_TRUE(preview->windowState() & Qt::WindowMaximized);
+                  EXPECT_EQ(preview->previewWidget()->zoomMode(), QPrintPreviewWidget::FitInView);
                   shown = preview->model();
                   preview->saveAsPdf(pdf);
                   EXPECT_THROW(preview->saveAsPdf(m_output.path() + QStringLiteral("/nao/existe.pdf")),
@@ -61,7 +65,8 @@ TEST_F(DemoReportsTest, ThePrintButtonOfThePeriodListPreviewsTheListingOfItsBand
     ASSERT_TRUE(shown.has_value());
     EXPECT_TRUE(isPdf(pdf));
     const report::Page& first = shown->page(0);
-    EXPECT_EQ(first.textOf(QStringLiteral("QRLabel1"))->text, QStringLiteral("Listagem ") + list.windowTitle());
+    EXPECT_EQ(first.textOf(QStringLiteral("QRLabel1"))->text,
+              QStringLiteral("Listagem ") + list.windowTitle());
     QStringList printedCaptions;
     for (const PageElement& element : first.elements) {
         if (element.kind == PageElement::Kind::Text && element.name.startsWith(QStringLiteral("Titulo")))
@@ -73,13 +78,21 @@ TEST_F(DemoReportsTest, ThePrintButtonOfThePeriodListPreviewsTheListingOfItsBand
     for (const report::Page& page : shown->pages())
         printedRows += static_cast<int>(page.elementsOf(QStringLiteral("Campo1")).size());
     EXPECT_EQ(printedRows, rows);
+    // The company's logo, stretched into the header's picture, on every page.
+    for (const report::Page& page : shown->pages()) {
+        const PageElement* logo = page.elementOf(QStringLiteral("QRImage1"));
+        ASSERT_NE(logo, nullptr);
+        EXPECT_FALSE(logo->image.isNull());
+        EXPECT_EQ(shown->designRect(*logo), QRectF(4, 2, 145, 61));
+    }
 }
 
 TEST_F(DemoReportsTest, TheInconsistenciesOfAFailedPostingPrintOnTheDemoData) {
     setCompany(0);
-    const double period = scalar(QStringLiteral("SELECT MIN(ID_APURACAO_CUSTO) FROM KORVA_CST.APURACAO_CUSTO"
-                                                " WHERE DATA_APURACAO IS NOT NULL AND DATA_FECHAMENTO IS NULL"))
-                              .toDouble();
+    const double period =
+        scalar(QStringLiteral("SELECT MIN(ID_APURACAO_CUSTO) FROM KORVA_CST.APURACAO_CUSTO"
+                              " WHERE DATA_APURACAO IS NOT NULL AND DATA_FECHAMENTO IS NULL"))
+            .toDouble();
     exec(QStringLiteral("UPDATE KORVA_FIS.CONTA_CONTABIL SET TIPO_CUSTO = NULL WHERE CODIGO_CONTA_CONTABIL IN"
                         " (SELECT CODIGO_CONTA_CONTABIL FROM KORVA_CST.APURACAO_MOVIMENTO"
                         "   WHERE ID_APURACAO_CUSTO = ? AND ORIGEM = 'R')"),
