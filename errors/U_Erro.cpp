@@ -1,7 +1,7 @@
 #include "U_Erro.h"
 
 #include "ErrorArtwork.h"
-#include "InconsistencyListWindow.h"
+#include "U_ProcessarContabilizacaoInconsistencia.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Guard.h"
@@ -158,7 +158,7 @@ void TF_Erro::Copiarinformaestcnicas1Click(QObject* Sender) {
 }
 
 void TF_Erro::ShowInconsistencies() {
-    auto* const window = new errors::InconsistencyListWindow(this);
+    auto* const window = new TF_ProcessarContabilizacaoInconsistencia(this);
     // Released once the error that brought it has been handled, whatever happens while it is open.
     const auto release = qScopeGuard([window] { window->deleteLater(); });
     window->Q_Inconsistencia->close();

@@ -9,19 +9,23 @@
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSql.h"
 #include "platform/grid/BandedTableView.h"
+#include "platform/grid/DBGrid.h"
 #include "platform/grid/GridColumn.h"
 #include "platform/grid/TableView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageService.h"
+#include "printing/U_Listagem5.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace korva {
 
@@ -359,8 +363,16 @@ void TF_EntryGrid5::B_FiltroClick(QObject*) {
 void TF_EntryGrid5::B_PrintClick(QObject*) {
     if (!Grid && !cxGridTV && !cxGridBandTV)
         return;
-    // The grid listing joins this window in a later version, titled TituloListagem().
-    ui::MessageService::instance().information(siLang_F_EntryGrid5.string(QStringLiteral("IDS_2")));
+    // Owned by the application object, as every report is, and released here on every path.
+    const auto listing = std::make_unique<TF_Listagem5>(QCoreApplication::instance());
+    if (Grid)
+        listing->CriaRelatorio(Grid.data());
+    else if (cxGridTV)
+        listing->CriaRelatorio(cxGridTV.data());
+    else
+        listing->CriaRelatorio(cxGridBandTV.data());
+    listing->QRLabel1->setText(TituloListagem());
+    listing->Preview(this);
 }
 
 void TF_EntryGrid5::B_SairClick(QObject*) {

@@ -23,6 +23,7 @@ class UpdateSql;
 
 namespace korva::grid {
 class BandedTableView;
+class DBGrid;
 class TableView;
 } // namespace korva::grid
 
@@ -94,7 +95,7 @@ public:
     ui::LanguageTable siLang_F_EntryGrid5;
 
     //! The grid that B_Print lists: a descendant sets exactly one of the three.
-    QPointer<grid::TableView> Grid;
+    QPointer<grid::DBGrid> Grid;
     QPointer<grid::TableView> cxGridTV;
     QPointer<grid::BandedTableView> cxGridBandTV;
 

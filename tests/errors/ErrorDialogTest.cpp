@@ -1,5 +1,5 @@
-#include "errors/InconsistencyListWindow.h"
 #include "errors/U_Erro.h"
+#include "errors/U_ProcessarContabilizacaoInconsistencia.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Application.h"
@@ -323,7 +323,7 @@ TEST_F(ErrorDialogTest, AnAccountingFailureListsItsInconsistenciesThenEmptiesThe
     int rowsOnServer = -1;
     ModalWatcher watcher([&](QWidget* modal) {
         listWindow = modal;
-        if (auto* window = qobject_cast<errors::InconsistencyListWindow*>(modal)) {
+        if (auto* window = qobject_cast<TF_ProcessarContabilizacaoInconsistencia*>(modal)) {
             rowsListed = window->Q_Inconsistencia->recordCount();
             EXPECT_EQ(
                 window->Q_Inconsistencia->fieldByName(QStringLiteral("DESCRICAO")).asString(),
@@ -335,7 +335,7 @@ TEST_F(ErrorDialogTest, AnAccountingFailureListsItsInconsistenciesThenEmptiesThe
 
     dialog->Translate(nullptr, error);
 
-    EXPECT_EQ(watcher.answered(), QStringList{QStringLiteral("InconsistencyListWindow")});
+    EXPECT_EQ(watcher.answered(), QStringList{QStringLiteral("F_ProcessarContabilizacaoInconsistencia")});
     EXPECT_EQ(rowsListed, expectedInconsistencies);
     EXPECT_EQ(rowsOnServer, expectedInconsistencies);
     EXPECT_EQ(recordedRows(), 0);

@@ -1,5 +1,7 @@
 #include "FrameworkFixture.h"
 #include "platform/ui/Application.h"
+#include "platform/report/ReportPreview.h"
+#include "tests/support/ModalWatcher.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -105,14 +107,16 @@ class EntryGrid5Shortcuts : public EntryGrid5Test, public ::testing::WithParamIn
 TEST_P(EntryGrid5Shortcuts, ContextMenuShortcutClicksItsButton) {
     const ShortcutCase& c = GetParam();
     EmpresasList list;
-    list.Grid = list.grid; // so that printing has a grid to list
+    list.cxGridTV = list.grid; // so that printing has a grid to list
     showActive(&list);
     list.edtBusca->setFocus();
-    ui::MessageService::instance().script({1}); // the notice of filtering or printing, if any
+    ui::MessageService::instance().script({1}); // the notice of filtering, if any
+    const bool prints = QLatin1String(c.handler) == QLatin1String("B_Print");
+    ModalWatcher watcher([](QWidget* modal) { modal->close(); }); // the listing's preview
     QTest::keyClick(list.edtBusca, c.keys.key(), c.keys.keyboardModifiers());
     EXPECT_EQ(list.clicks, QStringList{QLatin1String(c.handler)});
-    if (QLatin1String(c.handler) != QLatin1String("B_Filtro") &&
-        QLatin1String(c.handler) != QLatin1String("B_Print"))
+    EXPECT_EQ(watcher.answered(), prints ? QStringList{QStringLiteral("Visualizacao")} : QStringList());
+    if (QLatin1String(c.handler) != QLatin1String("B_Filtro"))
         ui::MessageService::instance().reset();
 }
 
@@ -397,18 +401,38 @@ TEST_F(EntryGrid5Test, ClosingForgetsTheCriteriaAndShowingOpensThemEmpty) {
     EXPECT_FALSE(list.Q_Criterio_Filtro2->isActive());
 }
 
-TEST_F(EntryGrid5Test, FilterAndPrintTellTheyAreNotAvailableYetAndPrintNeedsAGrid) {
+TEST_F(EntryGrid5Test, FilterTellsItIsNotAvailableYetAndPrintPreviewsTheListingOfTheRegisteredGrid) {
     EmpresasList list;
     showActive(&list);
-    list.B_Print->click(); // no grid registered: nothing happens
-    EXPECT_TRUE(messages().empty());
-    ui::MessageService::instance().script({1, 1});
+    {
+        ModalWatcher watcher([](QWidget* modal) { modal->close(); });
+        list.B_Print->click(); // no grid registered: nothing happens
+        EXPECT_TRUE(messages().empty());
+        EXPECT_TRUE(watcher.answered().isEmpty());
+    }
+    ui::MessageService::instance().script({1});
     list.B_Filtro->click();
-    list.cxGridTV = list.grid;
-    list.B_Print->click();
-    ASSERT_EQ(messages().size(), 2u);
+    ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].kind, ui::MessageKind::Information);
-    EXPECT_EQ(messages()[1].kind, ui::MessageKind::Information);
+
+    list.cxGridTV = list.grid;
+    QString title;
+    int pages = 0;
+    ModalWatcher preview([&](QWidget* modal) {
+        if (auto* window = qobject_cast<report::ReportPreview*>(modal)) {
+            EXPECT_EQ(window->windowTitle(), QStringLiteral("Visualização"));
+            EXPECT_TRUE(window->windowState() & Qt::WindowMaximized);
+            pages = window->model().pageCount();
+            if (pages > 0 && window->model().page(0).textOf(QStringLiteral("QRLabel1")))
+                title = window->model().page(0).textOf(QStringLiteral("QRLabel1"))->text;
+        }
+        modal->close();
+    });
+    list.B_Print->click();
+    EXPECT_EQ(preview.answered(), QStringList{QStringLiteral("Visualizacao")});
+    EXPECT_EQ(title, QStringLiteral("Listagem Empresas"));
+    EXPECT_GE(pages, 1);
+    EXPECT_EQ(messages().size(), 1u);
 }
 
 TEST_F(EntryGrid5Test, EnterThatReachesTheWindowMovesToTheNextControl) {

@@ -1,0 +1,224 @@
+// Writes the listing of a 10,000-row grid to PDF: the module's TF_Listagem5 (page model laid out
+// once, then painted by the PDF renderer) against a plain loop that paints the same texts at the
+// same positions with QPainter on a QPdfWriter. Each side runs in its own process so that its peak
+// memory is its own; both start from the same open, fully read query.
+//
+//   bench_listing_pdf [rows]          (default 10000)
+
+#include "platform/db/Connection.h"
+#include "platform/db/Database.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/grid/TableView.h"
+#include "platform/report/PageRenderer.h"
+#include "platform/report/ReportFonts.h"
+#include "printing/U_Listagem5.h"
+#include "server/StandInServer.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+const QString Select = QStringLiteral("SELECT ID, DESCRICAO, VALOR, DATA FROM BENCH_ROWS ORDER BY ID");
+
+long statusKb(const char* key) {
+    QFile file(QStringLiteral("/proc/self/status"));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefix = QByteArray(key) + ':';
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').front().toLong();
+    }
+    return -1;
+}
+
+void build(const QString& dir, int rows) {
+    korva::server::createDatabase(dir, {korva::server::DataSet::Empty});
+    const auto connection = korva::server::openSession(dir);
+    QSqlQuery sql(connection->database());
+    const QString insert =
+        QStringLiteral("INSERT INTO BENCH_ROWS (ID, DESCRICAO, VALOR, DATA) "
+                       "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < %1) "
+                       "SELECT I, 'Linha de listagem ' || I, I * 1.25, DATE('2024-01-01', '+' || (I % 365) "
+                       "|| ' days') FROM N")
+            .arg(rows);
+    if (!sql.exec(QStringLiteral(
+            "CREATE TABLE BENCH_ROWS (ID NUMBER, DESCRICAO VARCHAR2(40), VALOR NUMBER, DATA DATE)")) ||
+        !sql.exec(insert)) {
+        std::fprintf(stderr, "cannot build the rows: %s\n", qPrintable(sql.lastError().text()));
+        std::exit(1);
+    }
+}
+
+struct Column {
+    const char* caption;
+    const char* field;
+    int width;
+};
+const Column Columns[] = {
+    {"ID", "ID", 80}, {"Descrição", "DESCRICAO", 250}, {"Valor", "VALOR", 120}, {"Data", "DATA", 100}};
+
+// The peer: the listing's page painted by hand, with the same page, fonts, rows per page and texts.
+void paintByHand(korva::db::Query& query, const QString& file, const QString& title) {
+    using korva::report::PageSetup;
+    using korva::report::ReportFonts;
+    QPdfWriter writer(file);
+    writer.setResolution(600);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter(&writer);
+    const double scale = 600.0 / 96.0;
+    painter.scale(scale, scale);
+    const PageSetup setup;
+    const QRectF area = setup.printableRectPx();
+    const QFont plain = ReportFonts::arial(10);
+    const QFont bold = ReportFonts::arial(10, true);
+    const QFont big = ReportFonts::arial(14);
+    const int rows = query.recordCount();
+    const int flags = Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine;
+    const double footerTop = area.bottom() - 33;
+    int row = 0;
+    int page = 0;
+    const QString issued = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    do {
+        if (page++ > 0)
+            writer.newPage();
+        painter.setFont(big);
+        painter.drawText(QRectF(area.left() + 400, area.top() + 40, 318, 23), Qt::AlignRight | flags, title);
+        painter.fillRect(QRectF(area.left(), area.top() + 66, 718, 20), QColor(0xC0, 0xC0, 0xC0));
+        painter.setFont(bold);
+        double left = 20;
+        for (const Column& c : Columns) {
+            painter.drawText(QRectF(area.left() + left, area.top() + 68, c.width, 17), Qt::AlignRight | flags,
+                             QString::fromUtf8(c.caption));
+            left += c.width + 10;
+        }
+        painter.setFont(plain);
+        double y = area.top() + 86;
+        for (; row < rows && y + 17 <= footerTop; ++row, y += 17) {
+            left = 20;
+            for (const Column& c : Columns) {
+                korva::db::Field& field = query.fieldByName(QLatin1String(c.field));
+                painter.drawText(QRectF(area.left() + left, y, c.width, 17), Qt::AlignRight | flags,
+                                 field.displayTextOf(query.valueAt(row, field.index())));
+                left += c.width + 10;
+            }
+        }
+        painter.drawLine(QLineF(area.left(), footerTop, area.left() + 718, footerTop));
+        painter.drawText(QRectF(area.left(), footerTop + 4, 200, 17), flags,
+                         QStringLiteral(" KORVA - Sistemas Corporativos"));
+        painter.drawText(QRectF(area.left() + 393, footerTop + 4, 60, 17), flags, QStringLiteral("Emissão:"));
+        painter.drawText(QRectF(area.left() + 451, footerTop + 4, 160, 17), flags, issued);
+        painter.drawText(QRectF(area.left() + 624, footerTop + 4, 60, 17), flags, QStringLiteral("Página:"));
+        painter.drawText(QRectF(area.left() + 672, footerTop + 4, 46, 17), Qt::AlignRight | flags,
+                         QString::number(page));
+    } while (row < rows);
+}
+
+struct Result {
+    qint64 ms = 0;
+    long rssGrowthKb = 0;
+    int pages = 0;
+};
+
+Result measure(const QString& dir, bool ours) {
+    const auto connection = korva::server::openSession(dir);
+    korva::db::Database database(QStringLiteral("Data_Base"));
+    database.attach(connection.get());
+    korva::db::Query query;
+    query.setSql({Select});
+    query.open();
+    query.recordCount();
+    korva::grid::TableView view;
+    std::vector<korva::grid::GridColumn> columns;
+    for (const Column& c : Columns)
+        columns.emplace_back(QString::fromUtf8(c.caption), QLatin1String(c.field), c.width);
+    view.setColumns(columns);
+    view.setQuery(&query);
+    QTemporaryDir out;
+    const QString file = out.filePath(QStringLiteral("listagem.pdf"));
+    const QString title = QStringLiteral("Listagem Bench");
+
+    const long baseline = statusKb("VmRSS");
+    QElapsedTimer timer;
+    timer.start();
+    Result result;
+    if (ours) {
+        korva::TF_Listagem5 listing;
+        listing.logoSource = [] { return QImage(); };
+        listing.CriaRelatorio(&view);
+        listing.QRLabel1->setText(title);
+        const korva::report::PageModel model = listing.Prepare();
+        const qint64 laidOut = timer.elapsed();
+        korva::report::PageRenderer::writePdf(model, file);
+        std::fprintf(stderr, "layout %lld ms, PDF %lld ms\n", static_cast<long long>(laidOut),
+                     static_cast<long long>(timer.elapsed() - laidOut));
+        result.pages = model.pageCount();
+    } else {
+        paintByHand(query, file, title);
+        result.pages = -1;
+    }
+    result.ms = timer.elapsed();
+    result.rssGrowthKb = statusKb("VmHWM") - baseline;
+    if (QFileInfo(file).size() == 0)
+        std::exit(2);
+    return result;
+}
+
+Result runChild(const QString& self, const QString& dir, const char* side) {
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(self, {QStringLiteral("--child"), QString::fromLatin1(side), dir});
+    child.waitForFinished(-1);
+    const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
+    if (child.exitCode() != 0 || fields.size() != 3) {
+        std::fprintf(stderr, "the %s run failed\n", side);
+        std::exit(1);
+    }
+    return {fields[0].toLongLong(), fields[1].toLong(), fields[2].toInt()};
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() == 4 && args[1] == QLatin1String("--child")) {
+        const Result r = measure(args[3], args[2] == QLatin1String("korva"));
+        std::printf("%lld %ld %d\n", static_cast<long long>(r.ms), r.rssGrowthKb, r.pages);
+        return 0;
+    }
+    const int rows = args.size() > 1 ? args[1].toInt() : 10000;
+    QTemporaryDir temp;
+    const QString dir = temp.path() + QStringLiteral("/db");
+    build(dir, rows);
+    const QString self = QCoreApplication::applicationFilePath();
+    const Result ours = runChild(self, dir, "korva");
+    const Result peer = runChild(self, dir, "qpainter");
+    std::printf("listing of %d rows to PDF (%d pages)\n", rows, ours.pages);
+    std::printf("%-48s %10s %14s\n", "", "time (ms)", "peak RSS (MB)");
+    std::printf("%-48s %10lld %14.1f\n", "TF_Listagem5: page model + PDF renderer",
+                static_cast<long long>(ours.ms), ours.rssGrowthKb / 1024.0);
+    std::printf("%-48s %10lld %14.1f\n", "plain QPainter loop on QPdfWriter", static_cast<long long>(peer.ms),
+                peer.rssGrowthKb / 1024.0);
+    std::printf("ratio (ours / peer): time %.2f, memory %.2f\n",
+                peer.ms > 0 ? static_cast<double>(ours.ms) / static_cast<double>(peer.ms) : 0.0,
+                peer.rssGrowthKb > 0
+                    ? static_cast<double>(ours.rssGrowthKb) / static_cast<double>(peer.rssGrowthKb)
+                    : 0.0);
+    return 0;
+}

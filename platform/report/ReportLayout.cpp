@@ -1,0 +1,363 @@
+#include "ReportLayout.h"
+
+#include "Report.h"
+#include "platform/db/Field.h"
+#include "platform/db/FormatSettings.h"
+#include "platform/db/Query.h"
+
+#include <QFontMetricsF>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace korva::report {
+
+namespace {
+
+//! A design item with what the layout needs of it again and again: its font's metrics and the
+//! dataset's field.
+struct PreparedItem {
+    const ReportItem* item;
+    QFontMetricsF metrics;
+    int field;
+    double maxCharWidth;
+};
+
+struct PreparedBand {
+    ReportBand* band = nullptr;
+    std::vector<PreparedItem> items;
+};
+
+class Layouter {
+public:
+    Layouter(Report& report, const QDateTime& issued)
+        : m_report(report)
+        , m_model(report.pageSetup())
+        , m_area(report.pageSetup().printableRectPx())
+        , m_bandWidth(report.bandWidth())
+        , m_issued(issued.isValid() ? issued : QDateTime::currentDateTime())
+        , m_query(report.dataSet()) {
+        m_model.setTitle(report.title());
+    }
+
+    PageModel run() {
+        if (m_report.beforePrint)
+            m_report.beforePrint(m_report);
+        const int rows = m_query && m_query->isActive() ? m_query->recordCount() : 0;
+        if (rows == 0 && !m_report.printIfEmpty())
+            return std::move(m_model);
+        m_header = prepare(ReportBand::Type::PageHeader);
+        m_columnHeader = prepare(ReportBand::Type::ColumnHeader);
+        m_detail = prepare(ReportBand::Type::Detail);
+        m_footer = prepare(ReportBand::Type::PageFooter);
+        m_footerTop = m_area.bottom() - (m_footer.band ? m_footer.band->height() : 0.0);
+
+        startPage();
+        if (m_detail.band) {
+            for (int row = 0; row < rows; ++row)
+                placeDetail(row);
+        }
+        finishPage();
+        return std::move(m_model);
+    }
+
+private:
+    PreparedBand prepare(ReportBand::Type type) {
+        PreparedBand prepared;
+        ReportBand* band = m_report.band(type);
+        if (!band || !band->isEnabled())
+            return prepared;
+        prepared.band = band;
+        for (const auto& item : band->items()) {
+            if (!item->isEnabled())
+                continue;
+            int field = -1;
+            if (m_query && m_query->isActive() &&
+                (item->kind() == ReportItem::Kind::DataField || item->kind() == ReportItem::Kind::Memo))
+                field = m_query->fieldIndex(item->fieldName());
+            const QFontMetricsF metrics(item->font());
+            prepared.items.push_back({item.get(), metrics, field, metrics.maxWidth()});
+        }
+        return prepared;
+    }
+
+    void startPage() {
+        m_page = &m_model.addPage();
+        m_y = m_area.top();
+        m_detailsOnPage = 0;
+        if (m_header.band)
+            m_y += placeBand(m_header, m_y, -1);
+        if (m_columnHeader.band)
+            m_y += placeBand(m_columnHeader, m_y, -1);
+    }
+
+    void finishPage() {
+        if (m_footer.band)
+            placeBand(m_footer, m_footerTop, -1);
+    }
+
+    void placeDetail(int row) {
+        // Multi-line texts first: they decide the band's height.
+        const size_t count = m_detail.items.size();
+        std::vector<QStringList> memoLines(count);
+        double height = m_detail.band->height();
+        for (size_t i = 0; i < count; ++i) {
+            const PreparedItem& p = m_detail.items[i];
+            if (p.item->kind() != ReportItem::Kind::Memo)
+                continue;
+            memoLines[i] =
+                ReportLayout::wrapLines(fieldText(p, row), p.item->font(), p.item->geometry().width());
+            height = std::max(height, p.item->geometry().top() + memoLines[i].size() * lineHeight(p));
+        }
+        if (m_y + height > m_footerTop && m_detailsOnPage > 0) {
+            finishPage();
+            startPage();
+        }
+        if (m_detail.band->beforePrint)
+            m_detail.band->beforePrint(*m_detail.band);
+        addBandDecoration(*m_detail.band, m_y, std::min(height, m_footerTop - m_y));
+        for (const PreparedItem& p : m_detail.items) {
+            if (p.item->kind() != ReportItem::Kind::Memo)
+                placeItem(p, m_y, row);
+        }
+        // Lines that do not fit above the footer continue at the top of the next page.
+        std::vector<qsizetype> next(count, 0);
+        double segmentTop = m_y;
+        bool firstSegment = true;
+        while (true) {
+            bool more = false;
+            double used = firstSegment ? height : 0.0;
+            for (size_t i = 0; i < count; ++i) {
+                const PreparedItem& p = m_detail.items[i];
+                const QStringList& lines = memoLines[i];
+                const double lh = lineHeight(p);
+                double y = segmentTop + (firstSegment ? p.item->geometry().top() : 0.0);
+                bool placed = false;
+                // On a page of its own a line is placed even where it does not fit, so the report ends.
+                while (next[i] < lines.size() && (y + lh <= m_footerTop || (!firstSegment && !placed))) {
+                    addText(p, QRectF(m_area.left() + p.item->left(), y, p.item->geometry().width(), lh),
+                            lines[next[i]]);
+                    ++next[i];
+                    y += lh;
+                    placed = true;
+                }
+                used = std::max(used, y - segmentTop);
+                more = more || next[i] < lines.size();
+            }
+            ++m_detailsOnPage;
+            if (!more) {
+                m_y = segmentTop + used;
+                return;
+            }
+            finishPage();
+            startPage();
+            segmentTop = m_y;
+            firstSegment = false;
+        }
+    }
+
+    static double lineHeight(const PreparedItem& p) { return p.metrics.height(); }
+
+    //! Places a band at y and returns its height.
+    double placeBand(const PreparedBand& prepared, double y, int row) {
+        ReportBand& band = *prepared.band;
+        if (band.beforePrint)
+            band.beforePrint(band);
+        addBandDecoration(band, y, band.height());
+        for (const PreparedItem& p : prepared.items)
+            placeItem(p, y, row);
+        return band.height();
+    }
+
+    void addBandDecoration(const ReportBand& band, double y, double height) {
+        // A white background on white paper paints nothing.
+        if (band.background().isValid() && band.background() != QColor(Qt::white)) {
+            PageElement fill;
+            fill.kind = PageElement::Kind::Fill;
+            fill.name = band.name();
+            fill.rect = QRectF(m_area.left(), y, m_bandWidth, height);
+            fill.color = band.background();
+            m_page->elements.push_back(std::move(fill));
+        }
+        if (band.topLine()) {
+            PageElement line;
+            line.kind = PageElement::Kind::Line;
+            line.name = band.name();
+            line.rect = QRectF(m_area.left(), y, m_bandWidth, 0);
+            m_page->elements.push_back(std::move(line));
+        }
+    }
+
+    void placeItem(const PreparedItem& p, double bandTop, int row) {
+        const ReportItem& item = *p.item;
+        const QRectF g = item.geometry();
+        switch (item.kind()) {
+        case ReportItem::Kind::Image: {
+            // Without a picture nothing is painted.
+            if (item.picture().isNull())
+                return;
+            PageElement image;
+            image.kind = PageElement::Kind::Image;
+            image.name = item.name();
+            image.rect = QRectF(m_area.left() + g.left(), bandTop + g.top(), g.width(), g.height());
+            image.image = item.picture();
+            m_page->elements.push_back(std::move(image));
+            return;
+        }
+        case ReportItem::Kind::Line: {
+            // A horizontal line through the middle of the item's height.
+            PageElement line;
+            line.kind = PageElement::Kind::Line;
+            line.name = item.name();
+            line.rect = QRectF(m_area.left() + g.left(), bandTop + g.top() + g.height() / 2, g.width(), 0);
+            line.penWidth = item.penWidth();
+            m_page->elements.push_back(std::move(line));
+            return;
+        }
+        case ReportItem::Kind::Label:
+        case ReportItem::Kind::DataField:
+        case ReportItem::Kind::Memo:
+        case ReportItem::Kind::DateTime:
+        case ReportItem::Kind::Date:
+        case ReportItem::Kind::PageNumber:
+            break;
+        }
+        const QString text = textOf(p, row);
+        double left = g.left();
+        double width = g.width();
+        if (item.autoSize()) {
+            width = std::ceil(p.metrics.horizontalAdvance(text));
+            if (item.alignment() & Qt::AlignRight)
+                left = g.left() + g.width() - width;
+        }
+        if (item.alignToBand()) {
+            if (item.alignment() & Qt::AlignRight)
+                left = m_bandWidth - width;
+            else if (item.alignment() & Qt::AlignHCenter)
+                left = (m_bandWidth - width) / 2;
+            else
+                left = 0;
+        }
+        const QRectF rect(m_area.left() + left, bandTop + g.top(), width, g.height());
+        if (item.background().isValid()) {
+            PageElement fill;
+            fill.kind = PageElement::Kind::Fill;
+            fill.name = item.name();
+            fill.rect = rect;
+            fill.color = item.background();
+            m_page->elements.push_back(std::move(fill));
+        }
+        addText(p, rect, item.autoSize() ? text : fitText(p, text, width));
+    }
+
+    void addText(const PreparedItem& p, const QRectF& rect, const QString& text) {
+        PageElement element;
+        element.kind = PageElement::Kind::Text;
+        element.name = p.item->name();
+        element.rect = rect;
+        element.text = text;
+        element.font = p.item->font();
+        element.alignment = p.item->alignment();
+        element.color = p.item->color();
+        m_page->elements.push_back(std::move(element));
+    }
+
+    static QString fitText(const PreparedItem& p, const QString& text, double width) {
+        // Most texts are far shorter than their column: no need to measure them.
+        if (text.size() * p.maxCharWidth <= width || p.metrics.horizontalAdvance(text) <= width)
+            return text;
+        return ReportLayout::fitLine(text, p.item->font(), width);
+    }
+
+    QString fieldText(const PreparedItem& p, int row) const {
+        if (p.field < 0 || row < 0 || !m_query)
+            return {};
+        return m_query->field(p.field).displayTextOf(m_query->valueAt(row, p.field));
+    }
+
+    QString textOf(const PreparedItem& p, int row) const {
+        const ReportItem& item = *p.item;
+        switch (item.kind()) {
+        case ReportItem::Kind::DataField:
+        case ReportItem::Kind::Memo:
+            return fieldText(p, row);
+        case ReportItem::Kind::DateTime:
+            return item.text() + db::FormatSettings::instance().formatDate(m_issued.date()) +
+                   QLatin1Char(' ') + m_issued.time().toString(QStringLiteral("HH:mm:ss"));
+        case ReportItem::Kind::Date:
+            return item.text() + db::FormatSettings::instance().formatDate(m_issued.date());
+        case ReportItem::Kind::PageNumber:
+            return item.text() + QString::number(m_page->number);
+        case ReportItem::Kind::Label:
+        case ReportItem::Kind::Image:
+        case ReportItem::Kind::Line:
+            break;
+        }
+        return item.text();
+    }
+
+    Report& m_report;
+    PageModel m_model;
+    const QRectF m_area;
+    const int m_bandWidth;
+    const QDateTime m_issued;
+    db::Query* const m_query;
+    PreparedBand m_header;
+    PreparedBand m_columnHeader;
+    PreparedBand m_detail;
+    PreparedBand m_footer;
+    double m_footerTop = 0;
+    Page* m_page = nullptr;
+    double m_y = 0;
+    int m_detailsOnPage = 0;
+};
+
+} // namespace
+
+PageModel ReportLayout::layout(Report& report, const QDateTime& issued) {
+    return Layouter(report, issued).run();
+}
+
+QStringList ReportLayout::wrapLines(const QString& text, const QFont& font, double width) {
+    QStringList lines;
+    QString normalized = text;
+    normalized.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (normalized.isEmpty())
+        return lines;
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    for (const QString& paragraph : normalized.split(QLatin1Char('\n'))) {
+        if (paragraph.isEmpty()) {
+            lines << QString();
+            continue;
+        }
+        QTextLayout layout(paragraph, font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            lines << paragraph.mid(line.textStart(), line.textLength()).trimmed();
+        }
+        layout.endLayout();
+    }
+    return lines;
+}
+
+QString ReportLayout::fitLine(const QString& text, const QFont& font, double width) {
+    const QFontMetricsF metrics(font);
+    qsizetype low = 0;
+    qsizetype high = text.size();
+    while (low < high) {
+        const qsizetype middle = (low + high + 1) / 2;
+        if (metrics.horizontalAdvance(text.left(middle)) <= width)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return text.left(low);
+}
+
+} // namespace korva::report

@@ -1,0 +1,156 @@
+#include "U_Listagem5.h"
+
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/grid/BandedTableView.h"
+#include "platform/grid/DBGrid.h"
+#include "platform/grid/TableView.h"
+#include "platform/report/ReportFonts.h"
+
+namespace korva {
+
+using printing::ListingColumn;
+using report::ReportBand;
+using report::ReportFonts;
+using report::ReportItem;
+
+namespace {
+
+//! The kind of the field a column shows in the open query; none when it shows no field.
+std::optional<db::FieldKind> kindOf(db::Query* query, const QString& fieldName) {
+    if (!query || !query->isActive())
+        return std::nullopt;
+    const db::Field* field = query->findField(fieldName);
+    return field ? std::optional(field->kind()) : std::nullopt;
+}
+
+//! The plain grid right-justifies numbers only.
+Qt::Alignment gridAlignment(std::optional<db::FieldKind> kind) {
+    return kind == db::FieldKind::Number ? Qt::AlignRight : Qt::AlignLeft;
+}
+
+//! The views right-justify numbers, texts and dates.
+Qt::Alignment viewAlignment(std::optional<db::FieldKind> kind) {
+    if (kind == db::FieldKind::Number || kind == db::FieldKind::Text || kind == db::FieldKind::DateTime)
+        return Qt::AlignRight;
+    return Qt::AlignLeft;
+}
+
+const QString TitlePrefix = QStringLiteral("Titulo");
+const QString FieldPrefix = QStringLiteral("Campo");
+
+std::vector<ListingColumn> viewColumns(const grid::TableView& view, bool visibleOnly) {
+    std::vector<ListingColumn> columns;
+    for (int c = 0; c < view.gridColumnCount(); ++c) {
+        const grid::GridColumn& column = view.gridColumn(c);
+        if (visibleOnly && !column.isVisible())
+            continue;
+        columns.push_back({column.caption(), column.fieldName(), column.width(),
+                           viewAlignment(kindOf(view.query(), column.fieldName()))});
+    }
+    return columns;
+}
+
+} // namespace
+
+TF_Listagem5::TF_Listagem5(QObject* owner)
+    : TF_Relatorio_Default5(owner)
+    , ColumnHeaderBand1(
+          report().addBand(QStringLiteral("ColumnHeaderBand1"), ReportBand::Type::ColumnHeader, 20))
+    , DetailBand1(report().addBand(QStringLiteral("DetailBand1"), ReportBand::Type::Detail, 17)) {
+    setObjectName(QStringLiteral("F_Listagem5"));
+    QRBand2->setHeight(66);
+    QRLabel1->setTop(40);
+    QRImage1->setGeometry(QRectF(4, 2, 145, 61));
+    QRShape2->setEnabled(false);
+    QRBand4->setTopLine(true);
+    for (const auto& item : QRBand4->items())
+        item->setTop(4);
+    QRLabel5->setLeft(393);
+    QRSysData1->setLeft(451);
+    ShapeRodape->setEnabled(false);
+    ColumnHeaderBand1->setBackground(QColor(0xC0, 0xC0, 0xC0));
+    DetailBand1->setBackground(Qt::white);
+}
+
+TF_Listagem5::~TF_Listagem5() = default;
+
+void TF_Listagem5::CriaRelatorio(grid::DBGrid* Grid) {
+    db::Query* const dataSet = Grid ? Grid->dataSet() : nullptr;
+    report().setDataSet(dataSet);
+    if (!dataSet)
+        return;
+    std::vector<ListingColumn> columns;
+    for (int c = 0; c < Grid->columnCount(); ++c) {
+        const grid::GridColumn& column = Grid->column(c);
+        columns.push_back({column.caption(), column.fieldName(), column.width(),
+                           gridAlignment(kindOf(dataSet, column.fieldName()))});
+    }
+    addColumns(dataSet, columns);
+}
+
+void TF_Listagem5::CriaRelatorio(grid::TableView* cxGridTV) {
+    db::Query* const dataSet = cxGridTV ? cxGridTV->query() : nullptr;
+    report().setDataSet(dataSet);
+    if (!dataSet)
+        return;
+    addColumns(dataSet, viewColumns(*cxGridTV, false));
+}
+
+void TF_Listagem5::CriaRelatorio(grid::BandedTableView* cxGridBDTV) {
+    db::Query* const dataSet = cxGridBDTV ? cxGridBDTV->query() : nullptr;
+    report().setDataSet(dataSet);
+    if (!dataSet)
+        return;
+    addColumns(dataSet, viewColumns(*cxGridBDTV, true));
+}
+
+void TF_Listagem5::addColumns(db::Query*, const std::vector<ListingColumn>& columns) {
+    int index = 0;
+    for (const ListingColumn& column : columns) {
+        ++index;
+        ReportItem* title = ColumnHeaderBand1->addToTheRight(TitlePrefix + QString::number(index),
+                                                             ReportItem::Kind::Label, 2, column.width, 17);
+        title->setText(column.caption);
+        title->setFont(ReportFonts::arial(10, true));
+        title->setAlignment(column.alignment);
+
+        ReportItem* field =
+            DetailBand1->add(FieldPrefix + QString::number(index), ReportItem::Kind::DataField,
+                             QRectF(title->left(), 0, column.width, 17));
+        field->setFieldName(column.fieldName);
+        field->setFont(ReportFonts::arial(10));
+        field->setAlignment(column.alignment);
+
+        if (field->right() > report().bandWidth() && !m_turned)
+            turnToLandscape();
+        if (field->right() > report().bandWidth()) {
+            // Left out: the next column is tried in the freed place.
+            ColumnHeaderBand1->remove(title);
+            DetailBand1->remove(field);
+        }
+    }
+}
+
+void TF_Listagem5::turnToLandscape() {
+    m_turned = true;
+    report().pageSetup().setOrientation(report::PageSetup::Orientation::Landscape);
+    for (ReportItem* item : {QRLabel5, QRSysData1, QRLabel6, QRSysData2})
+        item->setLeft(item->left() + LandscapeShift);
+}
+
+std::vector<ReportItem*> TF_Listagem5::titleItems() const {
+    std::vector<ReportItem*> items;
+    for (const auto& item : ColumnHeaderBand1->items())
+        items.push_back(item.get());
+    return items;
+}
+
+std::vector<ReportItem*> TF_Listagem5::fieldItems() const {
+    std::vector<ReportItem*> items;
+    for (const auto& item : DetailBand1->items())
+        items.push_back(item.get());
+    return items;
+}
+
+} // namespace korva
