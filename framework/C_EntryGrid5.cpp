@@ -14,11 +14,13 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageService.h"
+#include "search/C_FiltroGlobal2.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -331,9 +333,20 @@ void TF_EntryGrid5::B_LocalizaClick(QObject*) {
 }
 
 void TF_EntryGrid5::B_FiltroClick(QObject*) {
-    // The filter builder joins this window in a later version; CopiaRegistros keeps the criteria then.
-    ui::MessageService::instance().information(
-        QStringLiteral("A filtragem dos dados ainda não está disponível nesta versão."));
+    // The dialog starts from the last confirmed criteria and hands them back only when it applied
+    // a new filter; it is released after its pending messages, also when the filter fails.
+    auto* const dialog = new TF_FiltroGlobal2(this);
+    F_FiltroGlobal2 = dialog;
+    const auto release = qScopeGuard([this, dialog] {
+        F_FiltroGlobal2 = nullptr;
+        dialog->deleteLater();
+    });
+    if (!Q_Criterio_Filtro2->isActive())
+        Q_Criterio_Filtro2->open();
+    CopiaRegistros(*Q_Criterio_Filtro2, *dialog->Q_Criterio);
+    dialog->Filtro(*MainTable);
+    if (dialog->OK)
+        CopiaRegistros(*dialog->Q_Criterio, *Q_Criterio_Filtro2);
 }
 
 void TF_EntryGrid5::B_PrintClick(QObject*) {

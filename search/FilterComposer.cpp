@@ -17,9 +17,9 @@ struct Operator {
 
 // Alphabetical, as the operator list shows them.
 constexpr Operator Operators[] = {
-    {"CONTENDO", "LIKE"},  {"DENTRO", "IN"}, {"DIFERENTE", "<>"},   {"ENTRE", "BETWEEN"},
-    {"FINALIZADO", "LIKE"}, {"IGUAL", "="},  {"INICIADO", "LIKE"},  {"MAIOR", ">"},
-    {"MAIOR IGUAL", ">="},  {"MENOR", "<"},  {"MENOR IGUAL", "<="}, {"NULO", "IS NULL"},
+    {"CONTENDO", "LIKE"},   {"DENTRO", "IN"}, {"DIFERENTE", "<>"},   {"ENTRE", "BETWEEN"},
+    {"FINALIZADO", "LIKE"}, {"IGUAL", "="},   {"INICIADO", "LIKE"},  {"MAIOR", ">"},
+    {"MAIOR IGUAL", ">="},  {"MENOR", "<"},   {"MENOR IGUAL", "<="}, {"NULO", "IS NULL"},
 };
 
 const Operator* operatorNamed(const QString& name) {
@@ -72,7 +72,8 @@ QStringList FilterComposer::checkLines(const QStringList& composed, bool anyCrit
     return lines;
 }
 
-FilterComposer::Value FilterComposer::valueText(db::FieldKind kind, const QString& text, QString& written) const {
+FilterComposer::Value FilterComposer::valueText(db::FieldKind kind, const QString& text,
+                                                QString& written) const {
     switch (kind) {
     case db::FieldKind::Text:
         written = db::SqlQuoting::textLiteral(text);
@@ -97,8 +98,8 @@ FilterComposer::Value FilterComposer::valueText(db::FieldKind kind, const QStrin
 FilterComposer::Value FilterComposer::criterionLine(const FilterCriterion& criterion, bool first,
                                                     QString& line) const {
     const QString name = criterion.campo.trimmed();
-    const auto field = std::find_if(m_fields.begin(), m_fields.end(),
-                                    [&](const FilterField& f) { return f.name == name; });
+    const auto field =
+        std::find_if(m_fields.begin(), m_fields.end(), [&](const FilterField& f) { return f.name == name; });
     const Operator* const op = operatorNamed(criterion.operador.trimmed());
     if (field == m_fields.end() || !op || name.isEmpty())
         return Value::Invalid;

@@ -18,20 +18,18 @@ QString literalBody(const QString& text) {
 } // namespace
 
 const QStringList& LookupStatement::operators5() {
-    static const QStringList list{QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
-                                  QStringLiteral("Contendo"), QStringLiteral("="),
-                                  QStringLiteral("<"),        QStringLiteral("<="),
-                                  QStringLiteral(">"),        QStringLiteral(">="),
-                                  QStringLiteral("<>")};
+    static const QStringList list{
+        QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
+        QStringLiteral("="),        QStringLiteral("<"),          QStringLiteral("<="),
+        QStringLiteral(">"),        QStringLiteral(">="),         QStringLiteral("<>")};
     return list;
 }
 
 const QStringList& LookupStatement::operators2() {
-    static const QStringList list{QStringLiteral("Contendo"), QStringLiteral("Iniciado"),
-                                  QStringLiteral("Finalizado"), QStringLiteral("="),
-                                  QStringLiteral("<"),        QStringLiteral("<="),
-                                  QStringLiteral(">"),        QStringLiteral(">="),
-                                  QStringLiteral("<>")};
+    static const QStringList list{
+        QStringLiteral("Contendo"), QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
+        QStringLiteral("="),        QStringLiteral("<"),        QStringLiteral("<="),
+        QStringLiteral(">"),        QStringLiteral(">="),       QStringLiteral("<>")};
     return list;
 }
 
@@ -44,8 +42,8 @@ QStringList LookupStatement::wrapped(const QString& sql, const QString& orderFie
 }
 
 QStringList LookupStatement::reportWrapped(const QString& sql) {
-    return {QStringLiteral("SELECT T.*  FROM ("), sql, QStringLiteral(") T "), StatementSections::whereMarker(),
-            StatementSections::orderByMarker()};
+    return {QStringLiteral("SELECT T.*  FROM ("), sql, QStringLiteral(") T "),
+            StatementSections::whereMarker(), StatementSections::orderByMarker()};
 }
 
 QString LookupStatement::Predicado(const QString& operador, const QString& valor) {

@@ -2,7 +2,8 @@
 
 namespace korva::search {
 
-ReportColumns::ReportColumns(const QStringList& fieldNames, const QString& activeField, bool multipleSelection)
+ReportColumns::ReportColumns(const QStringList& fieldNames, const QString& activeField,
+                             bool multipleSelection)
     : m_multiple(multipleSelection) {
     m_fieldList = fieldNames;
     qsizetype activeAt = -1;

@@ -48,7 +48,8 @@ QString SortToggle::sorted(const QString& text, const QString& fieldName) {
     // click turns it to descending instead of dropping the ordering.
     const bool isAscending =
         text.contains(QStringLiteral(" order by ") + q + ascending) || orderPart.trimmed() == q;
-    result += QStringLiteral(" order by ") + q + (isAscending ? QStringLiteral(" DESC /* ORDER DESC */") : ascending);
+    result += QStringLiteral(" order by ") + q +
+              (isAscending ? QStringLiteral(" DESC /* ORDER DESC */") : ascending);
     return result;
 }
 

@@ -1,4 +1,5 @@
 #include "FrameworkFixture.h"
+#include "tests/support/ModalWatcher.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -102,11 +103,14 @@ TEST_P(EntryGrid5Shortcuts, ContextMenuShortcutClicksItsButton) {
     list.Grid = list.grid; // so that printing has a grid to list
     showActive(&list);
     list.edtBusca->setFocus();
-    ui::MessageService::instance().script({1}); // the notice of filtering or printing, if any
-    QTest::keyClick(list.edtBusca, c.keys.key(), c.keys.keyboardModifiers());
+    ui::MessageService::instance().script({1}); // the notice of printing, if any
+    {
+        // Ctrl+F opens the filter dialog: cancelled here.
+        const ModalWatcher cancel([](QWidget* modal) { modal->close(); });
+        QTest::keyClick(list.edtBusca, c.keys.key(), c.keys.keyboardModifiers());
+    }
     EXPECT_EQ(list.clicks, QStringList{QLatin1String(c.handler)});
-    if (QLatin1String(c.handler) != QLatin1String("B_Filtro") &&
-        QLatin1String(c.handler) != QLatin1String("B_Print"))
+    if (QLatin1String(c.handler) != QLatin1String("B_Print"))
         ui::MessageService::instance().reset();
 }
 
@@ -291,18 +295,16 @@ TEST_F(EntryGrid5Test, ClosingForgetsTheCriteriaAndShowingOpensThemEmpty) {
     EXPECT_FALSE(list.Q_Criterio_Filtro2->isActive());
 }
 
-TEST_F(EntryGrid5Test, FilterAndPrintTellTheyAreNotAvailableYetAndPrintNeedsAGrid) {
+TEST_F(EntryGrid5Test, PrintTellsItIsNotAvailableYetAndNeedsAGrid) {
     EmpresasList list;
     showActive(&list);
     list.B_Print->click(); // no grid registered: nothing happens
     EXPECT_TRUE(messages().empty());
-    ui::MessageService::instance().script({1, 1});
-    list.B_Filtro->click();
+    ui::MessageService::instance().script({1});
     list.cxGridTV = list.grid;
     list.B_Print->click();
-    ASSERT_EQ(messages().size(), 2u);
+    ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].kind, ui::MessageKind::Information);
-    EXPECT_EQ(messages()[1].kind, ui::MessageKind::Information);
 }
 
 TEST_F(EntryGrid5Test, EnterThatReachesTheWindowMovesToTheNextControl) {

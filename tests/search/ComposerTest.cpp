@@ -60,9 +60,9 @@ TEST_F(FilterComposerTest, EachOperatorAndFieldKindWritesItsLine) {
         {"DATA", "IGUAL", "05/03/2024", "", "  \"DATA\" = TO_DATE('05/03/2024', 'DD-MM-YYYY')"},
     };
     for (const Case& c : cases) {
-        const auto result = Composer.filterSection({{QStringLiteral("E"), QString::fromUtf8(c.campo),
-                                                      QString::fromUtf8(c.operador), QString::fromUtf8(c.valor1),
-                                                      QString::fromUtf8(c.valor2)}});
+        const auto result = Composer.filterSection(
+            {{QStringLiteral("E"), QString::fromUtf8(c.campo), QString::fromUtf8(c.operador),
+              QString::fromUtf8(c.valor1), QString::fromUtf8(c.valor2)}});
         ASSERT_EQ(result.outcome, FilterComposer::Outcome::Composed) << c.operador;
         EXPECT_EQ(result.lines, (QStringList{"/* Clausula WHERE */", "WHERE ", QString::fromUtf8(c.line)}))
             << c.operador;
@@ -78,7 +78,8 @@ TEST_F(FilterComposerTest, ConnectorsJoinTheLinesAfterTheFirst) {
                                                 {"OU", "VALOR", "IGUAL", "1", ""},
                                                 {"E ", "NOME", "NULO", "", ""}});
     ASSERT_EQ(result.outcome, FilterComposer::Outcome::Composed);
-    EXPECT_EQ(result.lines.mid(2), (QStringList{"  \"NOME\" = 'a'", "OR  \"VALOR\" = 1", "AND  \"NOME\" IS NULL "}));
+    EXPECT_EQ(result.lines.mid(2),
+              (QStringList{"  \"NOME\" = 'a'", "OR  \"VALOR\" = 1", "AND  \"NOME\" IS NULL "}));
     EXPECT_TRUE(Composer.filterSection({}).lines.isEmpty());
 }
 
@@ -106,10 +107,12 @@ TEST_F(FilterComposerTest, RefusalsNeverReachTheStatement) {
     }
     // A wrong connector on a later row, and an invalid date after an invalid number: the date wins,
     // since it ends the whole operation.
-    EXPECT_EQ(Composer.filterSection({{"", "NOME", "IGUAL", "a", ""}, {"X", "NOME", "IGUAL", "b", ""}}).outcome,
-              O::InvalidCriterion);
-    EXPECT_EQ(Composer.filterSection({{"", "VALOR", "IGUAL", "x", ""}, {"E", "DATA", "IGUAL", "x", ""}}).outcome,
-              O::InvalidDate);
+    EXPECT_EQ(
+        Composer.filterSection({{"", "NOME", "IGUAL", "a", ""}, {"X", "NOME", "IGUAL", "b", ""}}).outcome,
+        O::InvalidCriterion);
+    EXPECT_EQ(
+        Composer.filterSection({{"", "VALOR", "IGUAL", "x", ""}, {"E", "DATA", "IGUAL", "x", ""}}).outcome,
+        O::InvalidDate);
 }
 
 TEST_F(FilterComposerTest, SplitReplacesTheFilterSectionAndKeepsTheOrdering) {
@@ -126,8 +129,13 @@ TEST_F(FilterComposerTest, SplitReplacesTheFilterSectionAndKeepsTheOrdering) {
          {"/* Clausula ORDER BY */", "ORDER BY \"A\""},
          "both markers"},
         {{"SELECT *", "FROM T", "/* Clausula WHERE */"}, {"SELECT *", "FROM T"}, {}, "WHERE marker only"},
-        {{"SELECT * FROM T WHERE A = 1 ORDER BY A"}, {"SELECT * FROM T WHERE A = 1 ORDER BY A"}, {}, "no marker"},
-        {{"/* Clausula WHERE */ SELECT *", "FROM T"}, {"/* Clausula WHERE */ SELECT *", "FROM T"}, {},
+        {{"SELECT * FROM T WHERE A = 1 ORDER BY A"},
+         {"SELECT * FROM T WHERE A = 1 ORDER BY A"},
+         {},
+         "no marker"},
+        {{"/* Clausula WHERE */ SELECT *", "FROM T"},
+         {"/* Clausula WHERE */ SELECT *", "FROM T"},
+         {},
          "a marker on the first line counts as absent"},
         {{"SELECT *", "/* Clausula ORDER BY */", "ORDER BY 1", "/* Clausula WHERE */"},
          {"SELECT *"},
@@ -150,11 +158,16 @@ TEST(LookupStatementTest, PredicadoWritesEveryOperatorAsALiteral) {
         const char* predicate;
     };
     const Case cases[] = {
-        {"Contendo", "  ab ", "LIKE '%ab%' "},   {"Iniciado", "a'b", "LIKE 'a''b%' "},
-        {"Finalizado", "x%_", "LIKE '%x%_' "},   {"=", "1", "= '1' "},
-        {"<", "b", "< 'b' "},                     {"<=", "b", "<= 'b' "},
-        {">", "b", "> 'b' "},                     {">=", "b", ">= 'b' "},
-        {"<>", "' OR ''='", "<> ''' OR ''''=''' "}, {"Contendo", "", "LIKE '%%' "},
+        {"Contendo", "  ab ", "LIKE '%ab%' "},
+        {"Iniciado", "a'b", "LIKE 'a''b%' "},
+        {"Finalizado", "x%_", "LIKE '%x%_' "},
+        {"=", "1", "= '1' "},
+        {"<", "b", "< 'b' "},
+        {"<=", "b", "<= 'b' "},
+        {">", "b", "> 'b' "},
+        {">=", "b", ">= 'b' "},
+        {"<>", "' OR ''='", "<> ''' OR ''''=''' "},
+        {"Contendo", "", "LIKE '%%' "},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LookupStatement::Predicado(QString::fromUtf8(c.operador), QString::fromUtf8(c.valor)),
@@ -180,8 +193,9 @@ TEST(LookupStatementTest, WrappingSearchAndOrderReplaceOnlyTheirSections) {
     EXPECT_EQ(five, (QStringList{"SELECT * FROM (", "SELECT A FROM T", ")", "/* Clausula WHERE */",
                                  "/* Clausula ORDER BY */", "ORDER BY \"NOME\""}));
     EXPECT_EQ(LookupStatement::wrapped("S").size(), 5);
-    EXPECT_EQ(LookupStatement::reportWrapped("S"),
-              (QStringList{"SELECT T.*  FROM (", "S", ") T ", "/* Clausula WHERE */", "/* Clausula ORDER BY */"}));
+    EXPECT_EQ(
+        LookupStatement::reportWrapped("S"),
+        (QStringList{"SELECT T.*  FROM (", "S", ") T ", "/* Clausula WHERE */", "/* Clausula ORDER BY */"}));
 
     const QStringList searched = LookupStatement::withSearch(five, "WHERE 1");
     EXPECT_EQ(searched.mid(3), (QStringList{"/* Clausula WHERE */", "WHERE 1", "/* Clausula ORDER BY */",
@@ -192,8 +206,8 @@ TEST(LookupStatementTest, WrappingSearchAndOrderReplaceOnlyTheirSections) {
                                          "ORDER BY \"NOME\""}));
     // A title click replaces the ordering, ascending every time; the search stays.
     const QStringList ordered = LookupStatement::withOrder(LookupStatement::withOrder(again, "B"), "B");
-    EXPECT_EQ(ordered.mid(3), (QStringList{"/* Clausula WHERE */", "WHERE 2", "/* Clausula ORDER BY */",
-                                           "ORDER BY \"B\""}));
+    EXPECT_EQ(ordered.mid(3),
+              (QStringList{"/* Clausula WHERE */", "WHERE 2", "/* Clausula ORDER BY */", "ORDER BY \"B\""}));
 }
 
 TEST(LookupStatementTest, StateLineAndActiveField) {
@@ -219,7 +233,8 @@ TEST(SortToggleTest, ClicksAlternateOnOneTitleAndStartAscendingOnAnother) {
     EXPECT_TRUE(text.endsWith(" order by \"B\" ASC /* ORDER ASC */\n")) << text.toStdString();
     EXPECT_TRUE(text.contains(" where A LIKE :WordSearch order by")) << text.toStdString();
     // No WHERE at all, and a caller's own ordering by the clicked column: that is ascending already.
-    EXPECT_EQ(SortToggle::sorted("SELECT A FROM T\n", "A"), "SELECT A FROM T\n order by \"A\" ASC /* ORDER ASC */");
+    EXPECT_EQ(SortToggle::sorted("SELECT A FROM T\n", "A"),
+              "SELECT A FROM T\n order by \"A\" ASC /* ORDER ASC */");
     EXPECT_EQ(SortToggle::sorted("SELECT A FROM T ORDER BY \"A\"\n", "A"),
               "SELECT A FROM T  order by \"A\" DESC /* ORDER DESC */");
 }
