@@ -211,3 +211,22 @@ TEST_F(ModuleTest, LibExitFreesTheErrorDialogBeforeTheDataModule) {
     EXPECT_TRUE(dataModuleAliveWhenDialogWent);
     EXPECT_EQ(korva::db::Database::find(QStringLiteral("Data_Base")), nullptr);
 }
+
+TEST_F(ModuleTest, TheSharedSearchDialogsLiveHiddenFromLoadAndGoFirstAtLibExit) {
+    dbSync();
+    const QStringList names{"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5",
+                            "F_PesquisaGlobal5Report", "F_Erro"};
+    QStringList destroyed;
+    for (const QString& name : names) {
+        QWidget* found = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == name)
+                found = w;
+        }
+        ASSERT_NE(found, nullptr) << name.toStdString();
+        EXPECT_FALSE(found->isVisible()) << name.toStdString();
+        QObject::connect(found, &QObject::destroyed, [&destroyed, name] { destroyed << name; });
+    }
+    m_libExit();
+    EXPECT_EQ(destroyed, names);
+}
