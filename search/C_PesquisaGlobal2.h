@@ -15,6 +15,10 @@ public:
     //! The value of column ResultField (1-based) of the row confirmed; Null when the user cancelled.
     QVariant Open(const db::Statement& SQL, int ResultField, int DefaultField, int DefaultOperator,
                   pgStyle Style);
+    //! The same, with one text for both servers.
+    QVariant Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style) {
+        return Open(db::Statement(QStringList{SQL}), ResultField, DefaultField, DefaultOperator, Style);
+    }
 };
 
 extern QPointer<TF_PesquisaGlobal2> F_PesquisaGlobal2;

@@ -22,6 +22,12 @@ public:
     //! user cancelled.
     QVariant Open(const db::Statement& SQL, int ResultField, int DefaultField, int DefaultOperator,
                   pgStyle Style, const QString& OrderField);
+    //! The same, with one text for both servers.
+    QVariant Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style,
+                  const QString& OrderField) {
+        return Open(db::Statement(QStringList{SQL}), ResultField, DefaultField, DefaultOperator, Style,
+                    OrderField);
+    }
 };
 
 extern QPointer<TF_PesquisaGlobal5> F_PesquisaGlobal5;

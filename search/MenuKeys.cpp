@@ -1,7 +1,6 @@
 #include "MenuKeys.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -39,11 +38,10 @@ bool MenuKeys::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
     auto* const widget = qobject_cast<QWidget*>(watched);
-    QWidget* const focus = QApplication::focusWidget();
-    // The focused control sees a key first; the dialog sees it only when the control passed it on.
-    if (widget == nullptr || (widget != focus && widget != m_dialog))
+    // The key reaches the control it was sent to first, then its parents as each passes it on.
+    if (widget == nullptr)
         return QObject::eventFilter(watched, event);
-    QWidget* const from = focus != nullptr && m_dialog && m_dialog->isAncestorOf(focus) ? focus : widget;
+    QWidget* const from = widget;
     const QKeySequence key(static_cast<QKeyEvent*>(event)->keyCombination());
     QAction* const entry = entryFor(from, key);
     if (entry == nullptr) {
