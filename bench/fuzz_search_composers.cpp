@@ -45,8 +45,8 @@ public:
         sqlite3_open(":memory:", &m_db);
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-        sqlite3_create_function(m_db, "TO_DATE", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, toDate, nullptr,
-                                nullptr);
+        sqlite3_create_function(m_db, "TO_DATE", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, toDate,
+                                nullptr, nullptr);
         exec("CREATE TABLE T (\"NOME\" TEXT, \"VALOR\" REAL, \"DATA\" TEXT)");
     }
     ~Fuzzer() { sqlite3_close(m_db); }
@@ -71,10 +71,45 @@ private:
     void exec(const char* sql) { sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr); }
 
     QString hostile() {
-        static const QStringList pieces{
-            "'", "''", "\"", "--", "/*", "*/", ";", "%", "_", ",", " ", "  ", "\t", "\n", "\r", "0", "1", "-", "+",
-            ".", "9", "OR 1=1", "' OR '1'='1", "'); DROP TABLE T; --", "AND", "UNION SELECT", "ç", "ã", "日本",
-            "Ω", "\xF0\x9F\x98\x80", "NULL", ")", "(", "\\", "01/02/2024", "29/02/2024", "31/02/2024", "ALFA"};
+        static const QStringList pieces{"'",
+                                        "''",
+                                        "\"",
+                                        "--",
+                                        "/*",
+                                        "*/",
+                                        ";",
+                                        "%",
+                                        "_",
+                                        ",",
+                                        " ",
+                                        "  ",
+                                        "\t",
+                                        "\n",
+                                        "\r",
+                                        "0",
+                                        "1",
+                                        "-",
+                                        "+",
+                                        ".",
+                                        "9",
+                                        "OR 1=1",
+                                        "' OR '1'='1",
+                                        "'); DROP TABLE T; --",
+                                        "AND",
+                                        "UNION SELECT",
+                                        "ç",
+                                        "ã",
+                                        "日本",
+                                        "Ω",
+                                        "\xF0\x9F\x98\x80",
+                                        "NULL",
+                                        ")",
+                                        "(",
+                                        "\\",
+                                        "01/02/2024",
+                                        "29/02/2024",
+                                        "31/02/2024",
+                                        "ALFA"};
         QString s;
         const int length = static_cast<int>(m_random() % 12);
         for (int i = 0; i < length; ++i) {
@@ -123,7 +158,8 @@ private:
     Run run(const QByteArray& sql, const std::vector<QByteArray>& binds, std::vector<std::string>& rows) {
         sqlite3_stmt* stmt = nullptr;
         const char* tail = nullptr;
-        if (sqlite3_prepare_v2(m_db, sql.constData(), static_cast<int>(sql.size()), &stmt, &tail) != SQLITE_OK ||
+        if (sqlite3_prepare_v2(m_db, sql.constData(), static_cast<int>(sql.size()), &stmt, &tail) !=
+                SQLITE_OK ||
             stmt == nullptr) {
             sqlite3_finalize(stmt);
             return Run::NoCompile;
@@ -134,8 +170,8 @@ private:
             return Run::Trailing;
         }
         for (std::size_t i = 0; i < binds.size(); ++i)
-            sqlite3_bind_text(stmt, static_cast<int>(i + 1), binds[i].constData(), static_cast<int>(binds[i].size()),
-                              SQLITE_TRANSIENT);
+            sqlite3_bind_text(stmt, static_cast<int>(i + 1), binds[i].constData(),
+                              static_cast<int>(binds[i].size()), SQLITE_TRANSIENT);
         while (sqlite3_step(stmt) == SQLITE_ROW) {
             std::string r;
             for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
@@ -209,10 +245,13 @@ private:
                 binds.back() = d.toString(QStringLiteral("dd/MM/yyyy")).toUtf8();
                 return QStringLiteral("TO_DATE(?, 'DD-MM-YYYY')");
             }
-            return field.kind == FieldKind::Number ? QStringLiteral("CAST(? AS NUMERIC)") : QStringLiteral("?");
+            return field.kind == FieldKind::Number ? QStringLiteral("CAST(? AS NUMERIC)")
+                                                   : QStringLiteral("?");
         };
         if (op == "CONTENDO" || op == "INICIADO" || op == "FINALIZADO") {
-            const QString pattern = op == "CONTENDO" ? "%" + v1 + "%" : op == "INICIADO" ? v1 + "%" : "%" + v1;
+            const QString pattern = op == "CONTENDO"   ? "%" + v1 + "%"
+                                    : op == "INICIADO" ? v1 + "%"
+                                                       : "%" + v1;
             predicate = "LIKE " + bind(pattern);
         } else if (op == "DENTRO") {
             QStringList items;
@@ -226,9 +265,9 @@ private:
         } else if (op == "NULO") {
             predicate = "IS NULL";
         } else {
-            static const QHash<QString, QString> written{{"DIFERENTE", "<>"},  {"IGUAL", "="},
-                                                         {"MAIOR", ">"},       {"MAIOR IGUAL", ">="},
-                                                         {"MENOR", "<"},       {"MENOR IGUAL", "<="}};
+            static const QHash<QString, QString> written{{"DIFERENTE", "<>"}, {"IGUAL", "="},
+                                                         {"MAIOR", ">"},      {"MAIOR IGUAL", ">="},
+                                                         {"MENOR", "<"},      {"MENOR IGUAL", "<="}};
             predicate = written.value(op) + " " + bind(v1);
         }
         const QString composed = "SELECT * FROM T\n" + result.lines.join('\n');
@@ -244,8 +283,8 @@ private:
         const QString op = ops.at(static_cast<qsizetype>(m_random() % static_cast<unsigned>(ops.size())));
         const CaseOption option = static_cast<CaseOption>(m_random() % 3);
         const QString line = LookupStatement::whereLine(name, op, value, option);
-        const QStringList lines =
-            LookupStatement::withSearch(LookupStatement::wrapped(QStringLiteral("SELECT * FROM T"), name), line);
+        const QStringList lines = LookupStatement::withSearch(
+            LookupStatement::wrapped(QStringLiteral("SELECT * FROM T"), name), line);
         const QString composed = lines.join('\n');
         const bool isColumn = names.contains(name.toUpper());
         if (!isColumn) {
