@@ -295,6 +295,18 @@ TEST_F(LookupTest, ReportMarksSelectionButtonsAndStateFilter) {
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(*result, (QStringList{"2"}));
 
+    // A search that finds exactly one row confirms at once, marked or not.
+    fill();
+    result = whileOpen<List>([&] { return dialog.Open(); },
+                             [&](QWidget*) {
+                                 QTest::qWait(0);
+                                 dialog.chkInativos->click();
+                                 dialog.Word_Search->setText(QStringLiteral("BETA"));
+                                 dialog.B_LocalizarClick(nullptr);
+                             });
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(*result, (QStringList{"3"}));
+
     // A second Open without new parameters runs an empty statement: nil.
     EXPECT_FALSE(dialog.Open().has_value());
 }
