@@ -3,6 +3,7 @@
 #include "platform/db/FormatSettings.h"
 #include "search/FilterComposer.h"
 #include "search/LookupStatement.h"
+#include "search/ReportCellColours.h"
 #include "search/ReportColumns.h"
 #include "search/SortToggle.h"
 
@@ -268,4 +269,27 @@ TEST(ReportColumnsTest, LayoutOfSingleAndMultipleSelection) {
     EXPECT_TRUE(ReportColumns(eleven, "", true).ok());
     eleven << QStringLiteral("X");
     EXPECT_FALSE(ReportColumns(eleven, "", true).ok());
+}
+
+TEST(ReportCellColoursTest, SelectedRowInactiveRowsAndOtherRows) {
+    using korva::search::ReportCellColours;
+    struct Case {
+        bool selected;
+        bool statePanel;
+        const char* flag;
+        QColor text;
+        QColor background;
+    };
+    const Case cases[] = {
+        {true, true, "0", Qt::white, QColor(10, 36, 106)},
+        {false, true, "0", Qt::red, QColor()},
+        {false, true, "", Qt::red, QColor()},
+        {false, true, "1", Qt::black, QColor()},
+        {false, false, "0", Qt::black, QColor()},
+    };
+    for (const Case& c : cases) {
+        const auto colours = ReportCellColours::of(c.selected, c.statePanel, QString::fromLatin1(c.flag));
+        EXPECT_EQ(colours.text, c.text) << c.selected << c.statePanel << c.flag;
+        EXPECT_EQ(colours.background, c.background) << c.selected << c.statePanel << c.flag;
+    }
 }
