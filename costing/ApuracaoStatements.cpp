@@ -24,8 +24,11 @@ const QHash<QString, FieldKind> TextDescriptions{{QStringLiteral("DESCRICAO_PERI
                                                  {QStringLiteral("DESCRICAO_APURACAO"), FieldKind::Text},
                                                  {QStringLiteral("DESCRICAO_FECHAMENTO"), FieldKind::Text}};
 
+// The list's own condition sits inside a derived table and its ordering in the ORDER BY section, so
+// that the filter builder and title sorting rewrite only their sections and the text still runs.
 QStringList periodList(const QString& descriptions) {
     return {
+        QStringLiteral("SELECT * FROM ("),
         QStringLiteral("SELECT AC.ID_APURACAO_CUSTO, AC.CODIGO_EMPRESA, AC.DATA_INICIAL, AC.DATA_FINAL,"),
         QStringLiteral(
             "       AC.DATA_APURACAO, AC.USUARIO_APURACAO, AC.DATA_FECHAMENTO, AC.USUARIO_FECHAMENTO,"),
@@ -34,7 +37,10 @@ QStringList periodList(const QString& descriptions) {
         descriptions,
         QStringLiteral("  FROM KORVA_CST.APURACAO_CUSTO AC"),
         QStringLiteral(" WHERE AC.CODIGO_EMPRESA = :CODIGO_EMPRESA"),
-        QStringLiteral(" ORDER BY AC.DATA_INICIAL DESC")};
+        QStringLiteral(")"),
+        QStringLiteral("/* Clausula WHERE */"),
+        QStringLiteral("/* Clausula ORDER BY */"),
+        QStringLiteral("ORDER BY DATA_INICIAL DESC")};
 }
 
 QStringList block(const QString& routine) {

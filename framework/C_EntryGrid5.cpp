@@ -16,12 +16,14 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageService.h"
 #include "printing/U_Listagem5.h"
+#include "search/C_FiltroGlobal2.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -215,13 +217,6 @@ void TF_EntryGrid5::addTranslations() {
     both(QStringLiteral("B_Print"), QStringLiteral("Imprime1"), {"&Imprime", "&Imprime", "&Print"});
     both(QStringLiteral("B_Sair"), QStringLiteral("Sair1"), {"&Sair", "&Salir", "E&xit"});
     table.addString(QStringLiteral("IDS_0"), {"Listagem ", "Listado", "Report"});
-    table.addString(QStringLiteral("IDS_1"),
-                    {"A filtragem dos dados ainda não está disponível nesta versão.",
-                     "El filtrado de los datos aún no está disponible en esta versión.",
-                     "Filtering the data is not available in this version yet."});
-    table.addString(QStringLiteral("IDS_2"), {"A listagem ainda não está disponível nesta versão.",
-                                              "El listado aún no está disponible en esta versión.",
-                                              "The listing is not available in this version yet."});
 }
 
 QString TF_EntryGrid5::TituloListagem() const {
@@ -356,8 +351,20 @@ void TF_EntryGrid5::B_LocalizaClick(QObject*) {
 }
 
 void TF_EntryGrid5::B_FiltroClick(QObject*) {
-    // The filter builder joins this window in a later version; CopiaRegistros keeps the criteria then.
-    ui::MessageService::instance().information(siLang_F_EntryGrid5.string(QStringLiteral("IDS_1")));
+    // The dialog starts from the last confirmed criteria and hands them back only when it applied
+    // a new filter; it is released after its pending messages, also when the filter fails.
+    auto* const dialog = new TF_FiltroGlobal2(this);
+    F_FiltroGlobal2 = dialog;
+    const auto release = qScopeGuard([this, dialog] {
+        F_FiltroGlobal2 = nullptr;
+        dialog->deleteLater();
+    });
+    if (!Q_Criterio_Filtro2->isActive())
+        Q_Criterio_Filtro2->open();
+    CopiaRegistros(*Q_Criterio_Filtro2, *dialog->Q_Criterio);
+    dialog->Filtro(*MainTable);
+    if (dialog->OK)
+        CopiaRegistros(*dialog->Q_Criterio, *Q_Criterio_Filtro2);
 }
 
 void TF_EntryGrid5::B_PrintClick(QObject*) {

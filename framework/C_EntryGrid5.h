@@ -29,6 +29,8 @@ class TableView;
 
 namespace korva {
 
+class TF_FiltroGlobal2;
+
 //! The base of the windows that browse the rows of one query and let the user create, change,
 //! delete, filter, sort and print them. It owns the tool bar and its context menu with their
 //! shortcuts, MainTable (cached updates, update object UPD_MainTable, database "Data_Base"), the
@@ -166,6 +168,8 @@ private:
     void addTranslations();
 
     framework::UserRights m_rights = framework::UserRights::noneGranted();
+    //! The filter dialog while it is open.
+    QPointer<TF_FiltroGlobal2> F_FiltroGlobal2;
     bool m_created = false;
     framework::CloseFlow m_closeFlow{*this, [this](CloseAction& action) { FormClose(this, action); }};
 };

@@ -8,6 +8,10 @@
 #include "platform/grid/GridLocalizer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/LanguageDispatcher.h"
+#include "search/C_PesquisaGlobal.h"
+#include "search/C_PesquisaGlobal2.h"
+#include "search/C_PesquisaGlobal5.h"
+#include "search/C_PesquisaGlobal5Report.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -56,6 +60,10 @@ Module* Module::instance() {
 Module::Module()
     : m_application(std::make_unique<ui::Application>()) {
     // The shared dialogs, hidden, then the data module and the grids' translation.
+    F_PesquisaGlobal = m_application->create<TF_PesquisaGlobal>();
+    F_PesquisaGlobal2 = m_application->create<TF_PesquisaGlobal2>();
+    F_PesquisaGlobal5 = m_application->create<TF_PesquisaGlobal5>();
+    F_PesquisaGlobal5Report = m_application->create<TF_PesquisaGlobal5Report>();
     F_Erro = m_application->create<TF_Erro>();
     DataModule_Library = new TDataModule_Library(m_application.get());
     loadGridTranslation();
@@ -69,8 +77,18 @@ Module::~Module() {
 
 void Module::LibExit() {
     m_released = true;
-    // Each reference is cleared before its object goes; an empty one is skipped. The exception
-    // handler goes with the error dialog.
+    // Each reference is cleared before its object goes; an empty one is skipped. The search
+    // dialogs go first; the exception handler goes with the error dialog.
+    const auto release = [](auto& reference) {
+        if (auto* dialog = reference.data()) {
+            reference = nullptr;
+            delete dialog;
+        }
+    };
+    release(F_PesquisaGlobal);
+    release(F_PesquisaGlobal2);
+    release(F_PesquisaGlobal5);
+    release(F_PesquisaGlobal5Report);
     if (TF_Erro* dialog = F_Erro) {
         F_Erro = nullptr;
         m_application->setExceptionHandler({});

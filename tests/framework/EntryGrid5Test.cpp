@@ -1,6 +1,6 @@
 #include "FrameworkFixture.h"
-#include "platform/ui/Application.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/ui/Application.h"
 #include "tests/support/ModalWatcher.h"
 
 #include <QAction>
@@ -110,14 +110,18 @@ TEST_P(EntryGrid5Shortcuts, ContextMenuShortcutClicksItsButton) {
     list.cxGridTV = list.grid; // so that printing has a grid to list
     showActive(&list);
     list.edtBusca->setFocus();
-    ui::MessageService::instance().script({1}); // the notice of filtering, if any
-    const bool prints = QLatin1String(c.handler) == QLatin1String("B_Print");
-    ModalWatcher watcher([](QWidget* modal) { modal->close(); }); // the listing's preview
+    ui::MessageService::instance().script({1}); // a notice, if any
+    // Ctrl+P previews the listing and Ctrl+F opens the filter dialog: both are closed here.
+    ModalWatcher watcher([](QWidget* modal) { modal->close(); });
     QTest::keyClick(list.edtBusca, c.keys.key(), c.keys.keyboardModifiers());
     EXPECT_EQ(list.clicks, QStringList{QLatin1String(c.handler)});
-    EXPECT_EQ(watcher.answered(), prints ? QStringList{QStringLiteral("Visualizacao")} : QStringList());
-    if (QLatin1String(c.handler) != QLatin1String("B_Filtro"))
-        ui::MessageService::instance().reset();
+    const QLatin1String handler(c.handler);
+    const QStringList modals =
+        handler == QLatin1String("B_Print")    ? QStringList{QStringLiteral("Visualizacao")}
+        : handler == QLatin1String("B_Filtro") ? QStringList{QStringLiteral("F_FiltroGlobal2")}
+                                               : QStringList();
+    EXPECT_EQ(watcher.answered(), modals);
+    ui::MessageService::instance().reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -349,20 +353,25 @@ TEST_F(EntryGrid5Test, EachCommandOfEachLanguageHasItsOwnAccelerator) {
     }
 }
 
-TEST_F(EntryGrid5Test, InEnglishAltFFiltersAndTheNoticeIsEnglish) {
+TEST_F(EntryGrid5Test, InEnglishAltFFiltersAndAltIFinds) {
     EmpresasList list;
     showActive(&list);
     ui::LanguageDispatcher::instance().setActiveLanguage(ui::LanguageDispatcher::English);
-    ui::MessageService::instance().script({1});
     list.edtBusca->setFocus();
-    // A button's accelerator clicks it with the short press animation, after the key.
+    // A button's accelerator clicks it with the short press animation, after the key. The filter
+    // dialog it opens is cancelled.
+    ModalWatcher watcher([](QWidget* modal) { modal->close(); });
     QTest::keyClick(list.edtBusca, Qt::Key_F, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !list.clicks.isEmpty(); }, 2000));
+    // Back in the list once the dialog has gone.
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 2000));
+    showActive(&list);
+    list.edtBusca->setFocus();
     QTest::keyClick(list.edtBusca, Qt::Key_I, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return list.clicks.size() > 1; }, 2000));
     EXPECT_EQ(list.clicks, (QStringList{QStringLiteral("B_Filtro"), QStringLiteral("B_Localiza")}));
-    ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0].text, QStringLiteral("Filtering the data is not available in this version yet."));
+    EXPECT_EQ(watcher.answered(), QStringList{QStringLiteral("F_FiltroGlobal2")});
+    EXPECT_TRUE(messages().empty());
 }
 
 TEST_F(EntryGrid5Test, CopiaRegistrosReplacesTheTargetRowsFieldByPosition) {
@@ -401,7 +410,7 @@ TEST_F(EntryGrid5Test, ClosingForgetsTheCriteriaAndShowingOpensThemEmpty) {
     EXPECT_FALSE(list.Q_Criterio_Filtro2->isActive());
 }
 
-TEST_F(EntryGrid5Test, FilterTellsItIsNotAvailableYetAndPrintPreviewsTheListingOfTheRegisteredGrid) {
+TEST_F(EntryGrid5Test, PrintNeedsAGridAndPreviewsTheListingOfTheRegisteredGrid) {
     EmpresasList list;
     showActive(&list);
     {
@@ -410,10 +419,6 @@ TEST_F(EntryGrid5Test, FilterTellsItIsNotAvailableYetAndPrintPreviewsTheListingO
         EXPECT_TRUE(messages().empty());
         EXPECT_TRUE(watcher.answered().isEmpty());
     }
-    ui::MessageService::instance().script({1});
-    list.B_Filtro->click();
-    ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0].kind, ui::MessageKind::Information);
 
     list.cxGridTV = list.grid;
     QString title;
@@ -432,7 +437,7 @@ TEST_F(EntryGrid5Test, FilterTellsItIsNotAvailableYetAndPrintPreviewsTheListingO
     EXPECT_EQ(preview.answered(), QStringList{QStringLiteral("Visualizacao")});
     EXPECT_EQ(title, QStringLiteral("Listagem Empresas"));
     EXPECT_GE(pages, 1);
-    EXPECT_EQ(messages().size(), 1u);
+    EXPECT_TRUE(messages().empty());
 }
 
 TEST_F(EntryGrid5Test, EnterThatReachesTheWindowMovesToTheNextControl) {

@@ -286,3 +286,22 @@ TEST_F(ModuleTest, ALoadBesideAnotherApplicationObjectRaisesAClearError) {
     m_ex(nullptr, 0);
     EXPECT_EQ(costingWindows().size(), 1u);
 }
+
+TEST_F(ModuleTest, TheSharedSearchDialogsLiveHiddenFromLoadAndGoFirstAtLibExit) {
+    dbSync();
+    const QStringList names{"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5",
+                            "F_PesquisaGlobal5Report", "F_Erro"};
+    QStringList destroyed;
+    for (const QString& name : names) {
+        QWidget* found = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == name)
+                found = w;
+        }
+        ASSERT_NE(found, nullptr) << name.toStdString();
+        EXPECT_FALSE(found->isVisible()) << name.toStdString();
+        QObject::connect(found, &QObject::destroyed, [&destroyed, name] { destroyed << name; });
+    }
+    m_libExit();
+    EXPECT_EQ(destroyed, names);
+}

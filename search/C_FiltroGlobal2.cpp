@@ -1,0 +1,214 @@
+#include "C_FiltroGlobal2.h"
+
+#include "CriteriaGrid.h"
+#include "FilterApplier.h"
+#include "FilterComposer.h"
+#include "framework/WindowLook.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Query.h"
+#include "platform/db/UpdateSql.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/MessageService.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScopeGuard>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace korva {
+
+namespace {
+
+template <class T> T* named(T* object, const QString& name) {
+    object->setObjectName(name);
+    return object;
+}
+
+//! Five blank text columns from the one-row table under a condition never true: the dataset opens
+//! empty and only holds the criteria appended in memory.
+db::Statement criteriaStatement() {
+    return db::Statement({QStringLiteral("SELECT CAST(' ' AS CHAR(2)) CONECTOR,"),
+                          QStringLiteral("       CAST(' ' AS CHAR(30)) CAMPO,"),
+                          QStringLiteral("       CAST(' ' AS CHAR(15)) OPERADOR,"),
+                          QStringLiteral("       CAST(' ' AS CHAR(40)) VALOR1,"),
+                          QStringLiteral("       CAST(' ' AS CHAR(40)) VALOR2"),
+                          QStringLiteral("  FROM DUAL"), QStringLiteral(" where 1 = 0")},
+                         // The stand-in's CHAR would be a number affinity; text keeps the values as typed.
+                         {QStringLiteral("SELECT CAST(' ' AS TEXT) CONECTOR,"),
+                          QStringLiteral("       CAST(' ' AS TEXT) CAMPO,"),
+                          QStringLiteral("       CAST(' ' AS TEXT) OPERADOR,"),
+                          QStringLiteral("       CAST(' ' AS TEXT) VALOR1,"),
+                          QStringLiteral("       CAST(' ' AS TEXT) VALOR2"), QStringLiteral("  FROM DUAL"),
+                          QStringLiteral(" where 1 = 0")},
+                         {{QStringLiteral("CONECTOR"), db::FieldKind::Text},
+                          {QStringLiteral("CAMPO"), db::FieldKind::Text},
+                          {QStringLiteral("OPERADOR"), db::FieldKind::Text},
+                          {QStringLiteral("VALOR1"), db::FieldKind::Text},
+                          {QStringLiteral("VALOR2"), db::FieldKind::Text}});
+}
+
+db::Query* criteriaQuery(QObject* owner) {
+    auto* query = named(new db::Query(owner), QStringLiteral("Q_Criterio"));
+    query->setDatabaseName(QStringLiteral("Data_Base"));
+    query->setCachedUpdates(true);
+    query->setStatement(criteriaStatement());
+    return query;
+}
+
+db::UpdateSql* criteriaUpdates(QObject* owner, db::Query* criteria) {
+    auto* update = named(new db::UpdateSql(owner), QStringLiteral("Upd_Criterio"));
+    update->modifySql = db::Statement({QStringLiteral("/* inserido para permitir alterar */")});
+    update->insertSql = db::Statement({QStringLiteral("/* inserido para permitir inserir */")});
+    update->deleteSql = db::Statement({QStringLiteral("/* inserido para permitir excluir */")});
+    criteria->setUpdateObject(update);
+    return update;
+}
+
+QLabel* label(QWidget* parent, const QString& name, const QString& text) {
+    return named(new QLabel(text, parent), name);
+}
+
+std::vector<search::FilterCriterion> criteriaOf(db::Query& q) {
+    if (q.state() != db::Query::State::Browse && q.isActive())
+        q.post();
+    std::vector<search::FilterCriterion> criteria;
+    if (!q.isActive())
+        return criteria;
+    const auto text = [&q](const char* name) { return q.fieldByName(QString::fromLatin1(name)).asString(); };
+    for (q.first(); !q.eof(); q.next())
+        criteria.push_back(
+            {text("CONECTOR"), text("CAMPO"), text("OPERADOR"), text("VALOR1"), text("VALOR2")});
+    return criteria;
+}
+
+} // namespace
+
+TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* parent)
+    : QDialog(parent)
+    , m_strip(this)
+    , B_OK(m_strip.addSpeedButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), QString()))
+    , B_Cancela(m_strip.addSpeedButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), QString()))
+    , Label1(label(this, QStringLiteral("Label1"), QStringLiteral("Critério de Seleção")))
+    , lblCampo(label(this, QStringLiteral("lblCampo"), QStringLiteral("Campo")))
+    , lblOperador(label(this, QStringLiteral("lblOperador"), QStringLiteral("Operador")))
+    , lblValor(label(this, QStringLiteral("lblValor"), QStringLiteral("Valor")))
+    , DBNavigator1(named(new QFrame(this), QStringLiteral("DBNavigator1")))
+    , nbInsert(named(new QToolButton(DBNavigator1), QStringLiteral("nbInsert")))
+    , nbDelete(named(new QToolButton(DBNavigator1), QStringLiteral("nbDelete")))
+    , DBCtrlGrid1(new search::CriteriaGrid(this))
+    , Q_Criterio(criteriaQuery(this))
+    , Upd_Criterio(criteriaUpdates(this, Q_Criterio)) {
+    setObjectName(QStringLiteral("F_FiltroGlobal2"));
+    setWindowTitle(QStringLiteral("Filtro"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    framework::WindowLook::applyDesignFont(this);
+
+    nbInsert->setText(QStringLiteral("+"));
+    nbInsert->setToolTip(QStringLiteral("Inserir registro"));
+    nbDelete->setText(QStringLiteral("-"));
+    nbDelete->setToolTip(QStringLiteral("Excluir registro"));
+    auto* navigator = new QHBoxLayout(DBNavigator1);
+    navigator->setContentsMargins(0, 0, 0, 0);
+    navigator->addWidget(nbInsert);
+    navigator->addWidget(nbDelete);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 6);
+    layout->addWidget(m_strip.Panel_ToolBar);
+    auto* top = new QHBoxLayout;
+    top->setContentsMargins(8, 4, 8, 0);
+    top->addWidget(Label1);
+    top->addStretch(1);
+    top->addWidget(DBNavigator1);
+    layout->addLayout(top);
+    auto* headings = new QHBoxLayout;
+    headings->setContentsMargins(60, 0, 8, 0);
+    headings->addWidget(lblCampo);
+    headings->addSpacing(110);
+    headings->addWidget(lblOperador);
+    headings->addSpacing(60);
+    headings->addWidget(lblValor);
+    headings->addStretch(1);
+    layout->addLayout(headings);
+    layout->addWidget(DBCtrlGrid1);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    DBCtrlGrid1->setMinimumWidth(620);
+
+    Q_Criterio->on.afterInsert = [this](db::Query& q) { Q_CriterioAfterInsert(q); };
+    DBCtrlGrid1->setDataSet(Q_Criterio);
+
+    using ui::connectGuarded;
+    connectGuarded(B_OK, &QToolButton::clicked, this, [this] { B_OKClick(B_OK); });
+    connectGuarded(B_Cancela, &QToolButton::clicked, this, [this] { B_CancelaClick(B_Cancela); });
+    connectGuarded(nbInsert, &QToolButton::clicked, this, [this] { nbInsertClick(nbInsert); });
+    connectGuarded(nbDelete, &QToolButton::clicked, this, [this] { nbDeleteClick(nbDelete); });
+}
+
+TF_FiltroGlobal2::~TF_FiltroGlobal2() = default;
+
+void TF_FiltroGlobal2::Filtro(db::Query& MTable) {
+    const std::vector<search::FilterField> fields = search::FilterApplier::fieldsOf(MTable);
+    QStringList names;
+    for (const search::FilterField& field : fields)
+        names << field.name;
+    CampoDefault = names.value(0);
+    DBCtrlGrid1->setFieldNames(names);
+    ParametersValues = search::FilterApplier::parameterValues(MTable);
+    const auto clearParameters = qScopeGuard([this] { ParametersValues.clear(); });
+
+    if (!Q_Criterio->isActive())
+        Q_Criterio->open();
+    Q_Criterio->first();
+    OK = false;
+    if (exec() != QDialog::Accepted)
+        return;
+
+    using search::FilterApplier;
+    switch (FilterApplier::apply(MTable, criteriaOf(*Q_Criterio), ParametersValues)) {
+    case FilterApplier::Result::Applied:
+        OK = true;
+        break;
+    case FilterApplier::Result::CheckFailed:
+        ui::MessageService::instance().error(search::FilterComposer::invalidCriterionMessage());
+        break;
+    case FilterApplier::Result::InvalidDate:
+        ui::MessageService::instance().error(search::FilterComposer::invalidDateMessage());
+        throw db::Abort();
+    }
+}
+
+void TF_FiltroGlobal2::B_OKClick(QObject*) {
+    accept();
+}
+
+void TF_FiltroGlobal2::B_CancelaClick(QObject*) {
+    reject();
+}
+
+void TF_FiltroGlobal2::nbInsertClick(QObject*) {
+    if (!Q_Criterio->isActive())
+        Q_Criterio->open();
+    if (Q_Criterio->state() != db::Query::State::Browse)
+        Q_Criterio->post();
+    Q_Criterio->insert();
+    Q_Criterio->post();
+    DBCtrlGrid1->refresh();
+}
+
+void TF_FiltroGlobal2::nbDeleteClick(QObject*) {
+    // The navigator's delete asks no confirmation.
+    if (Q_Criterio->isActive() && Q_Criterio->recNo() >= 0)
+        Q_Criterio->deleteRecord();
+    DBCtrlGrid1->refresh();
+}
+
+void TF_FiltroGlobal2::Q_CriterioAfterInsert(db::Query& DataSet) {
+    DataSet.fieldByName(QStringLiteral("CONECTOR")).setValue(QStringLiteral("E"));
+    DataSet.fieldByName(QStringLiteral("OPERADOR")).setValue(QStringLiteral("IGUAL"));
+    if (DataSet.fieldByName(QStringLiteral("CAMPO")).asString().trimmed().isEmpty())
+        DataSet.fieldByName(QStringLiteral("CAMPO")).setValue(CampoDefault);
+}
+
+} // namespace korva

@@ -1,0 +1,421 @@
+#include "C_PesquisaGlobal5Report.h"
+
+#include "LookupStatement.h"
+#include "MenuKeys.h"
+#include "ReportCellColours.h"
+#include "ReportColumns.h"
+#include "framework/WindowLook.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Query.h"
+#include "platform/db/UpdateSql.h"
+#include "platform/grid/DataSetTableModel.h"
+#include "platform/grid/TableView.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/MessageService.h"
+#include "platform/ui/WaitCursor.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QShowEvent>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace korva {
+
+QPointer<TF_PesquisaGlobal5Report> F_PesquisaGlobal5Report;
+
+namespace {
+
+template <class T> T* named(T* object, const QString& name) {
+    object->setObjectName(name);
+    return object;
+}
+
+QAction* entry(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key) {
+    auto* action = named(new QAction(caption, menu), name);
+    action->setShortcut(key);
+    menu->addAction(action);
+    return action;
+}
+
+QToolButton* selectionButton(QWidget* parent, const QString& name, const QString& tip) {
+    auto* button = named(new QToolButton(parent), name);
+    button->setToolTip(tip);
+    button->setAutoRaise(true);
+    return button;
+}
+
+//! Draws each cell in the colours of the dialog: the selected row white on dark blue, inactive
+//! rows in red while the state filter shows.
+class CellColours : public QStyledItemDelegate {
+public:
+    CellColours(TF_PesquisaGlobal5Report* dialog, grid::TableView* view)
+        : QStyledItemDelegate(view)
+        , m_dialog(dialog)
+        , m_view(view) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const bool selected = m_view->currentIndex().row() == index.row();
+        QString flag;
+        const int activeColumn = search::ReportColumns::GridColumns - 1;
+        if (m_dialog->stateFilterShown())
+            flag = index.model()->index(index.row(), activeColumn).data(Qt::DisplayRole).toString();
+        const auto colours = search::ReportCellColours::of(selected, m_dialog->stateFilterShown(), flag);
+        QStyleOptionViewItem o = option;
+        o.state &= ~QStyle::State_Selected;
+        o.palette.setColor(QPalette::Text, colours.text);
+        if (colours.background.isValid()) {
+            painter->fillRect(option.rect, colours.background);
+            o.backgroundBrush = colours.background;
+        }
+        QStyledItemDelegate::paint(painter, o, index);
+    }
+
+private:
+    TF_PesquisaGlobal5Report* m_dialog;
+    grid::TableView* m_view;
+};
+
+} // namespace
+
+TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
+    : QDialog(parent)
+    , m_strip(this)
+    , B_OK(m_strip.addSpeedButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), QString()))
+    , B_Cancela(m_strip.addSpeedButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), QString()))
+    , B_Localizar(m_strip.addSpeedButton(QStringLiteral("B_Localizar"), QStringLiteral("&Localizar"),
+                                         QStringLiteral("Localiza um registro")))
+    , Panel1(named(new QFrame(this), QStringLiteral("Panel1")))
+    , ComboBox1(named(new QComboBox(Panel1), QStringLiteral("ComboBox1")))
+    , ComboBox2(named(new QComboBox(Panel1), QStringLiteral("ComboBox2")))
+    , Word_Search(named(new QLineEdit(Panel1), QStringLiteral("Word_Search")))
+    , rbMaiusculas(
+          named(new QRadioButton(QStringLiteral("&Maiúsculas"), Panel1), QStringLiteral("rbMaiusculas")))
+    , rbMinusculas(
+          named(new QRadioButton(QStringLiteral("Mi&núsculas"), Panel1), QStringLiteral("rbMinusculas")))
+    , rbIdentico(named(new QRadioButton(QStringLiteral("&Idêntico"), Panel1), QStringLiteral("rbIdentico")))
+    , pnlAtivo(named(new QFrame(this), QStringLiteral("pnlAtivo")))
+    , chkAtivos(named(new QCheckBox(QStringLiteral("Ativos"), pnlAtivo), QStringLiteral("chkAtivos")))
+    , chkInativos(named(new QCheckBox(QStringLiteral("Inativos"), pnlAtivo), QStringLiteral("chkInativos")))
+    , pnlMultiplasSelecao(named(new QFrame(this), QStringLiteral("pnlMultiplasSelecao")))
+    , btnSelecionarTodos(selectionButton(pnlMultiplasSelecao, QStringLiteral("btnSelecionarTodos"),
+                                         QStringLiteral("Selecionar Todos")))
+    , btnDesmarcarTodos(selectionButton(pnlMultiplasSelecao, QStringLiteral("btnDesmarcarTodos"),
+                                        QStringLiteral("Desmarcar Todos")))
+    , btnInverterSelecao(selectionButton(pnlMultiplasSelecao, QStringLiteral("btnInverterSelecao"),
+                                         QStringLiteral("Inverter Seleção")))
+    , Query(named(new db::Query(this), QStringLiteral("Query")))
+    , UpdateSQL1(named(new db::UpdateSql(this), QStringLiteral("UpdateSQL1")))
+    , DataSource1(named(new db::DataSource(this), QStringLiteral("DataSource1")))
+    , cxGrid1DBTableView1(named(new grid::TableView(this), QStringLiteral("cxGrid1DBTableView1")))
+    , PopupMenu1(named(new QMenu(this), QStringLiteral("PopupMenu1")))
+    , Localizar1(entry(PopupMenu1, QStringLiteral("Localizar1"), QStringLiteral("&Localizar"),
+                       QKeySequence(Qt::Key_F3)))
+    , OK1((PopupMenu1->addSeparator(),
+           entry(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"), QKeySequence(Qt::Key_Return))))
+    , Cancela1(entry(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
+                     QKeySequence(Qt::Key_Escape)))
+    , PopupMenu2(named(new QMenu(this), QStringLiteral("PopupMenu2")))
+    , Localizar2(entry(PopupMenu2, QStringLiteral("Localizar2"), QStringLiteral("Localizar"),
+                       QKeySequence(Qt::Key_Return)))
+    , m_keys(new search::MenuKeys(this)) {
+    setObjectName(QStringLiteral("F_PesquisaGlobal5Report"));
+    setWindowTitle(QStringLiteral("Pesquisa "));
+    framework::WindowLook::applyDesignFont(this);
+    resize(640, 440);
+    Query->setDatabaseName(QStringLiteral("Data_Base"));
+    // Marks stay in the cache: the update object holds no statements and is never applied.
+    Query->setCachedUpdates(true);
+    Query->setUpdateObject(UpdateSQL1);
+    DataSource1->setDataSet(Query);
+    ComboBox2->addItems(search::LookupStatement::operators5());
+    rbMaiusculas->setChecked(true);
+    B_Localizar->setEnabled(false);
+    chkAtivos->setChecked(true);
+    btnSelecionarTodos->setText(QStringLiteral("☑"));
+    btnDesmarcarTodos->setText(QStringLiteral("☐"));
+    btnInverterSelecao->setText(QStringLiteral("⇄"));
+
+    std::vector<grid::GridColumn> columns;
+    for (int i = 0; i < search::ReportColumns::GridColumns; ++i)
+        columns.emplace_back(QString(), QString());
+    cxGrid1DBTableView1->setColumns(columns);
+    cxGrid1DBTableView1->setDataSource(DataSource1);
+    cxGrid1DBTableView1->setItemDelegate(new CellColours(this, cxGrid1DBTableView1));
+
+    auto* panel = new QHBoxLayout(Panel1);
+    panel->setContentsMargins(6, 4, 6, 4);
+    for (QWidget* w : {static_cast<QWidget*>(ComboBox1), static_cast<QWidget*>(ComboBox2)})
+        panel->addWidget(w);
+    panel->addWidget(Word_Search, 1);
+    for (QWidget* w : {static_cast<QWidget*>(rbMaiusculas), static_cast<QWidget*>(rbMinusculas),
+                       static_cast<QWidget*>(rbIdentico)})
+        panel->addWidget(w);
+    auto* state = new QHBoxLayout(pnlAtivo);
+    state->setContentsMargins(6, 0, 6, 0);
+    state->addWidget(chkAtivos);
+    state->addWidget(chkInativos);
+    state->addStretch(1);
+    auto* bar = new QHBoxLayout(pnlMultiplasSelecao);
+    bar->setContentsMargins(6, 2, 6, 2);
+    bar->addWidget(btnSelecionarTodos);
+    bar->addWidget(btnDesmarcarTodos);
+    bar->addWidget(btnInverterSelecao);
+    bar->addStretch(1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_strip.Panel_ToolBar);
+    layout->addWidget(Panel1);
+    layout->addWidget(pnlAtivo);
+    layout->addWidget(cxGrid1DBTableView1, 1);
+    layout->addWidget(pnlMultiplasSelecao);
+
+    for (QAction* a : {Localizar1, OK1, Cancela1})
+        m_keys->attach(this, a);
+    m_keys->attach(Word_Search, Localizar2);
+    for (QWidget* w : {static_cast<QWidget*>(ComboBox1), static_cast<QWidget*>(ComboBox2),
+                       static_cast<QWidget*>(rbMaiusculas), static_cast<QWidget*>(rbMinusculas),
+                       static_cast<QWidget*>(rbIdentico), static_cast<QWidget*>(chkAtivos),
+                       static_cast<QWidget*>(chkInativos), static_cast<QWidget*>(cxGrid1DBTableView1)})
+        m_keys->watch(w);
+
+    using ui::connectGuarded;
+    connectGuarded(B_OK, &QToolButton::clicked, this, [this] { accept(); });
+    connectGuarded(B_Cancela, &QToolButton::clicked, this, [this] { reject(); });
+    connectGuarded(B_Localizar, &QToolButton::clicked, this, [this] { B_LocalizarClick(B_Localizar); });
+    connectGuarded(Localizar1, &QAction::triggered, this, [this] { B_LocalizarClick(Localizar1); });
+    connectGuarded(OK1, &QAction::triggered, this, [this] { accept(); });
+    connectGuarded(Cancela1, &QAction::triggered, this, [this] { reject(); });
+    connectGuarded(Localizar2, &QAction::triggered, this, [this] {
+        B_LocalizarClick(Localizar2);
+        cxGrid1DBTableView1->setFocus();
+    });
+    connectGuarded(chkAtivos, &QCheckBox::clicked, this, [this] { B_LocalizarClick(chkAtivos); });
+    connectGuarded(chkInativos, &QCheckBox::clicked, this, [this] { B_LocalizarClick(chkInativos); });
+    connectGuarded(Word_Search, &QLineEdit::textChanged, this,
+                   [this](const QString& text) { B_Localizar->setEnabled(!text.isEmpty()); });
+    connectGuarded(btnSelecionarTodos, &QToolButton::clicked, this,
+                   [this] { SelecionarTodos(btnSelecionarTodos); });
+    connectGuarded(btnDesmarcarTodos, &QToolButton::clicked, this,
+                   [this] { DesmarcarTodos(btnDesmarcarTodos); });
+    connectGuarded(btnInverterSelecao, &QToolButton::clicked, this,
+                   [this] { InverterSelecao(btnInverterSelecao); });
+    connectGuarded(cxGrid1DBTableView1, &grid::TableView::gridDoubleClicked, this,
+                   [this] { cxGrid1DBTableView1DblClick(cxGrid1DBTableView1); });
+    connectGuarded(cxGrid1DBTableView1, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (m_multiple && index.column() == 0)
+            toggleMark(index.row());
+    });
+    resetParameters();
+}
+
+TF_PesquisaGlobal5Report::~TF_PesquisaGlobal5Report() = default;
+
+QString TF_PesquisaGlobal5Report::Predicado(const QString& operador, const QString& valor) {
+    return search::LookupStatement::Predicado(operador, valor);
+}
+
+void TF_PesquisaGlobal5Report::resetParameters() {
+    parametrosPesquisa = TParametrosPesquisa();
+}
+
+void TF_PesquisaGlobal5Report::rebuildStatement() {
+    Query->setSql(search::LookupStatement::reportWrapped(m_sql));
+}
+
+std::optional<QStringList> TF_PesquisaGlobal5Report::Open() {
+    std::optional<QStringList> result;
+    try {
+        m_multiple = parametrosPesquisa.utilizaMultiplasSelecao;
+        pnlMultiplasSelecao->setVisible(m_multiple);
+        m_activeField =
+            search::LookupStatement::activeField(parametrosPesquisa.nomeCampoAtivo, parametrosPesquisa.Sql);
+        pnlAtivo->setVisible(!m_activeField.isEmpty());
+        m_sql = parametrosPesquisa.Sql;
+        Query->close();
+        rebuildStatement();
+        Query->open();
+        B_Localizar->setVisible(true);
+        Panel1->setVisible(true);
+        Localizar1->setEnabled(true);
+
+        QStringList names;
+        for (int i = 0; i < Query->fieldCount(); ++i)
+            names << Query->field(i).name();
+        const search::ReportColumns layout(names, m_activeField, m_multiple);
+        if (!layout.ok())
+            throw db::DataSetError(QStringLiteral("Pesquisa: the result has more columns than the grid"));
+        std::vector<grid::GridColumn> columns;
+        for (int i = 0; i < search::ReportColumns::GridColumns; ++i) {
+            grid::GridColumn column(m_multiple && i == 0 ? QString() : layout.columnField(i),
+                                    layout.columnField(i));
+            column.setVisible(!layout.isColumnHidden(i));
+            columns.push_back(column);
+        }
+        cxGrid1DBTableView1->setColumns(columns);
+        for (int i = 0; i < search::ReportColumns::GridColumns; ++i)
+            cxGrid1DBTableView1->setColumnVisible(i, !layout.isColumnHidden(i));
+        cxGrid1DBTableView1->setColumnSizing(layout.autoWidth() ? grid::ColumnSizing::FitToWidth
+                                                                : grid::ColumnSizing::Fixed);
+        if (!layout.autoWidth())
+            cxGrid1DBTableView1->resizeColumnsToContents();
+        ComboBox1->clear();
+        ComboBox1->addItems(layout.fieldList());
+        ComboBox1->setCurrentIndex(parametrosPesquisa.DefaultField.toInt() - 1);
+        ComboBox2->setCurrentIndex(parametrosPesquisa.DefaultOperator.toInt() - 1);
+        setProperty("tag", 1);
+
+        const int resultField = parametrosPesquisa.ResultField.toInt();
+        if (exec() == QDialog::Accepted) {
+            m_resultColumn = m_multiple ? resultField : resultField - 1;
+            result = chosen();
+        }
+    } catch (...) {
+        // A failure of Open itself is not reported: the caller gets nothing (or the list).
+    }
+    resetParameters();
+    Query->close();
+    return result;
+}
+
+std::optional<QStringList> TF_PesquisaGlobal5Report::chosen() {
+    QStringList list;
+    const auto text = [this] { return Query->field(m_resultColumn).asString(); };
+    if (m_multiple) {
+        Query->first();
+        Query->next();
+        const bool single = Query->eof() && Query->fetchedCount() == 1;
+        Query->first();
+        if (single) {
+            list << text();
+        } else {
+            const int sel = Query->fieldIndex(QStringLiteral("SEL"));
+            for (Query->first(); !Query->eof(); Query->next()) {
+                if (Query->field(sel).asInteger() == 1)
+                    list << text();
+            }
+        }
+    } else if (Query->recNo() >= 0) {
+        list << text();
+    }
+    return list;
+}
+
+void TF_PesquisaGlobal5Report::done(int result) {
+    QDialog::done(result);
+    // Closing without confirmation resets the parameters at once.
+    if (result != QDialog::Accepted)
+        resetParameters();
+}
+
+void TF_PesquisaGlobal5Report::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    Word_Search->setFocus();
+    Word_Search->selectAll();
+    chkAtivos->setChecked(true);
+    chkInativos->setChecked(false);
+    // The first search runs once the dialog's own event loop runs, so that a single row can
+    // confirm the dialog at once.
+    QTimer::singleShot(0, this, [this] { ui::guarded(this, [this] { B_LocalizarClick(this); }); });
+}
+
+void TF_PesquisaGlobal5Report::B_LocalizarClick(QObject*) {
+    std::optional<QString> stateLine = QString();
+    if (pnlAtivo->isVisibleTo(this)) {
+        stateLine = search::LookupStatement::stateLine(m_activeField, chkAtivos->isChecked(),
+                                                       chkInativos->isChecked());
+        if (!stateLine) {
+            ui::MessageService::instance().information(
+                QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
+            return;
+        }
+    }
+    {
+        const ui::WaitCursor wait(Qt::BusyCursor);
+        QStringList lines = search::LookupStatement::withSearch(
+            search::LookupStatement::reportWrapped(m_sql),
+            search::LookupStatement::whereLine(ComboBox1->currentText(), ComboBox2->currentText(),
+                                               Word_Search->text(),
+                                               rbMinusculas->isChecked() ? search::CaseOption::Minusculas
+                                               : rbIdentico->isChecked() ? search::CaseOption::Identico
+                                                                         : search::CaseOption::Maiusculas));
+        if (pnlAtivo->isVisibleTo(this))
+            lines << *stateLine;
+        Query->close();
+        Query->setSql(lines);
+        Query->open();
+    }
+    if (Query->fetchedCount() == 0)
+        return;
+    Query->first();
+    Query->next();
+    if (!Query->eof()) {
+        Query->first();
+        throw db::Abort();
+    }
+    Query->first();
+    accept();
+}
+
+void TF_PesquisaGlobal5Report::toggleMark(int row) {
+    Query->moveTo(row);
+    Query->edit();
+    db::Field& sel = Query->fieldByName(QStringLiteral("SEL"));
+    sel.setValue(sel.asInteger() == 1 ? 0 : 1);
+    Query->post();
+}
+
+void TF_PesquisaGlobal5Report::markAll(int mode) {
+    if (!Query->isActive())
+        Query->open();
+    if (Query->fetchedCount() == 0)
+        return;
+    const int remembered = Query->recNo();
+    Query->fetchAll();
+    db::Field& sel = Query->fieldByName(QStringLiteral("SEL"));
+    for (int row = 0; row < Query->fetchedCount(); ++row) {
+        Query->moveTo(row);
+        Query->edit();
+        sel.setValue(mode == 2 ? (sel.asInteger() == 0 ? 1 : 0) : mode);
+        Query->post();
+    }
+    Query->moveTo(std::max(remembered, 0));
+}
+
+void TF_PesquisaGlobal5Report::SelecionarTodos(QObject*) {
+    markAll(1);
+}
+
+void TF_PesquisaGlobal5Report::DesmarcarTodos(QObject*) {
+    markAll(0);
+}
+
+void TF_PesquisaGlobal5Report::InverterSelecao(QObject*) {
+    markAll(2);
+}
+
+void TF_PesquisaGlobal5Report::cxGrid1DBTableView1DblClick(QObject*) {
+    if (!Query->isActive() || Query->fetchedCount() == 0)
+        return;
+    if (m_multiple) {
+        Query->edit();
+        Query->fieldByName(QStringLiteral("SEL")).setValue(1);
+        Query->post();
+    }
+    accept();
+}
+
+} // namespace korva

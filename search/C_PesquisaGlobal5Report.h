@@ -1,0 +1,129 @@
+#pragma once
+
+#include "PesquisaTypes.h"
+#include "framework/ToolBarStrip.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLineEdit;
+class QMenu;
+class QRadioButton;
+class QToolButton;
+
+namespace korva::db {
+class DataSource;
+class Query;
+class UpdateSql;
+} // namespace korva::db
+namespace korva::grid {
+class TableView;
+}
+namespace korva::search {
+class MenuKeys;
+}
+
+namespace korva {
+
+//! The inputs of TF_PesquisaGlobal5Report::Open; reset after every use.
+struct TParametrosPesquisa {
+    QString Sql;
+    QVariant ResultField = 1;     //!< 1-based data column returned; SEL is not counted
+    QVariant DefaultField = 2;    //!< 1-based entry of the field list selected at opening
+    QVariant DefaultOperator = 3; //!< 1-based entry of the operator list ("Contendo")
+    QString nomeCampoAtivo;       //!< upper-case name of the active-flag column; empty for none
+    pgStyle Style = pgStyle::pgWordSearch;
+    bool utilizaMultiplasSelecao = false;
+};
+
+//! The lookup dialog that can return several rows: the caller's statement, narrowed by the search
+//! panel and by active or inactive state, with a selection column SEL whose marks live only in the
+//! query's cache. Open returns the texts of column ResultField of the chosen rows, or nothing when
+//! the user cancelled.
+//!
+//! @code
+//! F_PesquisaGlobal5Report->parametrosPesquisa.Sql = "SELECT 0 SEL, CODIGO, NOME, ATIVO FROM T";
+//! F_PesquisaGlobal5Report->parametrosPesquisa.utilizaMultiplasSelecao = true;
+//! if (const auto codes = F_PesquisaGlobal5Report->Open()) use(*codes);
+//! @endcode
+class TF_PesquisaGlobal5Report : public QDialog {
+    Q_OBJECT
+public:
+    explicit TF_PesquisaGlobal5Report(QWidget* parent = nullptr);
+    ~TF_PesquisaGlobal5Report() override;
+
+private:
+    const framework::ToolBarStrip m_strip;
+
+public:
+    QToolButton* const B_OK;
+    QToolButton* const B_Cancela;
+    QToolButton* const B_Localizar;
+    QFrame* const Panel1;
+    QComboBox* const ComboBox1;
+    QComboBox* const ComboBox2;
+    QLineEdit* const Word_Search;
+    QRadioButton* const rbMaiusculas;
+    QRadioButton* const rbMinusculas;
+    QRadioButton* const rbIdentico;
+    QFrame* const pnlAtivo;
+    QCheckBox* const chkAtivos;
+    QCheckBox* const chkInativos;
+    QFrame* const pnlMultiplasSelecao;
+    QToolButton* const btnSelecionarTodos;
+    QToolButton* const btnDesmarcarTodos;
+    QToolButton* const btnInverterSelecao;
+    db::Query* const Query;
+    db::UpdateSql* const UpdateSQL1;
+    db::DataSource* const DataSource1;
+    grid::TableView* const cxGrid1DBTableView1;
+    QMenu* const PopupMenu1;
+    QAction* const Localizar1;
+    QAction* const OK1;
+    QAction* const Cancela1;
+    QMenu* const PopupMenu2;
+    QAction* const Localizar2;
+
+    TParametrosPesquisa parametrosPesquisa;
+
+    //! The texts of the chosen rows; nothing when the user cancelled or the statement failed.
+    std::optional<QStringList> Open();
+    static QString Predicado(const QString& operador, const QString& valor);
+
+    void B_LocalizarClick(QObject* Sender);
+    void SelecionarTodos(QObject* Sender);
+    void DesmarcarTodos(QObject* Sender);
+    void InverterSelecao(QObject* Sender);
+    void cxGrid1DBTableView1DblClick(QObject* Sender);
+    //! Ticks or clears the selection box of a row.
+    void toggleMark(int row);
+    //! Whether the state panel shows (the active/inactive filter applies).
+    bool stateFilterShown() const { return !m_activeField.isEmpty(); }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+
+private:
+    void resetParameters();
+    void rebuildStatement();
+    void markAll(int mode);
+    std::optional<QStringList> chosen();
+
+    QString m_activeField;
+    QString m_sql;
+    int m_resultColumn = 0;
+    bool m_multiple = false;
+    search::MenuKeys* const m_keys;
+};
+
+extern QPointer<TF_PesquisaGlobal5Report> F_PesquisaGlobal5Report;
+
+} // namespace korva
