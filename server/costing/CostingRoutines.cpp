@@ -6,8 +6,8 @@
 #include "PeriodRepository.h"
 #include "platform/db/Connection.h"
 #include "server/ServerClock.h"
-#include "server/SessionState.h"
 #include "server/SessionRegistry.h"
+#include "server/SessionState.h"
 
 #include <QVariantList>
 
