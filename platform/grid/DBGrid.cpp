@@ -1,6 +1,7 @@
 #include "DBGrid.h"
 
 #include "DataSetTableModel.h"
+#include "QueryRowLink.h"
 #include "platform/db/Field.h"
 #include "platform/ui/Guard.h"
 
@@ -162,16 +163,7 @@ void DBGrid::setSelectedIndex(int index) {
 }
 
 void DBGrid::showCurrentRow(int row) {
-    QItemSelectionModel* selection = selectionModel();
-    if (row < 0 || row >= m_model->rowCount()) {
-        selection->clear();
-        return;
-    }
-    const QModelIndex index = m_model->index(row, std::max(m_selected, 0));
-    if (index == currentIndex())
-        return;
-    selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    scrollTo(index);
+    showQueryRow(*this, *m_model, row, m_selected);
 }
 
 void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
@@ -182,14 +174,8 @@ void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previ
         m_selected = current.column();
         emit selectedIndexChanged(m_selected);
     }
-    db::Query* query = m_query;
-    if (query && query->isActive() && query->recNo() != current.row()) {
-        const int row = current.row();
-        ui::guarded(this, [query, row] { query->moveTo(row); });
-        // A refused move (a record that cannot be posted) keeps the grid on the query's row.
-        if (query->recNo() != row)
-            showCurrentRow(query->recNo());
-    }
+    if (const std::optional<int> back = followCurrentRow(this, m_query, current.row()))
+        showCurrentRow(*back);
 }
 
 } // namespace korva::grid

@@ -4,6 +4,7 @@
 #include "GridFooter.h"
 #include "GridHeaderView.h"
 #include "GridLocalizer.h"
+#include "QueryRowLink.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Guard.h"
@@ -84,17 +85,7 @@ void TableView::followQuery(db::Query* query) {
 }
 
 void TableView::showCurrentRow(int row) {
-    QItemSelectionModel* selection = selectionModel();
-    if (row < 0 || row >= m_model->rowCount()) {
-        selection->clear();
-        return;
-    }
-    const int column = m_focusedColumn >= 0 ? m_focusedColumn : m_columns.firstVisible();
-    const QModelIndex index = m_model->index(row, std::max(column, 0));
-    if (index == currentIndex())
-        return;
-    selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    scrollTo(index);
+    showQueryRow(*this, *m_model, row, m_focusedColumn >= 0 ? m_focusedColumn : m_columns.firstVisible());
 }
 
 void TableView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
@@ -105,19 +96,8 @@ void TableView::currentChanged(const QModelIndex& current, const QModelIndex& pr
         m_focusedColumn = current.column();
         emit focusedColumnChanged(m_focusedColumn);
     }
-    db::Query* query = m_query;
-    // While a deleted row leaves the model, the view moves its current index to the next row in
-    // the old numbering, which the query no longer has: the query's own move to its current row
-    // follows the removal.
-    if (query && query->isActive() && current.row() >= query->fetchedCount())
-        return;
-    if (query && query->isActive() && query->recNo() != current.row()) {
-        const int row = current.row();
-        ui::guarded(this, [query, row] { query->moveTo(row); });
-        // A refused move (a record that cannot be posted) keeps the grid on the query's row.
-        if (query->recNo() != row)
-            showCurrentRow(query->recNo());
-    }
+    if (const std::optional<int> back = followCurrentRow(this, m_query, current.row()))
+        showCurrentRow(*back);
 }
 
 void TableView::setColumns(std::vector<GridColumn> columns) {
