@@ -158,4 +158,6 @@ const Statement UndoCalculationBlock = routine(QStringLiteral("DESFAZER_APURACAO
 const Statement CloseBlock = routine(QStringLiteral("FECHAR_APURACAO"));
 const Statement UndoClosingBlock = routine(QStringLiteral("DESFAZER_FECHAMENTO_APURACAO"));
 
+const QString PeriodSequence = QStringLiteral("KORVA_CST.SQ_APURACAO_CUSTO");
+
 } // namespace korva::costing

@@ -36,5 +36,8 @@ extern const db::Statement CalculateBlock;
 extern const db::Statement UndoCalculationBlock;
 extern const db::Statement CloseBlock;
 extern const db::Statement UndoClosingBlock;
+//! The sequence that numbers new periods (ID_APURACAO_CUSTO), read through the shared routine
+//! ProximoSequencial.
+extern const QString PeriodSequence;
 
 } // namespace korva::costing

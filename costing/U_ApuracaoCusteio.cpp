@@ -27,8 +27,6 @@ QPointer<TF_ApuracaoCusteio> F_ApuracaoCusteio;
 
 namespace {
 
-const QString PeriodSequence = QStringLiteral("KORVA_CST.SQ_APURACAO_CUSTO");
-
 // The strings of the window's translation table.
 const QString OverlapWarning = QStringLiteral("IDS_0");
 const QString ClockWarning = QStringLiteral("IDS_1");
@@ -244,7 +242,8 @@ void TF_ApuracaoCusteio::cxGridPrincipalDBBandedTableView1DblClick(QObject*) {
 }
 
 void TF_ApuracaoCusteio::MainTableAfterInsert(db::Query& DataSet) {
-    DataSet.fieldByName(QStringLiteral("ID_APURACAO_CUSTO")).setValue(ProximoSequencial(PeriodSequence));
+    DataSet.fieldByName(QStringLiteral("ID_APURACAO_CUSTO"))
+        .setValue(ProximoSequencial(costing::PeriodSequence));
     const QVariant company = cmbEmpresaMatriz->keyValue();
     DataSet.fieldByName(QStringLiteral("CODIGO_EMPRESA")).setValue(company);
     db::Query dates;

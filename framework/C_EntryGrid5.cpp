@@ -17,6 +17,7 @@
 #include "platform/ui/MessageService.h"
 #include "printing/U_Listagem5.h"
 #include "search/C_FiltroGlobal2.h"
+#include "search/FilterStatements.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -67,24 +68,7 @@ db::Query* criteriaRowSet(QObject* owner) {
     auto* query = named(new db::Query(owner), QStringLiteral("Q_Criterio_Filtro2"));
     query->setDatabaseName(QStringLiteral("Data_base"));
     query->setCachedUpdates(true);
-    const db::FieldKind text = db::FieldKind::Text;
-    query->setStatement(db::Statement({QStringLiteral("SELECT CAST(' ' AS CHAR(2)) CONECTOR,"),
-                                       QStringLiteral("       CAST(' ' AS CHAR(30)) CAMPO,"),
-                                       QStringLiteral("       CAST(' ' AS CHAR(15)) OPERADOR,"),
-                                       QStringLiteral("       CAST(' ' AS CHAR(40)) VALOR1,"),
-                                       QStringLiteral("       CAST(' ' AS CHAR(40)) VALOR2"),
-                                       QStringLiteral("  FROM DUAL"), QStringLiteral(" where 1 = 0")},
-                                      {QStringLiteral("SELECT CAST(' ' AS TEXT) CONECTOR,"),
-                                       QStringLiteral("       CAST(' ' AS TEXT) CAMPO,"),
-                                       QStringLiteral("       CAST(' ' AS TEXT) OPERADOR,"),
-                                       QStringLiteral("       CAST(' ' AS TEXT) VALOR1,"),
-                                       QStringLiteral("       CAST(' ' AS TEXT) VALOR2"),
-                                       QStringLiteral("  FROM DUAL"), QStringLiteral(" where 1 = 0")},
-                                      {{QStringLiteral("CONECTOR"), text},
-                                       {QStringLiteral("CAMPO"), text},
-                                       {QStringLiteral("OPERADOR"), text},
-                                       {QStringLiteral("VALOR1"), text},
-                                       {QStringLiteral("VALOR2"), text}}));
+    query->setStatement(search::FilterCriteria);
     return query;
 }
 

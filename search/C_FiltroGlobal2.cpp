@@ -3,6 +3,7 @@
 #include "CriteriaGrid.h"
 #include "FilterApplier.h"
 #include "FilterComposer.h"
+#include "FilterStatements.h"
 #include "framework/WindowLook.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
@@ -25,34 +26,11 @@ template <class T> T* named(T* object, const QString& name) {
     return object;
 }
 
-//! Five blank text columns from the one-row table under a condition never true: the dataset opens
-//! empty and only holds the criteria appended in memory.
-db::Statement criteriaStatement() {
-    return db::Statement({QStringLiteral("SELECT CAST(' ' AS CHAR(2)) CONECTOR,"),
-                          QStringLiteral("       CAST(' ' AS CHAR(30)) CAMPO,"),
-                          QStringLiteral("       CAST(' ' AS CHAR(15)) OPERADOR,"),
-                          QStringLiteral("       CAST(' ' AS CHAR(40)) VALOR1,"),
-                          QStringLiteral("       CAST(' ' AS CHAR(40)) VALOR2"),
-                          QStringLiteral("  FROM DUAL"), QStringLiteral(" where 1 = 0")},
-                         // The stand-in's CHAR would be a number affinity; text keeps the values as typed.
-                         {QStringLiteral("SELECT CAST(' ' AS TEXT) CONECTOR,"),
-                          QStringLiteral("       CAST(' ' AS TEXT) CAMPO,"),
-                          QStringLiteral("       CAST(' ' AS TEXT) OPERADOR,"),
-                          QStringLiteral("       CAST(' ' AS TEXT) VALOR1,"),
-                          QStringLiteral("       CAST(' ' AS TEXT) VALOR2"), QStringLiteral("  FROM DUAL"),
-                          QStringLiteral(" where 1 = 0")},
-                         {{QStringLiteral("CONECTOR"), db::FieldKind::Text},
-                          {QStringLiteral("CAMPO"), db::FieldKind::Text},
-                          {QStringLiteral("OPERADOR"), db::FieldKind::Text},
-                          {QStringLiteral("VALOR1"), db::FieldKind::Text},
-                          {QStringLiteral("VALOR2"), db::FieldKind::Text}});
-}
-
 db::Query* criteriaQuery(QObject* owner) {
     auto* query = named(new db::Query(owner), QStringLiteral("Q_Criterio"));
     query->setDatabaseName(QStringLiteral("Data_Base"));
     query->setCachedUpdates(true);
-    query->setStatement(criteriaStatement());
+    query->setStatement(search::FilterCriteria);
     return query;
 }
 

@@ -47,6 +47,18 @@ bool FilterApplier::check(const db::Query& list, const db::Statement& statement,
     return true;
 }
 
+FilterApplier::Composition FilterApplier::compose(const db::Statement& current,
+                                                  const QStringList& filterLines, bool anyCriterion) {
+    const FilterComposer::Split oracle = FilterComposer::split(current.lines(db::Dialect::Oracle));
+    const FilterComposer::Split sqlite = FilterComposer::split(current.lines(db::Dialect::SQLite));
+    const QStringList oracleFiltered = oracle.base + filterLines;
+    const QStringList sqliteFiltered = sqlite.base + filterLines;
+    return {db::Statement(FilterComposer::checkLines(oracleFiltered, anyCriterion),
+                          FilterComposer::checkLines(sqliteFiltered, anyCriterion), current.columnKinds()),
+            db::Statement(oracleFiltered + oracle.ordering, sqliteFiltered + sqlite.ordering,
+                          current.columnKinds())};
+}
+
 FilterApplier::Result FilterApplier::apply(db::Query& list, const std::vector<FilterCriterion>& criteria,
                                            const QVariantList& parameters) {
     const FilterComposer composer(fieldsOf(list));
@@ -56,19 +68,11 @@ FilterApplier::Result FilterApplier::apply(db::Query& list, const std::vector<Fi
     if (filter.outcome == FilterComposer::Outcome::InvalidCriterion)
         return Result::CheckFailed;
 
-    const db::Statement& current = list.statement();
-    const FilterComposer::Split oracle = FilterComposer::split(current.lines(db::Dialect::Oracle));
-    const FilterComposer::Split sqlite = FilterComposer::split(current.lines(db::Dialect::SQLite));
-    const QStringList oracleFiltered = oracle.base + filter.lines;
-    const QStringList sqliteFiltered = sqlite.base + filter.lines;
-    const bool any = !criteria.empty();
-    const db::Statement checked(FilterComposer::checkLines(oracleFiltered, any),
-                                FilterComposer::checkLines(sqliteFiltered, any), current.columnKinds());
-    if (!check(list, checked, parameters))
+    const Composition composed = compose(list.statement(), filter.lines, !criteria.empty());
+    if (!check(list, composed.check, parameters))
         return Result::CheckFailed;
 
-    list.setStatement(db::Statement(oracleFiltered + oracle.ordering, sqliteFiltered + sqlite.ordering,
-                                    current.columnKinds()));
+    list.setStatement(composed.filtered);
     setByPosition(list, parameters);
     list.open();
     return Result::Applied;

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "FilterComposer.h"
+#include "platform/db/Statement.h"
 
 #include <QVariantList>
 #include <vector>
 
 namespace korva::db {
 class Query;
-class Statement;
 } // namespace korva::db
 
 namespace korva::search {
@@ -24,11 +24,20 @@ namespace korva::search {
 class FilterApplier {
 public:
     enum class Result { Applied, CheckFailed, InvalidDate };
+    //! The two statements a composed filter section gives a list statement, in both dialects.
+    struct Composition {
+        db::Statement check;    //!< the filtered text under an always-false condition, no ordering
+        db::Statement filtered; //!< the filtered text with the list's ordering back
+    };
 
     //! The list query's fields as the filter may name them (the query is opened if it is not).
     static std::vector<FilterField> fieldsOf(db::Query& list);
     //! The values of the list query's parameters, by position.
     static QVariantList parameterValues(db::Query& list);
+
+    //! The statements of a filter section (composed, not refused) on the list statement current.
+    static Composition compose(const db::Statement& current, const QStringList& filterLines,
+                               bool anyCriterion);
 
     static Result apply(db::Query& list, const std::vector<FilterCriterion>& criteria,
                         const QVariantList& parameters);

@@ -5,6 +5,7 @@
 #include "server/DatabaseFolder.h"
 #include "server/IntegrityCheck.h"
 #include "server/StandInServer.h"
+#include "server/tool/StatementListing.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -18,11 +19,14 @@ const char* usageText = "usage:\n"
                         "  korva-db show DIR\n"
                         "  korva-db check DIR [--quick]\n"
                         "  korva-db run DIR ROUTINE ID_APURACAO_CUSTO\n"
+                        "  korva-db statements [--dialect oracle|sqlite]\n"
                         "ROUTINE is one of APURAR_CUSTO, DESFAZER_APURACAO_CUSTO, FECHAR_APURACAO,\n"
                         "DESFAZER_FECHAMENTO_APURACAO (package KORVA_CST.PKG_APURACAO_CUSTO).\n"
                         "check runs SQLite's integrity check on every file (--quick: the quicker check\n"
                         "without indexes) and exits with 0 when all are sound, 3 when a file is damaged\n"
-                        "or missing, 1 when a file could not be checked (for instance locked).\n";
+                        "or missing, 1 when a file could not be checked (for instance locked).\n"
+                        "statements prints every statement the module sends, each as a line '--- NAME'\n"
+                        "and its text, in the Oracle dialect unless --dialect sqlite is given.\n";
 
 QString quotedIdentifier(const QString& name) {
     return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
@@ -62,6 +66,8 @@ int DbTool::run(const QStringList& arguments) {
             return check(arguments.mid(1));
         if (command == QStringLiteral("run"))
             return runRoutine(arguments.mid(1));
+        if (command == QStringLiteral("statements"))
+            return statements(arguments.mid(1));
     } catch (const db::DatabaseError& error) {
         m_err << "korva-db: " << error.message() << "\n";
         m_err.flush();
@@ -221,6 +227,24 @@ int DbTool::runRoutine(const QStringList& arguments) {
         throw;
     }
     m_out << routine << "(" << arguments.at(2) << ") done\n";
+    m_out.flush();
+    return Success;
+}
+
+int DbTool::statements(const QStringList& arguments) {
+    db::Dialect dialect = db::Dialect::Oracle;
+    if (arguments.size() == 2 && arguments.first() == QStringLiteral("--dialect")) {
+        if (arguments.at(1) == QStringLiteral("oracle"))
+            dialect = db::Dialect::Oracle;
+        else if (arguments.at(1) == QStringLiteral("sqlite"))
+            dialect = db::Dialect::SQLite;
+        else
+            return usage(QStringLiteral("unknown dialect '%1'").arg(arguments.at(1)));
+    } else if (!arguments.isEmpty()) {
+        return usage(QStringLiteral("statements takes only --dialect oracle|sqlite"));
+    }
+    for (const ListedStatement& statement : moduleStatements(dialect))
+        m_out << "--- " << statement.name << "\n" << statement.text << "\n";
     m_out.flush();
     return Success;
 }

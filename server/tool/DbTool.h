@@ -5,7 +5,8 @@
 
 namespace korva::server {
 
-//! The korva-db command line: create, show, check and run on stand-in databases. Output goes to out,
+//! The korva-db command line: create, show, check and run on stand-in databases, and the list of
+//! the module's statements. Output goes to out,
 //! errors and usage to err; run() returns the process's exit code.
 class DbTool {
 public:
@@ -26,6 +27,7 @@ private:
     int show(const QStringList& arguments);
     int check(const QStringList& arguments);
     int runRoutine(const QStringList& arguments);
+    int statements(const QStringList& arguments);
     int usage(const QString& problem);
 
     QTextStream& m_out;
