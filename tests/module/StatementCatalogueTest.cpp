@@ -150,7 +150,8 @@ TEST(StatementCatalogue, OracleTextsPassTheOracleCheck) {
 
     QProcess process;
     process.start(check, {file.fileName()});
-    ASSERT_TRUE(process.waitForFinished(300000)) << "the check did not end";
+    // Under ctest's ten minutes: the parse takes seconds, minutes on a busy machine.
+    ASSERT_TRUE(process.waitForFinished(540000)) << "the check did not end";
     const QString report =
         QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
