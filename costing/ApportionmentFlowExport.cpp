@@ -59,14 +59,16 @@ void ApportionmentFlowExport::printPage(QPagedPaintDevice& device, const QString
     QPainter painter;
     if (!painter.begin(&device))
         throw std::runtime_error("the page could not be opened for drawing");
-    // The page is drawn in the picture's pixels, scaled to the printable width.
+    // The page is drawn in picture pixels, 1100 of them across the printable width (so that the
+    // labels read at about 8 points on A4), as many down as the page's proportions give.
     const QRect page = painter.viewport();
-    const QSize picture = PictureSize;
+    const double width = 1100;
     const double headingHeight = 40;
+    const double pageHeight = width * page.height() / std::max(page.width(), 1);
+    const QSize picture(static_cast<int>(width), static_cast<int>(pageHeight - headingHeight));
     const ApportionmentFlowLayout probe(m_model, QSizeF(picture));
     const double height = std::max(static_cast<double>(picture.height()), probe.requiredHeight());
-    const double scale = std::min(page.width() / static_cast<double>(picture.width()),
-                                  page.height() / (height + headingHeight));
+    const double scale = std::min(page.width() / width, page.height() / (height + headingHeight));
     painter.scale(scale, scale);
 
     QFont font = painter.font();
