@@ -95,7 +95,7 @@ ApportionmentFlowPage::ApportionmentFlowPage(QWidget* editor, QTabWidget* closin
 
     addTranslations();
     FluxoRateio->setEmptyText(text(EmptyFlow));
-    FluxoRateio->setToolTipText([this](int node, int band) { return toolTip(node, band); });
+    FluxoRateio->setToolTipText([this](int node, int band) { return flowToolTip(node, band); });
 }
 
 ApportionmentFlowPage::~ApportionmentFlowPage() = default;
@@ -157,7 +157,7 @@ void ApportionmentFlowPage::reload(double period, double branch, const QString& 
     m_heading = text(Heading) + QStringLiteral(" - ") + heading;
 }
 
-QString ApportionmentFlowPage::toolTip(int node, int band) const {
+QString ApportionmentFlowPage::flowToolTip(int node, int band) const {
     const ApportionmentFlowModel& model = FluxoRateio->model();
     const auto line = [this](const char* id, double value) {
         return QStringLiteral("\n%1: %2").arg(text(id), ApportionmentFlowPainter::amount(value));

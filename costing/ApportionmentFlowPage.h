@@ -52,7 +52,7 @@ public:
     void FluxoRateioClick(int node);
 
     //! The tool tip of a node, or of a band when node is -1.
-    QString toolTip(int node, int band) const;
+    QString flowToolTip(int node, int band) const;
 
 signals:
     //! A group or cost object was clicked: the result views open its drill-down.

@@ -399,7 +399,7 @@ TEST_F(ApportionmentFlowPageTest, AClickOnANodeOpensItsDrillDown) {
     EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join(QLatin1Char('\n')).toStdString();
 }
 
-//! Choosing another branch reloads the picture with that branch's flow.
+//! Choosing another branch reloads the picture with that branch's flow; a failed reload empties it.
 TEST_F(ApportionmentFlowPageTest, ThePictureFollowsTheClosingPagesBranch) {
     whileFlowShown(3, [&] {
         const std::size_t atHeadOffice = page().FluxoRateio->model().bands().size();
@@ -412,6 +412,14 @@ TEST_F(ApportionmentFlowPageTest, ThePictureFollowsTheClosingPagesBranch) {
         ASSERT_EQ(shown.bands().size(), expected.bands().size());
         for (std::size_t b = 0; b < shown.bands().size(); ++b)
             EXPECT_NEAR(shown.bands()[b].amount, expected.bands()[b].amount, Cent);
+
+        // A reload that fails leaves no picture of the branch before behind.
+        ASSERT_FALSE(shown.isEmpty());
+        exec(QStringLiteral("ALTER TABLE KORVA_CST.GRUPO_RATEIO RENAME TO GRUPO_RATEIO_FORA"));
+        ASSERT_TRUE(views.Q_Filial->locate(QStringLiteral("CODIGO_EMPRESA_FILIAL"), 1));
+        EXPECT_ANY_THROW(views.cmbFilialFechamentoCloseUp(nullptr));
+        EXPECT_TRUE(page().FluxoRateio->model().nodes().empty());
+        exec(QStringLiteral("ALTER TABLE KORVA_CST.GRUPO_RATEIO_FORA RENAME TO GRUPO_RATEIO"));
     });
     EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join(QLatin1Char('\n')).toStdString();
 }
