@@ -106,8 +106,10 @@ void ApportionmentFlowLayout::placeNodes(double width, double height) {
     const FlowLayoutMetrics& m = m_metrics;
     const double usable = width - 2 * m.margin - m.nodeWidth - m.labelWidth;
     const double step = m_columnCount > 1 ? std::max(usable, 0.0) / (m_columnCount - 1) : 0;
-    const double labelWidth =
-        m_columnCount > 1 ? std::min(m.labelWidth, std::max(step - m.nodeWidth - 6, 40.0)) : m.labelWidth;
+    // A label may take the room up to the next column, so that a wide area shows whole captions.
+    const double labelWidth = m_columnCount > 1
+                                  ? std::max(std::min(step - m.nodeWidth - 6, 1.6 * m.labelWidth), 40.0)
+                                  : m.labelWidth;
     for (int c = 0; c < m_columnCount; ++c) {
         std::vector<std::size_t> members;
         for (std::size_t i = 0; i < count; ++i) {
