@@ -1,5 +1,6 @@
 #include "ApuracaoResultViews.h"
 
+#include "ApportionmentFlowPage.h"
 #include "ResultViewStatements.h"
 #include "U_ApuracaoCusteioDetalheRateio.h"
 #include "platform/db/DataSource.h"
@@ -128,6 +129,7 @@ ApuracaoResultViews::ApuracaoResultViews(QWidget* editor, const ResultViewPages&
     , DS_LinhasProducao(source(this, "DS_LinhasProducao", Q_LinhasProducao))
     , cxGridLinhaProducaoDBBTV(
           named(new grid::BandedTableView(pages.tabLinhasProducao), "cxGridLinhaProducaoDBBTV"))
+    , tabFluxoRateio(new ApportionmentFlowPage(editor, pages.fechamento))
     , m_editor(editor)
     , m_pages(pages)
     , m_period(std::move(period))
@@ -241,6 +243,8 @@ void ApuracaoResultViews::connectHandlers() {
                    [this] { btnDetalhesRateioClick(btnDetalhesRateio); });
     connectGuarded(btnDetalhesCustoDepartamental, &QToolButton::clicked, this,
                    [this] { btnDetalhesCustoDepartamentalClick(btnDetalhesCustoDepartamental); });
+    connectGuarded(tabFluxoRateio, &ApportionmentFlowPage::nodeActivated, this,
+                   [this](const FlowNode& node) { FluxoRateioNodeClick(node); });
 }
 
 bool ApuracaoResultViews::eventFilter(QObject* watched, QEvent* event) {
@@ -273,7 +277,9 @@ void ApuracaoResultViews::reopenAll() {
     const QVariant matriz = Q_Filial->fieldByName(QStringLiteral("CODIGO_EMPRESA_FILIAL")).value();
     cmbFilialApuracao->setKeyValue(matriz);
     cmbFilialFechamento->setKeyValue(matriz);
+    tabFluxoRateio->clear();
     reopen({Q_Apuracao, Q_Rateio, Q_CustoDepartamental, Q_LinhasProducao});
+    reloadFlow();
 }
 
 void ApuracaoResultViews::reopenCostObjects() {
@@ -300,7 +306,9 @@ void ApuracaoResultViews::cmbFilialApuracaoCloseUp(QObject*) {
 }
 
 void ApuracaoResultViews::cmbFilialFechamentoCloseUp(QObject*) {
+    tabFluxoRateio->clear();
     reopen({Q_Rateio, Q_CustoDepartamental, Q_LinhasProducao});
+    reloadFlow();
 }
 
 void ApuracaoResultViews::PageControlPrincipalChange(QObject* Sender) {
@@ -380,6 +388,22 @@ void ApuracaoResultViews::btnDetalhesCustoDepartamentalClick(QObject*) {
     openDrillDown(0, Q_CustoDepartamental->fieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).asDouble(),
                   QStringLiteral("Detalhes da Apuração - Objeto de Custo: ") +
                       Q_CustoDepartamental->fieldByName(QStringLiteral("DESCRICAO")).asString());
+}
+
+void ApuracaoResultViews::FluxoRateioNodeClick(const FlowNode& node) {
+    // The same window and caption as the group's and the cost object's drill-down buttons.
+    if (node.kind == FlowNode::Kind::Group)
+        openDrillDown(node.id, 0, QStringLiteral("Detalhes da Apuração - Grupo Rateio: ") + node.caption);
+    else
+        openDrillDown(0, node.id, QStringLiteral("Detalhes da Apuração - Objeto de Custo: ") + node.caption);
+}
+
+void ApuracaoResultViews::reloadFlow() {
+    db::Query& period = m_period();
+    const db::Field* const description = period.findField(QStringLiteral("DESCRICAO_PERIODO"));
+    tabFluxoRateio->reload(period.fieldByName(QStringLiteral("ID_APURACAO_CUSTO")).asDouble(), branchFilter(),
+                           (description ? description->asString() + QStringLiteral(" - ") : QString()) +
+                               cmbFilialFechamento->currentText());
 }
 
 void ApuracaoResultViews::openDrillDown(double group, double costObject, const QString& caption) {

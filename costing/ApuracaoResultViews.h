@@ -24,6 +24,9 @@ class TableView;
 
 namespace korva::costing {
 
+class ApportionmentFlowPage;
+struct FlowNode;
+
 //! Where the result views sit in the period editor.
 struct ResultViewPages {
     QTabWidget* principal = nullptr;  // PageControlPrincipal
@@ -78,6 +81,9 @@ public:
     db::DataSource* const DS_LinhasProducao;
     grid::BandedTableView* const cxGridLinhaProducaoDBBTV;
 
+    //! The closing page's last sub-page: the apportionment flow, reloaded with the closing views.
+    ApportionmentFlowPage* const tabFluxoRateio;
+
     //! At the editor's creation: Default for the three table views, Default2 for the banded one;
     //! the drill-down takes Default from the same sheets.
     void applyStyles(const grid::StyleRepository& sheets);
@@ -106,6 +112,8 @@ public:
     void Q_LinhasProducaoAfterOpen(db::Query& DataSet);
     void btnDetalhesRateioClick(QObject* Sender);
     void btnDetalhesCustoDepartamentalClick(QObject* Sender);
+    //! A click on a group or cost object of the flow: the drill-down its button opens.
+    void FluxoRateioNodeClick(const FlowNode& node);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -118,6 +126,7 @@ private:
     static void reopen(std::initializer_list<db::Query*> views);
     void bindResultParams(db::Query& view) const;
     void openDrillDown(double group, double costObject, const QString& caption);
+    void reloadFlow();
 
     QWidget* const m_editor;
     const ResultViewPages m_pages;
