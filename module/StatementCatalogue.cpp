@@ -1,5 +1,6 @@
 #include "StatementCatalogue.h"
 
+#include "costing/ApportionmentFlowStatements.h"
 #include "costing/ApuracaoStatements.h"
 #include "costing/ResultViewStatements.h"
 #include "data/ServerContract.h"
@@ -64,6 +65,7 @@ void addHeld(Builder& catalogue) {
     catalogue.add(QStringLiteral("DepartmentalCost"), costing::DepartmentalCost);
     catalogue.add(QStringLiteral("ProductionLines"), costing::ProductionLines);
     catalogue.add(QStringLiteral("MovementDrillDown"), costing::MovementDrillDown);
+    catalogue.add(QStringLiteral("ApportionmentFlowBands"), costing::ApportionmentFlowBands);
 
     catalogue.add(QStringLiteral("SessionParameters"), contract::SessionParameters);
     catalogue.add(QStringLiteral("DeleteSessionParameters"), contract::DeleteSessionParameters);
