@@ -3,12 +3,18 @@
 // SELECT for the drill-downs, without the tree walk, the joins and the formatting. Both sides run
 // through the module's dataset and read every row. The goal is each view at most 2x its plain pass.
 //
+// The whole editor opening is measured too: the result views as the period editor holds them (the
+// branch list, the four views with their grids, footers and display formats, on shown pages)
+// reloaded as the editor's showing reloads them, then painted; beside it the four plain passes one
+// after the other. The goal there is at most 1.5x.
+//
 // The period is generated here: 5,460 cost objects on 6 levels (4 roots, 4 children each), 50
 // apportionment groups, 20 branches of head office 1 and the movements, 20 % of them on inner cost
 // objects so that the cost-object view meets ancestors with costs of their own.
 //
 //   bench_result_views [movements (default 1000000)]
 
+#include "costing/ApuracaoResultViews.h"
 #include "costing/ResultViewStatements.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
@@ -16,9 +22,12 @@
 #include "server/SqliteStatement.h"
 #include "server/StandInServer.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QGroupBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -239,10 +248,90 @@ int openAndRead(const db::Statement& statement, const std::map<QString, double>&
     return rows;
 }
 
+//! The period editor's pages as far as the result views need them, shown off screen, and the
+//! result views on them, bound to the period record.
+class EditorPages {
+public:
+    explicit EditorPages(qint64 period)
+        : m_principal(new QTabWidget(&m_editor))
+        , m_tabApuracao(new QWidget(m_principal))
+        , m_tabFechamento(new QWidget(m_principal))
+        , m_fechamento(new QTabWidget(m_tabFechamento))
+        , m_tabRateios(new QWidget(m_fechamento))
+        , m_tabCustoDepartamental(new QWidget(m_fechamento))
+        , m_tabLinhasProducao(new QWidget(m_fechamento))
+        , m_detalhes(new QGroupBox(m_tabApuracao)) {
+        m_principal->addTab(m_tabApuracao, QStringLiteral("Apuração"));
+        m_principal->addTab(m_tabFechamento, QStringLiteral("Fechamento"));
+        m_fechamento->addTab(m_tabRateios, QStringLiteral("Rateios"));
+        m_fechamento->addTab(m_tabCustoDepartamental, QStringLiteral("Custo Departamental"));
+        m_fechamento->addTab(m_tabLinhasProducao, QStringLiteral("Linhas de Produção"));
+        (new QVBoxLayout(&m_editor))->addWidget(m_principal);
+        (new QVBoxLayout(m_tabApuracao))->addWidget(m_detalhes);
+        (new QVBoxLayout(m_tabFechamento))->addWidget(m_fechamento);
+        m_record.setSql(
+            {QStringLiteral("SELECT ID_APURACAO_CUSTO, CODIGO_EMPRESA FROM KORVA_CST.APURACAO_CUSTO"
+                            " WHERE ID_APURACAO_CUSTO = %1")
+                 .arg(period)});
+        m_record.open();
+        m_views = std::make_unique<costing::ApuracaoResultViews>(
+            &m_editor,
+            costing::ResultViewPages{.principal = m_principal,
+                                     .tabApuracao = m_tabApuracao,
+                                     .tabFechamento = m_tabFechamento,
+                                     .fechamento = m_fechamento,
+                                     .tabRateios = m_tabRateios,
+                                     .tabCustoDepartamental = m_tabCustoDepartamental,
+                                     .tabLinhasProducao = m_tabLinhasProducao,
+                                     .detalhesApuracao = m_detalhes},
+            [this]() -> db::Query& { return m_record; });
+        m_editor.resize(1100, 700);
+        m_editor.show();
+        QApplication::processEvents();
+    }
+    ~EditorPages() { m_views.reset(); }
+    EditorPages(const EditorPages&) = delete;
+    EditorPages& operator=(const EditorPages&) = delete;
+
+    //! Reloads every view as the editor's showing does and paints the page in front.
+    void open() {
+        m_views->reopenAll();
+        m_editor.repaint();
+        QApplication::processEvents();
+    }
+    int rows() const {
+        int rows = 0;
+        for (db::Query* view : {m_views->Q_Apuracao, m_views->Q_Rateio, m_views->Q_CustoDepartamental,
+                                m_views->Q_LinhasProducao})
+            rows += view->isActive() ? view->fetchedCount() : 0;
+        return rows;
+    }
+    void showClosingPage() {
+        m_principal->setCurrentWidget(m_tabFechamento);
+        QApplication::processEvents();
+    }
+
+private:
+    QWidget m_editor;
+    QTabWidget* const m_principal;
+    QWidget* const m_tabApuracao;
+    QWidget* const m_tabFechamento;
+    QTabWidget* const m_fechamento;
+    QWidget* const m_tabRateios;
+    QWidget* const m_tabCustoDepartamental;
+    QWidget* const m_tabLinhasProducao;
+    QGroupBox* const m_detalhes;
+    db::Query m_record;
+    std::unique_ptr<costing::ApuracaoResultViews> m_views;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
-    const QCoreApplication application(argc, argv);
+    // The editor's pages are real widgets; nothing needs a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QApplication application(argc, argv);
     const qint64 movements = argc > 1 ? QByteArray(argv[1]).toLongLong() : 1000000;
 
     QTemporaryDir dir;
@@ -308,6 +397,7 @@ int main(int argc, char** argv) {
 
     std::printf("%-42s %8s %10s %10s %7s\n", "view (branch 1, best of 3)", "rows", "view ms", "plain ms",
                 "ratio");
+    std::vector<std::pair<db::Statement, std::map<QString, double>>> fourPlainPasses;
     for (const Measure& m : measures) {
         int rows = 0;
         int plainRows = 0;
@@ -321,6 +411,25 @@ int main(int argc, char** argv) {
         std::printf("%-42s %8d %10.1f %10.1f %7.2f%s\n", m.name, rows, viewMs, plainMs, viewMs / plainMs,
                     viewMs / plainMs <= 2.0 ? "" : "  (goal <= 2)");
         (void)plainRows;
+        if (m.view != &costing::MovementDrillDown)
+            fourPlainPasses.push_back({plain, plainParams});
+    }
+
+    // The editor opening: the branch list and the four views with their grids, against the four
+    // plain passes in a row.
+    const double plainMs = bestOf([&] {
+        for (const auto& [statement, params] : fourPlainPasses)
+            openAndRead(statement, params);
+    });
+    EditorPages editor(kPeriod);
+    for (const bool closingPage : {false, true}) {
+        if (closingPage)
+            editor.showClosingPage();
+        const double editorMs = bestOf([&] { editor.open(); });
+        std::printf("%-42s %8d %10.1f %10.1f %7.2f%s\n",
+                    closingPage ? "editor opening on the closing page" : "editor opening (four views)",
+                    editor.rows(), editorMs, plainMs, editorMs / plainMs,
+                    editorMs / plainMs <= 1.5 ? "" : "  (goal <= 1.5)");
     }
     return 0;
 }

@@ -3,6 +3,8 @@
 #include "ApportionmentFlowPage.h"
 #include "ResultViewStatements.h"
 #include "U_ApuracaoCusteioDetalheRateio.h"
+#include "VarianceRule.h"
+#include "VarianceSettings.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
@@ -81,6 +83,14 @@ grid::GridColumn column(const char* caption, const char* field, int width = grid
 
 grid::GridColumn sum(const char* caption, const char* field, int width) {
     return column(caption, field, width, true);
+}
+
+//! An actual or difference column drawn red above plan and green below it, by the rule's
+//! threshold. Both carry the colour: the printed listing has room for the direct actual only.
+grid::GridColumn variance(grid::GridColumn difference, const VarianceRule& rule, const char* actual,
+                          const char* plan) {
+    difference.setTextColor(rule.cellColor(QString::fromLatin1(actual), QString::fromLatin1(plan)));
+    return difference;
 }
 
 void setFormat(db::Query& view, std::initializer_list<const char*> fields, const QString& format) {
@@ -177,6 +187,7 @@ void ApuracaoResultViews::buildGrids() {
     departamental.setFooterVisible(true);
     departamental.setDataSource(DS_CustoDepartamental);
 
+    const VarianceRule rule(VarianceSettings::thresholdPercent(VarianceSettings::defaultPath()));
     grid::BandedTableView& linhas = *cxGridLinhaProducaoDBBTV;
     linhas.setBands(
         {grid::GridBand(QString(), 511,
@@ -189,12 +200,16 @@ void ApuracaoResultViews::buildGrids() {
                         {column("Prev.", "DIAS_PRODUCAO_PREVISTO"), column("Real", "DIAS_PRODUCAO")}),
          grid::GridBand(QStringLiteral("Custos Diretos"), 0,
                         {column("Previsto", "CUSTO_DIRETO_PREVISTO", 110),
-                         column("Realizado", "CUSTO_DIRETO", 110),
-                         column("Difrença", "DIF_CUSTO_DIRETO", 110)}),
+                         variance(column("Realizado", "CUSTO_DIRETO", 110), rule, "CUSTO_DIRETO",
+                                  "CUSTO_DIRETO_PREVISTO"),
+                         variance(column("Difrença", "DIF_CUSTO_DIRETO", 110), rule, "CUSTO_DIRETO",
+                                  "CUSTO_DIRETO_PREVISTO")}),
          grid::GridBand(QStringLiteral("Custos Indiretos"), 0,
                         {column("Previsto", "CUSTO_INDIRETO_PREVISTO", 110),
-                         column("Realizado", "CUSTO_INDIRETO", 110),
-                         column("Diferença", "DIF_CUSTO_INDIRETO", 110)})});
+                         variance(column("Realizado", "CUSTO_INDIRETO", 110), rule, "CUSTO_INDIRETO",
+                                  "CUSTO_INDIRETO_PREVISTO"),
+                         variance(column("Diferença", "DIF_CUSTO_INDIRETO", 110), rule, "CUSTO_INDIRETO",
+                                  "CUSTO_INDIRETO_PREVISTO")})});
     linhas.setColumnSizing(grid::ColumnSizing::Fixed);
     linhas.setDataSource(DS_LinhasProducao);
 }

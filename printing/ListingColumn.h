@@ -1,17 +1,20 @@
 #pragma once
 
+#include "platform/grid/GridColumn.h"
+
 #include <QString>
 #include <Qt>
 
 namespace korva::printing {
 
 //! One grid column as the listing prints it: its title, its field, its width in design pixels and
-//! the alignment its kind of grid gives it.
+//! the alignment its kind of grid gives it, and the grid column's text colour by row, if any.
 struct ListingColumn {
     QString caption;
     QString fieldName;
     int width = 0;
     Qt::Alignment alignment = Qt::AlignLeft;
+    grid::GridColumn::TextColor textColor;
 };
 
 } // namespace korva::printing

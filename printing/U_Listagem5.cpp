@@ -46,7 +46,7 @@ std::vector<ListingColumn> viewColumns(const grid::TableView& view, bool visible
         if (visibleOnly && !column.isVisible())
             continue;
         columns.push_back({column.caption(), column.fieldName(), column.width(),
-                           viewAlignment(kindOf(view.query(), column.fieldName()))});
+                           viewAlignment(kindOf(view.query(), column.fieldName())), column.textColor()});
     }
     return columns;
 }
@@ -84,7 +84,7 @@ void TF_Listagem5::CriaRelatorio(grid::DBGrid* Grid) {
     for (int c = 0; c < Grid->columnCount(); ++c) {
         const grid::GridColumn& column = Grid->column(c);
         columns.push_back({column.caption(), column.fieldName(), column.width(),
-                           gridAlignment(kindOf(dataSet, column.fieldName()))});
+                           gridAlignment(kindOf(dataSet, column.fieldName())), column.textColor()});
     }
     addColumns(dataSet, columns);
 }
@@ -121,6 +121,7 @@ void TF_Listagem5::addColumns(db::Query*, const std::vector<ListingColumn>& colu
         field->setFieldName(column.fieldName);
         field->setFont(ReportFonts::arial(10));
         field->setAlignment(column.alignment);
+        field->setRowColor(column.textColor);
 
         if (field->right() > report().bandWidth() && !m_turned)
             turnToLandscape();

@@ -133,6 +133,11 @@ QVariant DataSetTableModel::data(const QModelIndex& index, int role) const {
         return {};
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(alignment(index.column()));
+    if (role == Qt::ForegroundRole) {
+        const GridColumn::TextColor& color = m_columns[static_cast<size_t>(index.column())].textColor();
+        const QColor shown = color ? color(*query, index.row()) : QColor();
+        return shown.isValid() ? QVariant(shown) : QVariant();
+    }
     if (role != Qt::DisplayRole && role != ValueRole && role != Qt::ToolTipRole)
         return {};
     const int field = fieldIndex(index.column());

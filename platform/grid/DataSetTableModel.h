@@ -14,7 +14,8 @@ namespace korva::grid {
 //! A read-only table model over a query. It announces only the rows the query has fetched and
 //! asks for more as the view scrolls (canFetchMore / fetchMore), so a large result opens at once
 //! and memory grows with the rows actually read. It follows the query's open, close, fetched,
-//! inserted, removed, changed and reset signals. Cells show the field's display text.
+//! inserted, removed, changed and reset signals. Cells show the field's display text, in the
+//! column's text colour where it gives one (Qt::ForegroundRole).
 class KORVA_GRID_EXPORT DataSetTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:

@@ -2,8 +2,14 @@
 
 #include "GridExport.h"
 
+#include <QColor>
 #include <QString>
 #include <Qt>
+#include <functional>
+
+namespace korva::db {
+class Query;
+}
 
 namespace korva::grid {
 
@@ -43,6 +49,13 @@ public:
     bool isVisible() const { return m_visible; }
     void setVisible(bool visible) { m_visible = visible; }
 
+    //! The text colour of the column's cell in a row (0-based) of the query, for a colour that
+    //! depends on the row's values; an invalid colour, or no function (the default), keeps the
+    //! grid's own. A listing printed from the grid colours its field the same way.
+    using TextColor = std::function<QColor(db::Query& query, int row)>;
+    const TextColor& textColor() const { return m_textColor; }
+    void setTextColor(TextColor color) { m_textColor = std::move(color); }
+
     SummaryKind summaryKind() const { return m_summaryKind; }
     //! A number display format as DisplayFormat reads it: "#,##0.00" for a sum, "Total:,0" for a count.
     const QString& summaryFormat() const { return m_summaryFormat; }
@@ -57,6 +70,7 @@ private:
     bool m_visible = true;
     SummaryKind m_summaryKind = SummaryKind::None;
     QString m_summaryFormat;
+    TextColor m_textColor;
 };
 
 } // namespace korva::grid

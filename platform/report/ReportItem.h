@@ -7,6 +7,11 @@
 #include <QImage>
 #include <QRectF>
 #include <QString>
+#include <functional>
+
+namespace korva::db {
+class Query;
+}
 
 namespace korva::report {
 
@@ -48,6 +53,11 @@ public:
     void setFont(const QFont& font) { m_font = font; }
     QColor color() const { return m_color; }
     void setColor(const QColor& color) { m_color = color; }
+    //! A data field's text colour for one record (0-based row) of the report's dataset; an invalid
+    //! colour, or no function (the default), prints in color().
+    using RowColor = std::function<QColor(db::Query& dataSet, int row)>;
+    const RowColor& rowColor() const { return m_rowColor; }
+    void setRowColor(RowColor color) { m_rowColor = std::move(color); }
     //! Horizontal alignment of the text within the item.
     Qt::Alignment alignment() const { return m_alignment; }
     void setAlignment(Qt::Alignment alignment) { m_alignment = alignment; }
@@ -80,6 +90,7 @@ private:
     QString m_fieldName;
     QFont m_font;
     QColor m_color = Qt::black;
+    RowColor m_rowColor;
     Qt::Alignment m_alignment = Qt::AlignLeft;
     bool m_autoSize = false;
     bool m_alignToBand = false;

@@ -138,7 +138,7 @@ private:
                 // On a page of its own a line is placed even where it does not fit, so the report ends.
                 while (next[i] < lines.size() && (y + lh <= m_footerTop || (!firstSegment && !placed))) {
                     addText(p, QRectF(m_area.left() + p.item->left(), y, p.item->geometry().width(), lh),
-                            lines[next[i]]);
+                            lines[next[i]], row);
                     ++next[i];
                     y += lh;
                     placed = true;
@@ -249,10 +249,10 @@ private:
             fill.color = item.background();
             m_page->elements.push_back(std::move(fill));
         }
-        addText(p, rect, item.autoSize() ? text : fitText(p, text, width));
+        addText(p, rect, item.autoSize() ? text : fitText(p, text, width), row);
     }
 
-    void addText(const PreparedItem& p, const QRectF& rect, const QString& text) {
+    void addText(const PreparedItem& p, const QRectF& rect, const QString& text, int row) {
         PageElement element;
         element.kind = PageElement::Kind::Text;
         element.name = p.item->name();
@@ -260,8 +260,19 @@ private:
         element.text = text;
         element.font = p.item->font();
         element.alignment = p.item->alignment();
-        element.color = p.item->color();
+        element.color = colorOf(p, row);
         m_page->elements.push_back(std::move(element));
+    }
+
+    //! A data field's colour for the record, else the item's own.
+    QColor colorOf(const PreparedItem& p, int row) const {
+        const ReportItem::RowColor& rowColor = p.item->rowColor();
+        if (rowColor && p.field >= 0 && row >= 0 && m_query) {
+            const QColor color = rowColor(*m_query, row);
+            if (color.isValid())
+                return color;
+        }
+        return p.item->color();
     }
 
     static QString fitText(const PreparedItem& p, const QString& text, double width) {
