@@ -212,7 +212,7 @@ void TF_EntryGrid5::addTranslations() {
     both(QStringLiteral("B_Exclui"), QStringLiteral("Exclui1"), {"&Exclui", "&Borra", "&Delete"});
     // Every command of a language has its own accelerator: "&Filter" keeps Alt+F in English.
     both(QStringLiteral("B_Localiza"), {}, {"&Localiza", "En&contra", "F&ind"});
-    both(QStringLiteral("B_Pesquisa_Principal"), {}, {"&Pesquisa", "&Busca", "&Search"});
+    both(QStringLiteral("B_Pesquisa_Principal"), {}, {"&Pesquisa", "B&usca", "&Search"});
     both(QStringLiteral("B_Filtro"), QStringLiteral("Filtro1"), {"&Filtro", "&Filtro", "&Filter"});
     both(QStringLiteral("B_Print"), QStringLiteral("Imprime1"), {"&Imprime", "&Imprime", "&Print"});
     both(QStringLiteral("B_Sair"), QStringLiteral("Sair1"), {"&Sair", "&Salir", "E&xit"});
