@@ -13,6 +13,7 @@
 #include "platform/grid/LookupComboBox.h"
 #include "platform/grid/TableView.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/LanguageTable.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -214,6 +215,72 @@ void ApuracaoResultViews::buildGrids() {
     linhas.setDataSource(DS_LinhasProducao);
 }
 
+void ApuracaoResultViews::addTranslations(ui::LanguageTable& table) const {
+    table.addText(lblFilialApuracao->objectName(), {"Empresa", "Empresa", "Company"});
+    table.addText(lblFilialFechamento->objectName(), {"Empresa", "Empresa", "Company"});
+    table.addHint(btnDetalhesRateio->objectName(),
+                  {"Detalhes Rateios", "Detalles de los prorrateos", "Apportionment details"});
+    table.addHint(
+        btnDetalhesCustoDepartamental->objectName(),
+        {"Detalhes Custo Departamental", "Detalles del costo departamental", "Departmental cost details"});
+
+    // The captions that several grids share.
+    const ui::LanguageTexts description{"Descrição", "Descripción", "Description"};
+    const ui::LanguageTexts costObject{"Objeto de Custo", "Objeto de costo", "Cost object"};
+    const ui::LanguageTexts classification{"Classificação", "Clasificación", "Classification"};
+    const ui::LanguageTexts direct{"Custos Diretos", "Costos directos", "Direct costs"};
+    const ui::LanguageTexts indirect{"Custos Indiretos", "Costos indirectos", "Indirect costs"};
+    const ui::LanguageTexts group{"Grupo Rateio", "Grupo de prorrateo", "Apportionment group"};
+    const ui::LanguageTexts total{"Total", "Total", "Total"};
+    const ui::LanguageTexts planned{"Previsto", "Previsto", "Planned"};
+    const ui::LanguageTexts actual{"Realizado", "Realizado", "Actual"};
+    const auto columns = [&table](const QObject* view,
+                                  std::initializer_list<std::pair<const char*, ui::LanguageTexts>> captions) {
+        for (const auto& [field, texts] : captions)
+            table.addColumn(view->objectName(), QString::fromLatin1(field), texts);
+    };
+
+    columns(cxGridApuracaoDBTV, {{"CLASSIFICACAO", classification},
+                                 {"CODIGO_OBJETO_CUSTO", costObject},
+                                 {"DESCRICAO", description},
+                                 {"CUSTO_DIRETO", direct},
+                                 {"CUSTO_INDIRETO", indirect},
+                                 {"DESCRICAO_GRUPO_RATEIO", group}});
+    columns(cxGridRateioDBTV, {{"ORDEM_CALCULO", {"Ordem", "Orden", "Order"}},
+                               {"ID_GRUPO_RATEIO", group},
+                               {"DESCRICAO", description},
+                               {"PERCENTUAL_DISTRIBUIR", {"Distribuir", "Distribuir", "Share"}},
+                               {"CUSTOS_DIRETOS", direct},
+                               {"CUSTOS_INDIRETOS", indirect},
+                               {"CUSTOS_RATEADOS", {"Rateios", "Prorrateos", "Apportioned"}},
+                               {"TOTAL", total},
+                               {"TRANSFEREIDOS", {"Transferido", "Transferido", "Transferred"}}});
+    columns(cxGridCustoDepartamentalDBTV, {{"CLASSIFICACAO", classification},
+                                           {"CODIGO_OBJETO_CUSTO", costObject},
+                                           {"DESCRICAO", description},
+                                           {"CUSTOS_DIRETOS", direct},
+                                           {"CUSTOS_INDIRETOS", indirect},
+                                           {"TOTAL", total}});
+    columns(cxGridLinhaProducaoDBBTV,
+            {{"ID_APURACAO_LINHA", {"Linha", "Línea", "Line"}},
+             {"DESCRICAO_LINHA", description},
+             {"CODIGO_OBJETO_CUSTO", {"Objeto Custo", "Objeto de costo", "Cost object"}},
+             {"DESCRICAO_OBJ_CUSTO", description},
+             {"QTDE_PRODUZIDA", {"Produção (kg)", "Producción (kg)", "Output (kg)"}},
+             {"DIAS_PRODUCAO_PREVISTO", {"Prev.", "Prev.", "Plan."}},
+             {"DIAS_PRODUCAO", {"Real", "Real", "Actual"}},
+             {"CUSTO_DIRETO_PREVISTO", planned},
+             {"CUSTO_DIRETO", actual},
+             {"DIF_CUSTO_DIRETO", {"Difrença", "Diferencia", "Difference"}},
+             {"CUSTO_INDIRETO_PREVISTO", planned},
+             {"CUSTO_INDIRETO", actual},
+             {"DIF_CUSTO_INDIRETO", {"Diferença", "Diferencia", "Difference"}}});
+    const QString lines = cxGridLinhaProducaoDBBTV->objectName();
+    table.addBand(lines, 1, {"Dias Produção", "Días de producción", "Production days"});
+    table.addBand(lines, 2, direct);
+    table.addBand(lines, 3, indirect);
+}
+
 void ApuracaoResultViews::layOut() {
     auto* calculation = new QVBoxLayout(m_pages.detalhesApuracao);
     auto* selectorRow = new QHBoxLayout;
@@ -391,26 +458,25 @@ void ApuracaoResultViews::Q_LinhasProducaoAfterOpen(db::Query& DataSet) {
 void ApuracaoResultViews::btnDetalhesRateioClick(QObject*) {
     if (!btnDetalhesRateio->isEnabled())
         return;
-    openDrillDown(Q_Rateio->fieldByName(QStringLiteral("ID_GRUPO_RATEIO")).asDouble(), 0,
-                  QStringLiteral("Detalhes da Apuração - Grupo Rateio: ") +
-                      Q_Rateio->fieldByName(QStringLiteral("DESCRICAO")).asString());
+    openDrillDown(true, Q_Rateio->fieldByName(QStringLiteral("ID_GRUPO_RATEIO")).asDouble(), 0,
+                  Q_Rateio->fieldByName(QStringLiteral("DESCRICAO")).asString());
 }
 
 void ApuracaoResultViews::btnDetalhesCustoDepartamentalClick(QObject*) {
     if (!btnDetalhesCustoDepartamental->isEnabled())
         return;
     // The description keeps its indentation blanks in the caption.
-    openDrillDown(0, Q_CustoDepartamental->fieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).asDouble(),
-                  QStringLiteral("Detalhes da Apuração - Objeto de Custo: ") +
-                      Q_CustoDepartamental->fieldByName(QStringLiteral("DESCRICAO")).asString());
+    openDrillDown(false, 0,
+                  Q_CustoDepartamental->fieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).asDouble(),
+                  Q_CustoDepartamental->fieldByName(QStringLiteral("DESCRICAO")).asString());
 }
 
 void ApuracaoResultViews::FluxoRateioNodeClick(const FlowNode& node) {
     // The same window and caption as the group's and the cost object's drill-down buttons.
     if (node.kind == FlowNode::Kind::Group)
-        openDrillDown(node.id, 0, QStringLiteral("Detalhes da Apuração - Grupo Rateio: ") + node.caption);
+        openDrillDown(true, node.id, 0, node.caption);
     else
-        openDrillDown(0, node.id, QStringLiteral("Detalhes da Apuração - Objeto de Custo: ") + node.caption);
+        openDrillDown(false, 0, node.id, node.caption);
 }
 
 void ApuracaoResultViews::reloadFlow() {
@@ -421,7 +487,8 @@ void ApuracaoResultViews::reloadFlow() {
                                cmbFilialFechamento->currentText());
 }
 
-void ApuracaoResultViews::openDrillDown(double group, double costObject, const QString& caption) {
+void ApuracaoResultViews::openDrillDown(bool ofGroup, double group, double costObject,
+                                        const QString& description) {
     // Owned by the editor and released when it closes, or when opening its movements fails.
     const auto window = std::make_unique<TF_ApuracaoCusteioDetalheRateio>(m_editor, m_sheets);
     window->ensureCreated();
@@ -433,7 +500,8 @@ void ApuracaoResultViews::openDrillDown(double group, double costObject, const Q
     movements.paramByName(QStringLiteral("CODIGO_EMPRESA")).setNumber(branchFilter());
     movements.paramByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).setNumber(costObject);
     movements.open();
-    window->setWindowTitle(caption);
+    window->setWindowTitle(ofGroup ? window->TituloGrupoRateio(description)
+                                   : window->TituloObjetoCusto(description));
     window->exec();
 }
 

@@ -16,6 +16,10 @@ class DataSource;
 class Query;
 } // namespace korva::db
 
+namespace korva::ui {
+class LanguageTable;
+}
+
 namespace korva::grid {
 class BandedTableView;
 class LookupComboBox;
@@ -95,6 +99,10 @@ public:
     //! After a closing run.
     void reopenProductionLines();
 
+    //! The texts of the views' labels, buttons and grids in the three languages, added to the
+    //! editor's translation table (the views live on the editor's pages).
+    void addTranslations(ui::LanguageTable& table) const;
+
     //! The branch filter: CODIGO_EMPRESA_FILIAL of Q_Filial's current row.
     double branchFilter() const;
 
@@ -125,8 +133,10 @@ private:
     //! Closes every view first, then opens them in order; a failure leaves the rest closed.
     static void reopen(std::initializer_list<db::Query*> views);
     void bindResultParams(db::Query& view) const;
-    void openDrillDown(double group, double costObject, const QString& caption);
     void reloadFlow();
+    //! Opens the movements of a group (costObject 0) or of a cost object (group 0); the caption
+    //! names which of the two, in the active language, and the row's description.
+    void openDrillDown(bool ofGroup, double group, double costObject, const QString& description);
 
     QWidget* const m_editor;
     const ResultViewPages m_pages;

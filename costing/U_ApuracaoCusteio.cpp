@@ -105,6 +105,26 @@ TF_ApuracaoCusteio::TF_ApuracaoCusteio(QWidget* parent)
 
 void TF_ApuracaoCusteio::addTranslations() {
     ui::LanguageTable& table = siLang_F_ApuracaoCusteio;
+    table.addWindowTitle({QStringLiteral("Apuração do custeio departamental"),
+                          QStringLiteral("Cálculo del costeo departamental"),
+                          QStringLiteral("Departmental cost calculation")});
+    table.addText(QStringLiteral("lblEmpresaMatriz"),
+                  {QStringLiteral("Empresa (Matriz)"), QStringLiteral("Empresa (Casa matriz)"),
+                   QStringLiteral("Company (head office)")});
+    const QString grid = cxGridPrincipalDBBandedTableView1->objectName();
+    const auto columnTexts = [&](const char* field, const ui::LanguageTexts& texts) {
+        table.addColumn(grid, QString::fromLatin1(field), texts);
+    };
+    columnTexts("ID_APURACAO_CUSTO", {"ID", "ID", "ID"});
+    columnTexts("DESCRICAO_PERIODO", {"Período", "Período", "Period"});
+    columnTexts("DATA_INICIAL", {"Data Inicial", "Fecha inicial", "Start date"});
+    columnTexts("DATA_FINAL", {"Data Final", "Fecha final", "End date"});
+    columnTexts("DATA_APURACAO", {"Data Apuração", "Fecha del cálculo", "Calculation date"});
+    columnTexts("USUARIO_APURACAO", {"Usuário", "Usuario", "User"});
+    columnTexts("DATA_FECHAMENTO", {"Data Fechamento", "Fecha del cierre", "Closing date"});
+    columnTexts("USUARIO_FECHAMENTO", {"Usuário", "Usuario", "User"});
+    table.addBand(grid, 1, {"Apuração", "Cálculo", "Calculation"});
+    table.addBand(grid, 2, {"Fechamento", "Cierre", "Closing"});
     table.addString(
         OverlapWarning,
         {QStringLiteral("Atenção! Já existe Apuração de Custeio Departamental para o período informado!"),

@@ -11,6 +11,7 @@
 #include "platform/grid/StyleRepository.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/LanguageDispatcher.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -20,6 +21,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <map>
 
 namespace korva {
 
@@ -181,6 +183,13 @@ TF_ApuracaoCusteioDetalhe::TF_ApuracaoCusteioDetalhe(QWidget* owner, db::DataSou
 
     edtDataInicial->setFocus(); // the window's first field
     addTranslations();
+    // The run buttons' captions follow the period's state, so a change of language while the
+    // editor is up gives them again.
+    connectGuarded(&ui::LanguageDispatcher::instance(), &ui::LanguageDispatcher::activeLanguageChanged, this,
+                   [this] {
+                       if (isVisible())
+                           AtualizaControles();
+                   });
 }
 
 TF_ApuracaoCusteioDetalhe::~TF_ApuracaoCusteioDetalhe() = default;
@@ -194,6 +203,14 @@ QString waitingId(costing::RunAction action) {
 const QString PeriodGone = QStringLiteral("IDS_4");
 const QString StatusNotRead = QStringLiteral("IDS_5");
 
+// The run buttons' captions, by the Portuguese caption that the period's rules give.
+const std::map<QString, QString>& runCaptionIds() {
+    static const std::map<QString, QString> ids{{QStringLiteral("Apurar"), QStringLiteral("IDS_6")},
+                                                {QStringLiteral("Desfazer"), QStringLiteral("IDS_7")},
+                                                {QStringLiteral("Fechar"), QStringLiteral("IDS_8")}};
+    return ids;
+}
+
 } // namespace
 
 void TF_ApuracaoCusteioDetalhe::addTranslations() {
@@ -205,6 +222,25 @@ void TF_ApuracaoCusteioDetalhe::addTranslations() {
     table.addString(PeriodGone, {QStringLiteral("O período %1 não existe mais no servidor."),
                                  QStringLiteral("El período %1 ya no existe en el servidor."),
                                  QStringLiteral("Period %1 no longer exists on the server.")});
+    table.addString(QStringLiteral("IDS_6"), {"Apurar", "Calcular", "Calculate"});
+    table.addString(QStringLiteral("IDS_7"), {"Desfazer", "Deshacer", "Undo"});
+    table.addString(QStringLiteral("IDS_8"), {"Fechar", "Cerrar", "Close"});
+    table.addWindowTitle({"Detalhes da Apuração do Custeio Departamental",
+                          "Detalles del cálculo del costeo departamental",
+                          "Departmental cost calculation details"});
+    table.addText(QStringLiteral("lblEmpresa"), {"Empresa", "Empresa", "Company"});
+    table.addText(QStringLiteral("lblPeriodo"), {"Período", "Período", "Period"});
+    table.addText(QStringLiteral("tabApuracao"), {"Apuração", "Cálculo", "Calculation"});
+    table.addText(QStringLiteral("tabFechamento"), {"Fechamento", "Cierre", "Closing"});
+    table.addText(QStringLiteral("gbDetalhesApuracao"),
+                  {"Detalhes da Apuração", "Detalles del cálculo", "Calculation details"});
+    table.addText(QStringLiteral("tabRateios"), {"Rateios", "Prorrateos", "Apportionments"});
+    table.addText(QStringLiteral("tabCustoDepartamental"),
+                  {"Custo Departamental", "Costo departamental", "Departmental cost"});
+    table.addText(QStringLiteral("tabLinhasProducao"),
+                  {"Linhas de Produção", "Líneas de producción", "Production lines"});
+    table.addText(QStringLiteral("gbFechamento"), {"Fechamento", "Cierre", "Closing"});
+    ResultViews->addTranslations(table);
     table.addString(StatusNotRead,
                     {QStringLiteral("A situação da apuração não pôde ser gravada no período. Feche a janela "
                                     "e abra o período novamente."),
@@ -216,6 +252,11 @@ void TF_ApuracaoCusteioDetalhe::addTranslations() {
 
 QString TF_ApuracaoCusteioDetalhe::text(costing::RunAction action) const {
     return siLang_F_ApuracaoCusteioDetalhe.string(waitingId(action));
+}
+
+QString TF_ApuracaoCusteioDetalhe::runCaption(const QString& caption) const {
+    const auto found = runCaptionIds().find(caption);
+    return found == runCaptionIds().end() ? caption : siLang_F_ApuracaoCusteioDetalhe.string(found->second);
 }
 
 void TF_ApuracaoCusteioDetalhe::layOut() {
@@ -317,11 +358,11 @@ void TF_ApuracaoCusteioDetalhe::AtualizaControles() {
     const costing::EditorControls controls =
         costing::EditorControls::forState(costing::PeriodState::of(record()));
     edtDataInicial->setReadOnly(controls.startDateReadOnly);
-    btnApurar->setText(controls.calculateCaption);
+    btnApurar->setText(runCaption(controls.calculateCaption));
     // Under the read-only lock the run buttons stay disabled whatever the state.
     const bool locked = SavedObjectsCount() > 0;
     btnApurar->setEnabled(controls.calculateEnabled && !locked);
-    btnFecharApuracao->setText(controls.closeCaption);
+    btnFecharApuracao->setText(runCaption(controls.closeCaption));
 }
 
 void TF_ApuracaoCusteioDetalhe::saveAndKeepEditing() {

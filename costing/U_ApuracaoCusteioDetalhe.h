@@ -118,6 +118,8 @@ private:
 
     void addTranslations();
     QString text(costing::RunAction action) const;
+    //! A run button's caption, given in Portuguese by the period's rules, in the active language.
+    QString runCaption(const QString& caption) const;
 
     QPointer<db::DataSource> const m_periods;
     QPointer<db::DataSource> const m_companies;

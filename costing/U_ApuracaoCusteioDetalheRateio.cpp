@@ -28,6 +28,7 @@ TF_ApuracaoCusteioDetalheRateio::TF_ApuracaoCusteioDetalheRateio(QWidget* owner,
     , Q_ApuracaoMovimento(new db::Query(this))
     , DS_ApuracaoMovimento(new db::DataSource(this))
     , cxGridApuracaoMovimentoDBTV(new grid::TableView(this))
+    , siLang_F_ApuracaoCusteioDetalheRateio(this)
     , m_sheets(std::move(sheets)) {
     setObjectName(QStringLiteral("F_ApuracaoCusteioDetalheRateio"));
     setWindowTitle(QStringLiteral("Detalhes da Apuração"));
@@ -59,6 +60,44 @@ TF_ApuracaoCusteioDetalheRateio::TF_ApuracaoCusteioDetalheRateio(QWidget* owner,
 
     // The client area is 1008 x 426 below the tool bar.
     resize(1008, 426 + Panel_ToolBar->sizeHint().height());
+    addTranslations();
+}
+
+void TF_ApuracaoCusteioDetalheRateio::addTranslations() {
+    ui::LanguageTable& table = siLang_F_ApuracaoCusteioDetalheRateio;
+    table.addWindowTitle({"Detalhes da Apuração", "Detalles del cálculo", "Calculation details"});
+    table.addText(QStringLiteral("B_Sair"), {"&Sair", "&Salir", "E&xit"});
+    table.addText(QStringLiteral("Sair1"), {"&Sair", "&Salir", "E&xit"});
+    table.addHint(QStringLiteral("B_Sair"), {"Fechar a tela", "Cerrar la pantalla", "Close the window"});
+    table.addString(QStringLiteral("IDS_0"),
+                    {"Detalhes da Apuração - Grupo Rateio: ", "Detalles del cálculo - Grupo de prorrateo: ",
+                     "Calculation details - Apportionment group: "});
+    table.addString(QStringLiteral("IDS_1"),
+                    {"Detalhes da Apuração - Objeto de Custo: ", "Detalles del cálculo - Objeto de costo: ",
+                     "Calculation details - Cost object: "});
+    const QString grid = cxGridApuracaoMovimentoDBTV->objectName();
+    const ui::LanguageTexts description{"Descrição", "Descripción", "Description"};
+    for (const auto& [field, texts] : std::initializer_list<std::pair<const char*, ui::LanguageTexts>>{
+             {"ID_APURACAO_MOVIMENTO", {"ID", "ID", "ID"}},
+             {"CODIGO_OBJETO_CUSTO", {"Objeto Custo", "Objeto de costo", "Cost object"}},
+             {"DESCRICAO_OBJETO_CUSTO", description},
+             {"CONTA", {"Conta Contábil", "Cuenta contable", "Ledger account"}},
+             {"DESCRICAO_CONTA_CONTABIL", description},
+             {"CUSTOS_DIRETOS", {"Custos Diretos", "Costos directos", "Direct costs"}},
+             {"CUSTOS_INDIRETOS", {"Custos Indiretos", "Costos indirectos", "Indirect costs"}},
+             {"CUSTOS_RATEADOS", {"Rateios", "Prorrateos", "Apportioned"}},
+             {"TRANSFERIDOS", {"Transferido", "Transferido", "Transferred"}},
+             {"CODIGO_OBJ_CUSTO_ORIGEM", {"Objeto Origem", "Objeto de origen", "Source cost object"}},
+             {"DESC_OBJ_CUSTO_ORIGEM", description}})
+        table.addColumn(grid, QString::fromLatin1(field), texts);
+}
+
+QString TF_ApuracaoCusteioDetalheRateio::TituloGrupoRateio(const QString& description) const {
+    return siLang_F_ApuracaoCusteioDetalheRateio.string(QStringLiteral("IDS_0")) + description;
+}
+
+QString TF_ApuracaoCusteioDetalheRateio::TituloObjetoCusto(const QString& description) const {
+    return siLang_F_ApuracaoCusteioDetalheRateio.string(QStringLiteral("IDS_1")) + description;
 }
 
 TF_ApuracaoCusteioDetalheRateio::~TF_ApuracaoCusteioDetalheRateio() {

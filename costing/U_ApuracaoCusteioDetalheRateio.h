@@ -2,6 +2,7 @@
 
 #include "framework/C_Form5.h"
 #include "platform/grid/StyleRepository.h"
+#include "platform/ui/LanguageTable.h"
 
 namespace korva::db {
 class DataSource;
@@ -29,10 +30,20 @@ public:
     db::DataSource* const DS_ApuracaoMovimento;
     grid::TableView* const cxGridApuracaoMovimentoDBTV;
 
+    //! The window's texts in the three languages.
+    ui::LanguageTable siLang_F_ApuracaoCusteioDetalheRateio;
+
+    //! The caption for the movements of an apportionment group, or of a cost object, with the
+    //! row's description, in the active language.
+    QString TituloGrupoRateio(const QString& description) const;
+    QString TituloObjetoCusto(const QString& description) const;
+
     void FormCreate(QObject* Sender) override;
     virtual void Q_ApuracaoMovimentoAfterOpen(db::Query& DataSet);
 
 private:
+    void addTranslations();
+
     const grid::StyleRepository m_sheets;
 };
 

@@ -33,11 +33,14 @@ ReportItem* text(ReportBand* band, const QString& name, ReportItem::Kind kind, d
 } // namespace
 
 InconsistencyReport::InconsistencyReport(db::Query* dataSet)
-    : m_header(m_report.addBand(QStringLiteral("ppHeaderBand1"), ReportBand::Type::PageHeader, px(38.1)))
+    : m_language(nullptr)
+    , m_header(m_report.addBand(QStringLiteral("ppHeaderBand1"), ReportBand::Type::PageHeader, px(38.1)))
     , m_detail(m_report.addBand(QStringLiteral("ppDetailBand1"), ReportBand::Type::Detail, px(3.704)))
     , m_footer(m_report.addBand(QStringLiteral("ppFooterBand1"), ReportBand::Type::PageFooter, px(5.027))) {
     m_report.pageSetup() = PageSetup(QSizeF(210.079, 296.863), QMarginsF(6.35, 6.35, 6.35, 19.05));
-    m_report.setTitle(QStringLiteral("Relação Inconsistências Contabilização"));
+    addTranslations();
+    const auto translated = [this](const char* id) { return m_language.string(QString::fromLatin1(id)); };
+    m_report.setTitle(translated("IDS_0"));
     m_report.setDataSet(dataSet);
     m_report.beforePrint = [this](report::Report&) {
         if (beforePrint)
@@ -51,24 +54,23 @@ InconsistencyReport::InconsistencyReport(db::Query* dataSet)
 
     // Auto-sized and right-aligned: its right edge stays at 196.85 mm.
     ReportItem* heading = text(m_header, QStringLiteral("ppLabel1"), ReportItem::Kind::Label, 0, 11.377, 0,
-                               title, QStringLiteral("Relação Inconsistências Contabilização"));
+                               title, translated("IDS_0"));
     heading->setGeometry(QRectF(0, px(11.377), px(196.85), heading->geometry().height()));
     heading->setAlignment(Qt::AlignRight);
     add(m_header, QStringLiteral("ppLine1"), ReportItem::Kind::Line, 0.265, 18.256, 202.142, 0);
     text(m_header, QStringLiteral("ppLabel2"), ReportItem::Kind::Label, 0.794, 20.638, 0, italic,
-         QStringLiteral("Empresa:"));
+         translated("IDS_1"));
     m_empresa =
         text(m_header, QStringLiteral("ppEmpresa"), ReportItem::Kind::Label, 15.61, 20.638, 113.242, italic);
     text(m_header, QStringLiteral("ppLabel3"), ReportItem::Kind::Label, 2.117, 25.4, 0, italic,
-         QStringLiteral("Período:"));
+         translated("IDS_2"));
     m_periodo =
         text(m_header, QStringLiteral("ppPeriodo"), ReportItem::Kind::Label, 15.61, 25.4, 67.733, italic);
     add(m_header, QStringLiteral("ppLine2"), ReportItem::Kind::Line, 0, 32.808, 202.142, 0);
     add(m_header, QStringLiteral("ppLine3"), ReportItem::Kind::Line, 0, 37.306, 202.142, 0);
     const std::vector<std::pair<double, QString>> captions{
-        {0.794, QStringLiteral("Empresa")},    {13.229, QStringLiteral("Data")},
-        {40.217, QStringLiteral("Chave")},     {49.477, QStringLiteral("Espécie")},
-        {86.519, QStringLiteral("Documento")}, {107.95, QStringLiteral("Descrição")}};
+        {0.794, translated("IDS_3")},  {13.229, translated("IDS_4")}, {40.217, translated("IDS_5")},
+        {49.477, translated("IDS_6")}, {86.519, translated("IDS_7")}, {107.95, translated("IDS_8")}};
     int n = 0;
     for (const auto& [left, caption] : captions)
         text(m_header, QStringLiteral("ppTitulo%1").arg(++n), ReportItem::Kind::Label, left, 33.338, 0, small,
@@ -100,13 +102,30 @@ InconsistencyReport::InconsistencyReport(db::Query* dataSet)
     text(m_footer, QStringLiteral("ppLabel4"), ReportItem::Kind::Label, 0, 0.529, 0, footer,
          QStringLiteral("Korva - Sistemas Corporativos - RB"));
     text(m_footer, QStringLiteral("ppLabel5"), ReportItem::Kind::Label, 138.377, 0.529, 0, footer,
-         QStringLiteral("Emissão:"));
+         translated("IDS_9"));
     text(m_footer, QStringLiteral("ppSystemVariable1"), ReportItem::Kind::Date, 153.723, 0.529, 0, footer);
     text(m_footer, QStringLiteral("ppLabel6"), ReportItem::Kind::Label, 178.859, 0.529, 0, footer,
-         QStringLiteral("Pag.:"));
+         translated("IDS_10"));
     ReportItem* page = text(m_footer, QStringLiteral("ppSystemVariable2"), ReportItem::Kind::PageNumber,
                             194.998, 0.529, 202.142 - 194.998, footer);
     page->setAlignment(Qt::AlignRight);
+}
+
+void InconsistencyReport::addTranslations() {
+    ui::LanguageTable& table = m_language;
+    table.addString(QStringLiteral("IDS_0"),
+                    {"Relação Inconsistências Contabilização",
+                     "Relación de inconsistencias de contabilización", "Accounting posting inconsistencies"});
+    table.addString(QStringLiteral("IDS_1"), {"Empresa:", "Empresa:", "Company:"});
+    table.addString(QStringLiteral("IDS_2"), {"Período:", "Período:", "Period:"});
+    table.addString(QStringLiteral("IDS_3"), {"Empresa", "Empresa", "Company"});
+    table.addString(QStringLiteral("IDS_4"), {"Data", "Fecha", "Date"});
+    table.addString(QStringLiteral("IDS_5"), {"Chave", "Clave", "Key"});
+    table.addString(QStringLiteral("IDS_6"), {"Espécie", "Especie", "Type"});
+    table.addString(QStringLiteral("IDS_7"), {"Documento", "Documento", "Document"});
+    table.addString(QStringLiteral("IDS_8"), {"Descrição", "Descripción", "Description"});
+    table.addString(QStringLiteral("IDS_9"), {"Emissão:", "Emisión:", "Issued:"});
+    table.addString(QStringLiteral("IDS_10"), {"Pag.:", "Pág.:", "Page:"});
 }
 
 void InconsistencyReport::setHeader(const QString& empresa, const QString& periodo) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/report/Report.h"
+#include "platform/ui/LanguageTable.h"
 
 #include <QString>
 
@@ -26,6 +27,9 @@ public:
     //! The header's company and period values.
     void setHeader(const QString& empresa, const QString& periodo);
 
+    //! The report's texts in the active language, by name (IDS_0 the title, ...).
+    const ui::LanguageTable& language() const { return m_language; }
+
     report::ReportBand* header() const { return m_header; }
     report::ReportBand* detail() const { return m_detail; }
     report::ReportBand* footer() const { return m_footer; }
@@ -33,6 +37,11 @@ public:
     report::ReportItem* periodoValue() const { return m_periodo; }
 
 private:
+    void addTranslations();
+
+    //! The report's texts in the three languages; the report takes the language active when it is
+    //! made. The product line stays as it is.
+    ui::LanguageTable m_language;
     report::Report m_report;
     report::ReportBand* m_header;
     report::ReportBand* m_detail;

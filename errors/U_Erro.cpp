@@ -52,7 +52,8 @@ TF_Erro::TF_Erro(QWidget* parent)
     , PopupMenu1(new QMenu(this))
     , Copiarinformaestcnicas1(new QAction(QStringLiteral("Copiar informações técnicas"), PopupMenu1))
     , Fechar1(new QAction(QStringLiteral("Fechar"), PopupMenu1))
-    , m_handling([this] { ShowInconsistencies(); }) {
+    , m_handling([this] { ShowInconsistencies(); })
+    , siLang_F_Erro(this) {
     setObjectName(QStringLiteral("F_Erro"));
     setWindowTitle(QStringLiteral("Mensagem"));
     setFixedSize(479, 208);
@@ -122,6 +123,17 @@ TF_Erro::TF_Erro(QWidget* parent)
                        [this] { Copiarinformaestcnicas1Click(Copiarinformaestcnicas1); });
     ui::connectGuarded(Memo1, &QWidget::customContextMenuRequested, this,
                        [this](const QPoint& position) { Memo1ContextPopup(position); });
+    addTranslations();
+}
+
+void TF_Erro::addTranslations() {
+    ui::LanguageTable& table = siLang_F_Erro;
+    table.addWindowTitle({"Mensagem", "Mensaje", "Message"});
+    table.addText(QStringLiteral("SpeedButton1"), {"&OK", "&OK", "&OK"});
+    table.addText(
+        QStringLiteral("Copiarinformaestcnicas1"),
+        {"Copiar informações técnicas", "Copiar información técnica", "Copy technical information"});
+    table.addText(QStringLiteral("Fechar1"), {"Fechar", "Cerrar", "Close"});
 }
 
 TF_Erro::~TF_Erro() = default;

@@ -2,6 +2,7 @@
 
 #include "ErrorHandling.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/LanguageTable.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -64,8 +65,12 @@ private:
     void showModal();
     void Memo1ContextPopup(const QPoint& position);
 
+    void addTranslations();
+
     QString sMensagemTecnica;
     const errors::ErrorHandling m_handling;
+    //! The dialog's texts in the three languages; the message itself is the server's translation.
+    ui::LanguageTable siLang_F_Erro;
 };
 
 //! The error dialog of the module, created at load and destroyed by LibExit.

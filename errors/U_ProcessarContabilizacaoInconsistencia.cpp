@@ -28,6 +28,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     , DS_Inconsistencia(new db::DataSource(this))
     , cxGrid1(new QFrame(this))
     , cxGrid1DBTableView1(new grid::TableView(cxGrid1))
+    , siLang_F_ProcessarContabilizacaoInconsistencia(this)
     , m_relatorio(std::make_unique<errors::InconsistencyReport>(Q_Inconsistencia)) {
     setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
     setWindowTitle(QStringLiteral("Inconsistências Contábeis"));
@@ -64,8 +65,31 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
 
     // The client area is 885 x 560.
     resize(885, 560);
+    addTranslations();
 
     Q_Inconsistencia->open();
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::addTranslations() {
+    ui::LanguageTable& table = siLang_F_ProcessarContabilizacaoInconsistencia;
+    table.addWindowTitle(
+        {"Inconsistências Contábeis", "Inconsistencias contables", "Accounting inconsistencies"});
+    table.addText(QStringLiteral("B_Imprime"), {"&Imprime", "&Imprime", "&Print"});
+    table.addHint(QStringLiteral("B_Imprime"),
+                  {"Imprimir o relatório", "Imprimir el informe", "Print the report"});
+    table.addText(QStringLiteral("B_Sair"), {"&Sair", "&Salir", "E&xit"});
+    table.addText(QStringLiteral("Sair1"), {"&Sair", "&Salir", "E&xit"});
+    table.addHint(QStringLiteral("B_Sair"), {"Fechar a tela", "Cerrar la pantalla", "Close the window"});
+    const QString grid = cxGrid1DBTableView1->objectName();
+    table.addColumn(grid, QStringLiteral("CODIGO_EMPRESA"), {"Empresa", "Empresa", "Company"});
+    table.addColumn(grid, QStringLiteral("DATA"), {"Data", "Fecha", "Date"});
+    table.addColumn(grid, QStringLiteral("CHAVE"), {"Chave", "Clave", "Key"});
+    table.addColumn(grid, QStringLiteral("ESPECIE"), {"Espécie", "Especie", "Type"});
+    table.addColumn(grid, QStringLiteral("DOCUMENTO"), {"Documento", "Documento", "Document"});
+    table.addColumn(grid, QStringLiteral("DESCRICAO"), {"Descrição", "Descripción", "Description"});
+    // The printed header's values: every company, and the words between the period's dates.
+    table.addString(QStringLiteral("IDS_0"), {"<Todas>", "<Todas>", "<All>"});
+    table.addString(QStringLiteral("IDS_1"), {" a ", " a ", " to "});
 }
 
 TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsistencia() {
@@ -77,18 +101,21 @@ QString TF_ProcessarContabilizacaoInconsistencia::empresaContabil(double codigoE
     return NomeEmpresa(codigoEmpresa);
 }
 
-QString TF_ProcessarContabilizacaoInconsistencia::periodoContabil(const QDate& from, const QDate& to) {
+QString TF_ProcessarContabilizacaoInconsistencia::periodoContabil(const QDate& from, const QDate& to,
+                                                                  const QString& joiner) {
     const db::FormatSettings& settings = db::FormatSettings::instance();
-    return settings.formatDate(from) + QStringLiteral(" a ") + settings.formatDate(to);
+    return settings.formatDate(from) + joiner + settings.formatDate(to);
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::FormCreate(QObject* Sender) {
     TF_Single_Form5::FormCreate(Sender);
-    sEmpresaContabil = empresaContabil(EmpresaAtual().toDouble());
+    const ui::LanguageTable& table = siLang_F_ProcessarContabilizacaoInconsistencia;
+    const double company = EmpresaAtual().toDouble();
+    sEmpresaContabil = company <= 0 ? table.string(QStringLiteral("IDS_0")) : empresaContabil(company);
     // The server's date is read once for each end of the period.
     const QDate from = DataHoraServidor().date();
     const QDate to = DataHoraServidor().date();
-    sPeriodoContabil = periodoContabil(from, to);
+    sPeriodoContabil = periodoContabil(from, to, table.string(QStringLiteral("IDS_1")));
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::FormShow(QObject* Sender) {

@@ -2,6 +2,7 @@
 
 #include "InconsistencyReport.h"
 #include "framework/C_Form5.h"
+#include "platform/ui/LanguageTable.h"
 
 #include <QDate>
 #include <QString>
@@ -49,8 +50,12 @@ public:
 
     //! "<Todas>" for a company code of 0 or less, else the company's corporate name upper-cased.
     static QString empresaContabil(double codigoEmpresa);
-    //! The two dates in the module's short date pattern, joined by " a ".
-    static QString periodoContabil(const QDate& from, const QDate& to);
+    //! The two dates in the module's short date pattern, joined by " a " (or the given words).
+    static QString periodoContabil(const QDate& from, const QDate& to,
+                                   const QString& joiner = QStringLiteral(" a "));
+
+    //! The window's texts in the three languages.
+    ui::LanguageTable siLang_F_ProcessarContabilizacaoInconsistencia;
 
     void FormCreate(QObject* Sender) override;
     void FormShow(QObject* Sender) override;
@@ -59,6 +64,8 @@ public:
     virtual void RelatorioBeforePrint(errors::InconsistencyReport& Sender);
 
 private:
+    void addTranslations();
+
     std::unique_ptr<errors::InconsistencyReport> m_relatorio;
 };
 

@@ -129,6 +129,14 @@ void TF_DetailGrid5::addTranslations() {
     table.addText(QStringLiteral("Sair1"), {"&Sair", "&Salir", "E&xit"});
     table.addText(QStringLiteral("Adiciona1"), {"&Adiciona", "&Añade", "&Adds"});
     table.addText(QStringLiteral("Exclui1"), {"&Exclui", "&Borra", "&Delete"});
+    table.addText(QStringLiteral("B_Grava"), {"&Grava", "&Graba", "&Save"});
+    table.addText(QStringLiteral("Grava1"), {"&Grava", "&Graba", "&Save"});
+    table.addText(QStringLiteral("Modifica1"), {"&Modifica", "&Modifica", "&Modify"});
+    table.addHint(QStringLiteral("B_Novo"), {"Gravar e inserir um registro", "Grabar e insertar un registro",
+                                             "Saves and inserts a record"});
+    table.addHint(QStringLiteral("B_Grava"),
+                  {"Gravar e fechar a tela", "Grabar y cerrar la pantalla", "Saves and closes the window"});
+    table.addHint(QStringLiteral("B_Sair"), {"Fechar a janela", "Cerrar la ventana", "Closes the window"});
     table.addString(QStringLiteral("IDS_0"),
                     {"Deseja excluir registro?", "Desea borrar el registro?", "Do you delete record?"});
     table.addString(QStringLiteral("IDS_1"), {"Dados alterados. Deseja gravar o registro?",

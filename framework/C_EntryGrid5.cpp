@@ -196,11 +196,26 @@ void TF_EntryGrid5::addTranslations() {
     both(QStringLiteral("B_Exclui"), QStringLiteral("Exclui1"), {"&Exclui", "&Borra", "&Delete"});
     // Every command of a language has its own accelerator: "&Filter" keeps Alt+F in English.
     both(QStringLiteral("B_Localiza"), {}, {"&Localiza", "En&contra", "F&ind"});
-    both(QStringLiteral("B_Pesquisa_Principal"), {}, {"&Pesquisa", "&Pesquisa", "&Search"});
+    both(QStringLiteral("B_Pesquisa_Principal"), {}, {"&Pesquisa", "B&usca", "&Search"});
     both(QStringLiteral("B_Filtro"), QStringLiteral("Filtro1"), {"&Filtro", "&Filtro", "&Filter"});
     both(QStringLiteral("B_Print"), QStringLiteral("Imprime1"), {"&Imprime", "&Imprime", "&Print"});
     both(QStringLiteral("B_Sair"), QStringLiteral("Sair1"), {"&Sair", "&Salir", "E&xit"});
-    table.addString(QStringLiteral("IDS_0"), {"Listagem ", "Listado", "Report"});
+    table.addHint(QStringLiteral("B_Novo"),
+                  {"Cria um novo registro", "Crea un registro nuevo", "Creates a new record"});
+    table.addHint(QStringLiteral("B_Altera"),
+                  {"Altera o registro corrente", "Modifica el registro actual", "Edits the current record"});
+    table.addHint(QStringLiteral("B_Exclui"),
+                  {"Exclui o registro corrente", "Borra el registro actual", "Deletes the current record"});
+    for (const char* const search : {"B_Localiza", "B_Pesquisa_Principal"})
+        table.addHint(QString::fromLatin1(search),
+                      {"Localiza um registro", "Encuentra un registro", "Finds a record"});
+    table.addHint(QStringLiteral("B_Filtro"), {"Filtra os dados", "Filtra los datos", "Filters the data"});
+    table.addHint(QStringLiteral("B_Print"),
+                  {"Imprime relatório de conferência", "Imprime el informe de verificación",
+                   "Prints the checking report"});
+    table.addHint(QStringLiteral("B_Sair"), {"Fechar a janela", "Cerrar la ventana", "Closes the window"});
+    // The prefix is followed directly by the window's caption: every language ends it with a blank.
+    table.addString(QStringLiteral("IDS_0"), {"Listagem ", "Listado ", "Listing "});
 }
 
 QString TF_EntryGrid5::TituloListagem() const {

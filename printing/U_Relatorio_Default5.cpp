@@ -45,12 +45,20 @@ TF_Relatorio_Default5::TF_Relatorio_Default5(QObject* owner)
     , QRSysData1(systemData(QRBand4, QStringLiteral("QRSysData1"), ReportItem::Kind::DateTime, 446, 8))
     , QRLabel6(label(QRBand4, QStringLiteral("QRLabel6"), 624, 8, QStringLiteral("Página:")))
     , QRSysData2(systemData(QRBand4, QStringLiteral("QRSysData2"), ReportItem::Kind::PageNumber, 672, 8))
+    , siLang_F_Relatorio_Default5(this)
     , logoSource([] { return LogotipoEmpresa(); }) {
     setObjectName(QStringLiteral("F_Relatorio_Default5"));
-    m_report.setTitle(QStringLiteral("Visualização"));
+    ui::LanguageTable& texts = siLang_F_Relatorio_Default5;
+    texts.addString(QStringLiteral("IDS_0"), {"Visualização", "Vista previa", "Preview"});
+    texts.addString(QStringLiteral("IDS_1"), {"Título do Relatório", "Título del informe", "Report title"});
+    texts.addString(QStringLiteral("IDS_2"), {"Emissão:", "Emisión:", "Issued:"});
+    texts.addString(QStringLiteral("IDS_3"), {"Página:", "Página:", "Page:"});
+    m_report.setTitle(texts.string(QStringLiteral("IDS_0")));
     m_report.setPrintIfEmpty(true);
+    QRLabel5->setText(texts.string(QStringLiteral("IDS_2")));
+    QRLabel6->setText(texts.string(QStringLiteral("IDS_3")));
 
-    QRLabel1->setText(QStringLiteral("Título do Relatório"));
+    QRLabel1->setText(texts.string(QStringLiteral("IDS_1")));
     QRLabel1->setFont(ReportFonts::arial(14));
     QRLabel1->setAlignment(Qt::AlignRight);
     QRLabel1->setAutoSize(true);

@@ -2,6 +2,7 @@
 
 #include "platform/report/PageModel.h"
 #include "platform/report/Report.h"
+#include "platform/ui/LanguageTable.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -15,7 +16,8 @@ namespace korva {
 //! The house design of a printed page: a page header with the company logo and the report's title,
 //! and a page footer with the product line, the date and time of issue and the page number, on A4
 //! portrait with 10 mm margins, in Arial 10. The report prints when it has no records and is
-//! titled "Visualização" in the preview and the print queue. Descendants add their own bands.
+//! titled "Visualização" in the preview and the print queue. Descendants add their own bands. The
+//! texts follow the language active when the report is made; the product line stays as it is.
 //!
 //! The company logo is read once per report object, when the report first prints; any error
 //! reading it leaves the header without a picture.
@@ -41,6 +43,9 @@ public:
     report::ReportItem* const QRSysData1;
     report::ReportItem* const QRLabel6;
     report::ReportItem* const QRSysData2;
+
+    //! The page's texts in the three languages; a report takes the language active when it is made.
+    ui::LanguageTable siLang_F_Relatorio_Default5;
 
     //! Where the logo comes from: LogotipoEmpresa unless replaced.
     std::function<QImage()> logoSource;

@@ -4,6 +4,7 @@
 #include "FilterApplier.h"
 #include "FilterComposer.h"
 #include "FilterStatements.h"
+#include "SearchTexts.h"
 #include "framework/WindowLook.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
@@ -76,7 +77,8 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* parent)
     , nbDelete(named(new QToolButton(DBNavigator1), QStringLiteral("nbDelete")))
     , DBCtrlGrid1(new search::CriteriaGrid(this))
     , Q_Criterio(criteriaQuery(this))
-    , Upd_Criterio(criteriaUpdates(this, Q_Criterio)) {
+    , Upd_Criterio(criteriaUpdates(this, Q_Criterio))
+    , siLang_F_FiltroGlobal2(this) {
     setObjectName(QStringLiteral("F_FiltroGlobal2"));
     setWindowTitle(QStringLiteral("Filtro"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -115,6 +117,11 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* parent)
     DBCtrlGrid1->setMinimumWidth(620);
 
     Q_Criterio->on.afterInsert = [this](db::Query& q) { Q_CriterioAfterInsert(q); };
+    // The criteria keep their Portuguese values; the lists show them in the active language.
+    DBCtrlGrid1->setShownValue([this](const QString& value) {
+        const QString shown = siLang_F_FiltroGlobal2.string(QStringLiteral("VALOR ") + value);
+        return shown.isEmpty() ? value : shown;
+    });
     DBCtrlGrid1->setDataSet(Q_Criterio);
 
     using ui::connectGuarded;
@@ -122,6 +129,26 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* parent)
     connectGuarded(B_Cancela, &QToolButton::clicked, this, [this] { B_CancelaClick(B_Cancela); });
     connectGuarded(nbInsert, &QToolButton::clicked, this, [this] { nbInsertClick(nbInsert); });
     connectGuarded(nbDelete, &QToolButton::clicked, this, [this] { nbDeleteClick(nbDelete); });
+
+    ui::LanguageTable& table = siLang_F_FiltroGlobal2;
+    search::addSearchDialogTranslations(table);
+    table.addWindowTitle({"Filtro", "Filtro", "Filter"});
+    table.addText(QStringLiteral("Label1"),
+                  {"Critério de Seleção", "Criterio de selección", "Selection criteria"});
+    table.addText(QStringLiteral("lblCampo"), {"Campo", "Campo", "Field"});
+    table.addText(QStringLiteral("lblOperador"), {"Operador", "Operador", "Operator"});
+    table.addText(QStringLiteral("lblValor"), {"Valor", "Valor", "Value"});
+    table.addHint(QStringLiteral("nbInsert"), {"Inserir registro", "Insertar registro", "Insert record"});
+    table.addHint(QStringLiteral("nbDelete"), {"Excluir registro", "Borrar registro", "Delete record"});
+    table.addString(QStringLiteral("IDS_0"), {search::FilterComposer::invalidCriterionMessage(),
+                                              QStringLiteral("¡Error en el criterio de selección!"),
+                                              QStringLiteral("Error in the selection criteria!")});
+    table.addString(QStringLiteral("IDS_1"),
+                    {search::FilterComposer::invalidDateMessage(),
+                     QStringLiteral("¡Fecha inválida!\n\rFormato válido: DD/MM/AAAA"),
+                     QStringLiteral("Invalid date!\n\rValid format: DD/MM/YYYY")});
+    for (const auto& [value, texts] : search::criterionValueTexts())
+        table.addString(QStringLiteral("VALOR ") + value, texts);
 }
 
 TF_FiltroGlobal2::~TF_FiltroGlobal2() = default;
@@ -149,10 +176,10 @@ void TF_FiltroGlobal2::Filtro(db::Query& MTable) {
         OK = true;
         break;
     case FilterApplier::Result::CheckFailed:
-        ui::MessageService::instance().error(search::FilterComposer::invalidCriterionMessage());
+        ui::MessageService::instance().error(siLang_F_FiltroGlobal2.string(QStringLiteral("IDS_0")));
         break;
     case FilterApplier::Result::InvalidDate:
-        ui::MessageService::instance().error(search::FilterComposer::invalidDateMessage());
+        ui::MessageService::instance().error(siLang_F_FiltroGlobal2.string(QStringLiteral("IDS_1")));
         throw db::Abort();
     }
 }

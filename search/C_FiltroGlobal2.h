@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/ToolBarStrip.h"
+#include "platform/ui/LanguageTable.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -56,6 +57,8 @@ public:
     search::CriteriaGrid* const DBCtrlGrid1;
     db::Query* const Q_Criterio;
     db::UpdateSql* const Upd_Criterio;
+    //! The dialog's texts in the three languages.
+    ui::LanguageTable siLang_F_FiltroGlobal2;
 
     //! True when Filtro gave the list query a new statement.
     bool OK = false;

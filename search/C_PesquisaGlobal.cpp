@@ -1,6 +1,7 @@
 #include "C_PesquisaGlobal.h"
 
 #include "MenuKeys.h"
+#include "SearchTexts.h"
 #include "SortToggle.h"
 #include "framework/WindowLook.h"
 #include "platform/db/DataSource.h"
@@ -76,7 +77,8 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
     , PopupMenu2(named(new QMenu(this), QStringLiteral("PopupMenu2")))
     , Localizar1(entry(PopupMenu2, QStringLiteral("Localizar1"), QStringLiteral("&Localizar"),
                        QKeySequence(Qt::Key_Return)))
-    , m_keys(new search::MenuKeys(this)) {
+    , m_keys(new search::MenuKeys(this))
+    , siLang_F_PesquisaGlobal(this) {
     setObjectName(QStringLiteral("F_PesquisaGlobal"));
     setWindowTitle(QStringLiteral("Pesquisa "));
     framework::WindowLook::applyDesignFont(this);
@@ -124,6 +126,9 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
     connectGuarded(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { accept(); });
     connectGuarded(DBGrid1, &grid::DBGrid::titleClicked, this,
                    [this](int column) { SortGridByColumn(DBGrid1, column); });
+    search::addSearchDialogTranslations(siLang_F_PesquisaGlobal);
+    siLang_F_PesquisaGlobal.addString(QStringLiteral("IDS_0"),
+                                      {"Erro no filtro!", "¡Error en el filtro!", "Error in the filter!"});
 }
 
 TF_PesquisaGlobal::~TF_PesquisaGlobal() = default;
@@ -193,7 +198,7 @@ void TF_PesquisaGlobal::SortGridByColumn(grid::DBGrid* grid, int Column) {
         query->close();
         query->open();
     } catch (const db::DatabaseError&) {
-        ui::MessageService::instance().error(QStringLiteral("Erro no filtro!"));
+        ui::MessageService::instance().error(siLang_F_PesquisaGlobal.string(QStringLiteral("IDS_0")));
         query->setStatement(before);
         query->close();
         query->open();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/ToolBarStrip.h"
+#include "platform/ui/LanguageTable.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -89,6 +90,8 @@ protected:
 private:
     QVariantList Results;
     search::MenuKeys* const m_keys;
+    //! The dialog's texts in the three languages.
+    ui::LanguageTable siLang_F_PesquisaGlobal;
 };
 
 extern QPointer<TF_PesquisaGlobal> F_PesquisaGlobal;

@@ -4,6 +4,7 @@
 #include "MenuKeys.h"
 #include "ReportCellColours.h"
 #include "ReportColumns.h"
+#include "SearchTexts.h"
 #include "framework/WindowLook.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/DatabaseError.h"
@@ -129,7 +130,8 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     , PopupMenu2(named(new QMenu(this), QStringLiteral("PopupMenu2")))
     , Localizar2(entry(PopupMenu2, QStringLiteral("Localizar2"), QStringLiteral("Localizar"),
                        QKeySequence(Qt::Key_Return)))
-    , m_keys(new search::MenuKeys(this)) {
+    , m_keys(new search::MenuKeys(this))
+    , siLang_F_PesquisaGlobal5Report(this) {
     setObjectName(QStringLiteral("F_PesquisaGlobal5Report"));
     setWindowTitle(QStringLiteral("Pesquisa "));
     framework::WindowLook::applyDesignFont(this);
@@ -139,7 +141,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     Query->setCachedUpdates(true);
     Query->setUpdateObject(UpdateSQL1);
     DataSource1->setDataSet(Query);
-    ComboBox2->addItems(search::LookupStatement::operators5());
+    search::fillOperators(ComboBox2, search::LookupStatement::operators5(), siLang_F_PesquisaGlobal5Report);
     rbMaiusculas->setChecked(true);
     B_Localizar->setEnabled(false);
     chkAtivos->setChecked(true);
@@ -218,6 +220,11 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
             toggleMark(index.row());
     });
     resetParameters();
+    search::addSearchDialogTranslations(siLang_F_PesquisaGlobal5Report);
+    siLang_F_PesquisaGlobal5Report.addString(QStringLiteral("IDS_0"),
+                                             {"Informe uma das situações, \"Ativo\" ou \"Inativo\" !",
+                                              "¡Informe una de las situaciones, \"Activo\" o \"Inactivo\"!",
+                                              "Choose one of the states, \"Active\" or \"Inactive\"!"});
 }
 
 TF_PesquisaGlobal5Report::~TF_PesquisaGlobal5Report() = default;
@@ -339,7 +346,7 @@ void TF_PesquisaGlobal5Report::B_LocalizarClick(QObject*) {
                                                        chkInativos->isChecked());
         if (!stateLine) {
             ui::MessageService::instance().information(
-                QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
+                siLang_F_PesquisaGlobal5Report.string(QStringLiteral("IDS_0")));
             return;
         }
     }
@@ -347,7 +354,7 @@ void TF_PesquisaGlobal5Report::B_LocalizarClick(QObject*) {
         const ui::WaitCursor wait(Qt::BusyCursor);
         QStringList lines = search::LookupStatement::withSearch(
             search::LookupStatement::reportWrapped(m_sql),
-            search::LookupStatement::whereLine(ComboBox1->currentText(), ComboBox2->currentText(),
+            search::LookupStatement::whereLine(ComboBox1->currentText(), search::currentOperator(ComboBox2),
                                                Word_Search->text(),
                                                rbMinusculas->isChecked() ? search::CaseOption::Minusculas
                                                : rbIdentico->isChecked() ? search::CaseOption::Identico

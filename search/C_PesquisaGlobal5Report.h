@@ -2,6 +2,7 @@
 
 #include "PesquisaTypes.h"
 #include "framework/ToolBarStrip.h"
+#include "platform/ui/LanguageTable.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -122,6 +123,8 @@ private:
     int m_resultColumn = 0;
     bool m_multiple = false;
     search::MenuKeys* const m_keys;
+    //! The dialog's texts in the three languages.
+    ui::LanguageTable siLang_F_PesquisaGlobal5Report;
 };
 
 extern QPointer<TF_PesquisaGlobal5Report> F_PesquisaGlobal5Report;

@@ -18,13 +18,20 @@ namespace {
 QComboBox* pickList(QWidget* parent, const QString& name, const QStringList& items, int width) {
     auto* box = new QComboBox(parent);
     box->setObjectName(name);
-    box->addItems(items);
+    for (const QString& item : items)
+        box->addItem(item, item);
     box->setFixedWidth(width);
     return box;
 }
 
-void showText(QComboBox* box, const QString& text) {
-    box->setCurrentIndex(box->findText(text));
+//! Shows the item that stands for the value.
+void showText(QComboBox* box, const QString& value) {
+    box->setCurrentIndex(box->findData(value));
+}
+
+//! The value the box's current item stands for.
+QString valueOf(const QComboBox* box) {
+    return box->currentData().toString();
 }
 
 } // namespace
@@ -45,6 +52,16 @@ CriteriaGrid::CriteriaGrid(QWidget* parent)
     m_rowsLayout->addStretch(1);
     scroll->setWidget(content);
     outer->addWidget(scroll);
+}
+
+QComboBox* CriteriaGrid::valueList(QWidget* parent, const QString& name, const QStringList& values,
+                                   int width) const {
+    QComboBox* const box = pickList(parent, name, values, width);
+    if (m_shown) {
+        for (int i = 0; i < box->count(); ++i)
+            box->setItemText(i, m_shown(values.at(i)));
+    }
+    return box;
 }
 
 void CriteriaGrid::setDataSet(db::Query* criteria) {
@@ -75,9 +92,9 @@ void CriteriaGrid::refresh() {
         line->setContentsMargins(2, 1, 2, 1);
         Row row{
             panel,
-            pickList(panel, QStringLiteral("cmbConector"), {QStringLiteral("E"), QStringLiteral("OU")}, 48),
+            valueList(panel, QStringLiteral("cmbConector"), {QStringLiteral("E"), QStringLiteral("OU")}, 48),
             pickList(panel, QStringLiteral("cmbCampo"), m_fieldNames, 160),
-            pickList(panel, QStringLiteral("cmbOperador"), FilterComposer::operatorNames(), 110),
+            valueList(panel, QStringLiteral("cmbOperador"), FilterComposer::operatorNames(), 110),
             new QLineEdit(panel),
             new QLineEdit(panel)};
         row.valor1->setObjectName(QStringLiteral("edtValor1"));
@@ -100,14 +117,16 @@ void CriteriaGrid::refresh() {
         m_rowsLayout->insertWidget(i, panel);
         m_rows.push_back(row);
 
-        ui::connectGuarded(row.conector, &QComboBox::currentTextChanged, this,
-                           [this, i](const QString& t) { write(i, QStringLiteral("CONECTOR"), t); });
-        ui::connectGuarded(row.campo, &QComboBox::currentTextChanged, this,
-                           [this, i](const QString& t) { write(i, QStringLiteral("CAMPO"), t); });
-        ui::connectGuarded(row.operador, &QComboBox::currentTextChanged, this, [this, i](const QString& t) {
-            write(i, QStringLiteral("OPERADOR"), t);
-            operatorChosen(i);
-        });
+        ui::connectGuarded(
+            row.conector, &QComboBox::currentIndexChanged, this,
+            [this, i, box = row.conector] { write(i, QStringLiteral("CONECTOR"), valueOf(box)); });
+        ui::connectGuarded(row.campo, &QComboBox::currentIndexChanged, this,
+                           [this, i, box = row.campo] { write(i, QStringLiteral("CAMPO"), valueOf(box)); });
+        ui::connectGuarded(row.operador, &QComboBox::currentIndexChanged, this,
+                           [this, i, box = row.operador] {
+                               write(i, QStringLiteral("OPERADOR"), valueOf(box));
+                               operatorChosen(i);
+                           });
         ui::connectGuarded(row.valor1, &QLineEdit::textChanged, this,
                            [this, i](const QString& t) { write(i, QStringLiteral("VALOR1"), t); });
         ui::connectGuarded(row.valor2, &QLineEdit::textChanged, this,
@@ -132,7 +151,7 @@ void CriteriaGrid::operatorChosen(int index) {
     if (m_refreshing)
         return;
     const Row& row = m_rows.at(static_cast<std::size_t>(index));
-    const QString op = row.operador->currentText();
+    const QString op = valueOf(row.operador);
     if (op == QLatin1String("NULO"))
         row.valor1->clear();
     if (op != QLatin1String("ENTRE"))
@@ -142,7 +161,7 @@ void CriteriaGrid::operatorChosen(int index) {
 
 void CriteriaGrid::applyValueRules(const Row& row) {
     // The first value is closed under "NULO" only, the second open under "ENTRE" only.
-    const QString op = row.operador->currentText();
+    const QString op = valueOf(row.operador);
     const bool first = op != QLatin1String("NULO");
     const bool second = op == QLatin1String("ENTRE");
     row.valor1->setReadOnly(!first);

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 class QComboBox;
@@ -18,7 +19,8 @@ namespace korva::search {
 //! The control grid of the filter builder: one row of controls per criterion of the criteria
 //! dataset, eight rows visible. Each row holds the connector list, the column list, the operator
 //! list and the two value boxes; a change is written to its criterion at once. The row of the
-//! control that has the focus is the dataset's current row.
+//! control that has the focus is the dataset's current row. The connector and operator lists show
+//! their values in the active language; a criterion always holds the value itself ("E", "IGUAL").
 class CriteriaGrid : public QWidget {
     Q_OBJECT
 public:
@@ -38,6 +40,9 @@ public:
 
     void setDataSet(db::Query* criteria);
     void setFieldNames(const QStringList& names);
+    //! How the connector and operator values read in the active language; by default as they are.
+    //! Takes effect when the rows are next built.
+    void setShownValue(std::function<QString(const QString& value)> shown) { m_shown = std::move(shown); }
     int rowCount() const { return static_cast<int>(m_rows.size()); }
     const Row& row(int index) const { return m_rows.at(static_cast<std::size_t>(index)); }
 
@@ -50,7 +55,11 @@ private:
     void applyValueRules(const Row& row);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    //! A list of values, each shown as m_shown reads it.
+    QComboBox* valueList(QWidget* parent, const QString& name, const QStringList& values, int width) const;
+
     QPointer<db::Query> m_criteria;
+    std::function<QString(const QString&)> m_shown;
     QStringList m_fieldNames;
     QVBoxLayout* m_rowsLayout;
     std::vector<Row> m_rows;

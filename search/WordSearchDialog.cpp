@@ -1,6 +1,7 @@
 #include "WordSearchDialog.h"
 
 #include "MenuKeys.h"
+#include "SearchTexts.h"
 #include "framework/WindowLook.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/DatabaseError.h"
@@ -78,7 +79,8 @@ WordSearchDialog::WordSearchDialog(Variant variant, QWidget* parent)
     , PopupMenu2(named(new QMenu(this), QStringLiteral("PopupMenu2")))
     , Localizar2(entry(PopupMenu2, QStringLiteral("Localizar2"), QStringLiteral("Localizar"),
                        QKeySequence(Qt::Key_Return)))
-    , m_keys(new MenuKeys(this)) {
+    , m_keys(new MenuKeys(this))
+    , siLang_Pesquisa(this) {
     setWindowTitle(QStringLiteral("Pesquisa "));
     framework::WindowLook::applyDesignFont(this);
     resize(560, 400);
@@ -86,8 +88,9 @@ WordSearchDialog::WordSearchDialog(Variant variant, QWidget* parent)
     DataSource1->setDataSet(Query);
     DBGrid1->setDataSource(DataSource1);
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    ComboBox2->addItems(variant == Variant::Global5 ? LookupStatement::operators5()
-                                                    : LookupStatement::operators2());
+    fillOperators(ComboBox2,
+                  variant == Variant::Global5 ? LookupStatement::operators5() : LookupStatement::operators2(),
+                  siLang_Pesquisa);
     rbMaiusculas->setChecked(true);
 
     auto* panel = new QHBoxLayout(Panel1);
@@ -140,6 +143,7 @@ WordSearchDialog::WordSearchDialog(Variant variant, QWidget* parent)
     if (variant == Variant::Global5)
         connectGuarded(Word_Search, &QLineEdit::textChanged, this,
                        [this](const QString& text) { B_Localizar->setEnabled(!text.isEmpty()); });
+    addSearchDialogTranslations(siLang_Pesquisa);
 }
 
 WordSearchDialog::~WordSearchDialog() = default;
@@ -225,7 +229,7 @@ void WordSearchDialog::B_CancelaClick(QObject*) {
 void WordSearchDialog::B_LocalizarClick(QObject*) {
     {
         const ui::WaitCursor wait(Qt::BusyCursor);
-        const QString line = LookupStatement::whereLine(ComboBox1->currentText(), ComboBox2->currentText(),
+        const QString line = LookupStatement::whereLine(ComboBox1->currentText(), currentOperator(ComboBox2),
                                                         Word_Search->text(), caseOption());
         setLines([&line](const QStringList& lines) { return LookupStatement::withSearch(lines, line); });
         Query->open();

@@ -4,6 +4,7 @@
 #include "PesquisaTypes.h"
 #include "framework/ToolBarStrip.h"
 #include "platform/db/Statement.h"
+#include "platform/ui/LanguageTable.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -94,6 +95,8 @@ private:
     void setLines(const std::function<QStringList(const QStringList&)>& rewrite);
 
     MenuKeys* const m_keys;
+    //! The dialog's texts in the three languages.
+    ui::LanguageTable siLang_Pesquisa;
 };
 
 } // namespace korva::search

@@ -30,6 +30,11 @@ void scaleTo(std::vector<int>& widths, const std::vector<int>& indexes, int targ
 ColumnSet::ColumnSet(std::vector<GridColumn> columns)
     : m_columns(std::move(columns)) {}
 
+void ColumnSet::setBandCaption(int band, const QString& caption) {
+    if (band >= 0 && band < static_cast<int>(m_bands.size()))
+        m_bands[static_cast<size_t>(band)].caption = caption;
+}
+
 ColumnSet::ColumnSet(const std::vector<GridBand>& bands) {
     for (const GridBand& band : bands) {
         m_bands.push_back(BandSpan{band.caption(), count(), static_cast<int>(band.columns().size())});

@@ -36,6 +36,8 @@ public:
     const std::vector<GridColumn>& columns() const { return m_columns; }
     bool hasBands() const { return !m_bands.empty(); }
     const std::vector<BandSpan>& bands() const { return m_bands; }
+    //! Renames a band; a position without a band is ignored.
+    void setBandCaption(int band, const QString& caption);
     //! The band a column belongs to, -1 without bands.
     int bandOf(int column) const;
 

@@ -90,6 +90,17 @@ void DBGrid::setColumns(std::vector<GridColumn> columns) {
     applyColumns();
 }
 
+void DBGrid::setColumnCaption(const QString& fieldName, const QString& caption) {
+    if (m_defaultColumns)
+        return;
+    for (int c = 0; c < columnCount(); ++c) {
+        if (m_columns[static_cast<size_t>(c)].fieldName().compare(fieldName, Qt::CaseInsensitive) != 0)
+            continue;
+        m_columns[static_cast<size_t>(c)].setCaption(caption);
+        m_model->setColumnCaption(c, caption);
+    }
+}
+
 void DBGrid::rebuildDefaultColumns() {
     m_columns.clear();
     db::Query* query = m_query;

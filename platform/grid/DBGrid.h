@@ -4,6 +4,7 @@
 #include "GridExport.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
+#include "platform/ui/CaptionedParts.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -27,7 +28,7 @@ class DataSetTableModel;
 //! grid->setColumns({GridColumn(QStringLiteral("Código"), QStringLiteral("CODIGO"), 60), ...});
 //! connect(grid, &DBGrid::titleClicked, window, [](int column) { ... });
 //! @endcode
-class KORVA_GRID_EXPORT DBGrid : public QTableView {
+class KORVA_GRID_EXPORT DBGrid : public QTableView, public ui::CaptionedParts {
     Q_OBJECT
 public:
     //! Width in pixels of a default column made from a field of this kind.
@@ -55,6 +56,11 @@ public:
     //! the others.
     Qt::Alignment columnAlignment(int index) const;
     void setColumnVisible(int index, bool visible);
+    //! The caption in the active language (LanguageTable) of the given columns that show the field;
+    //! default columns keep the field's name.
+    void setColumnCaption(const QString& fieldName, const QString& caption) override;
+    //! The plain grid has no bands.
+    void setBandCaption(int, const QString&) override {}
     void setColumnWidth(int index, int width);
 
     //! The selected column (the current cell's column), -1 without visible columns.

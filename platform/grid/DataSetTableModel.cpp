@@ -37,6 +37,13 @@ void DataSetTableModel::setColumns(const std::vector<GridColumn>& columns) {
     endResetModel();
 }
 
+void DataSetTableModel::setColumnCaption(int column, const QString& caption) {
+    if (column < 0 || column >= static_cast<int>(m_columns.size()))
+        return;
+    m_columns[static_cast<size_t>(column)].setCaption(caption);
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
 int DataSetTableModel::fieldIndex(int column) const {
     if (column < 0 || column >= static_cast<int>(m_fieldIndex.size()))
         return -1;

@@ -27,6 +27,8 @@ public:
     void setQuery(db::Query* query);
     db::Query* query() const { return m_query; }
     void setColumns(const std::vector<GridColumn>& columns);
+    //! Renames a column's header without resetting the rows.
+    void setColumnCaption(int column, const QString& caption);
     //! The field index of a column in the open query, -1 when it has none.
     int fieldIndex(int column) const;
     //! The column's cell alignment: its own, else right for number fields and left for the others.

@@ -119,6 +119,20 @@ void TableView::setColumnSet(ColumnSet columns) {
         showCurrentRow(query->recNo());
 }
 
+void TableView::setColumnCaption(const QString& fieldName, const QString& caption) {
+    for (int c = 0; c < m_columns.count(); ++c) {
+        if (m_columns.at(c).fieldName().compare(fieldName, Qt::CaseInsensitive) != 0)
+            continue;
+        m_columns.at(c).setCaption(caption);
+        m_model->setColumnCaption(c, caption);
+    }
+}
+
+void TableView::setBandCaption(int band, const QString& caption) {
+    m_columns.setBandCaption(band, caption);
+    m_header->setBands(m_columns.bands());
+}
+
 void TableView::setColumnSummary(int column, SummaryKind kind, const QString& format) {
     if (column < 0 || column >= m_columns.count())
         return;

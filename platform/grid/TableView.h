@@ -6,6 +6,7 @@
 #include "GridStyleSheet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
+#include "platform/ui/CaptionedParts.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -32,7 +33,7 @@ class GridHeaderView;
 //! view->setColumnSizing(ColumnSizing::FitToWidth);
 //! view->setFooterVisible(true);
 //! @endcode
-class KORVA_GRID_EXPORT TableView : public QTableView {
+class KORVA_GRID_EXPORT TableView : public QTableView, public ui::CaptionedParts {
     Q_OBJECT
 public:
     explicit TableView(QWidget* parent = nullptr);
@@ -52,6 +53,10 @@ public:
     int columnOfField(const QString& fieldName) const { return m_columns.indexOfField(fieldName); }
     void setColumnSummary(int column, SummaryKind kind, const QString& format);
     void setColumnVisible(int column, bool visible);
+    //! Captions in the active language (LanguageTable): every column that shows the field, and the
+    //! band at a position.
+    void setColumnCaption(const QString& fieldName, const QString& caption) override;
+    void setBandCaption(int band, const QString& caption) override;
     //! Alignment of the column's cells and footer cell.
     Qt::Alignment cellAlignment(int column) const;
 

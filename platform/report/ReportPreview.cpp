@@ -22,7 +22,8 @@ ReportPreview::ReportPreview(PageModel model, QWidget* parent)
     , m_model(std::move(model))
     , m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
     , m_toolBar(new QToolBar(this))
-    , m_preview(nullptr) {
+    , m_preview(nullptr)
+    , m_language(this) {
     setObjectName(QStringLiteral("Visualizacao"));
     setWindowTitle(QStringLiteral("Visualização"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
@@ -77,6 +78,20 @@ ReportPreview::ReportPreview(PageModel model, QWidget* parent)
     layout->addWidget(m_preview, 1);
     resize(900, 700);
     setWindowState(Qt::WindowMaximized);
+    addTranslations();
+}
+
+void ReportPreview::addTranslations() {
+    m_language.addWindowTitle({"Visualização", "Vista previa", "Preview"});
+    m_language.addText(actPrint->objectName(), {"&Imprimir", "&Imprimir", "&Print"});
+    m_language.addText(actSavePdf->objectName(), {"Salvar como &PDF", "Guardar como &PDF", "Save as &PDF"});
+    m_language.addText(actClose->objectName(), {"&Fechar", "&Cerrar", "&Close"});
+    m_language.addText(QStringLiteral("actPaginaInteira"), {"Página inteira", "Página entera", "Whole page"});
+    m_language.addText(QStringLiteral("actLarguraPagina"),
+                       {"Largura da página", "Ancho de página", "Page width"});
+    m_language.addString(QStringLiteral("IDS_0"),
+                         {"Arquivo PDF (*.pdf)", "Archivo PDF (*.pdf)", "PDF file (*.pdf)"});
+    m_language.addString(QStringLiteral("IDS_1"), {"Salvar como PDF", "Guardar como PDF", "Save as PDF"});
 }
 
 ReportPreview::~ReportPreview() = default;
@@ -86,9 +101,10 @@ void ReportPreview::printWithDialog() {
 }
 
 void ReportPreview::saveAsPdfWithDialog() {
-    QString filter = QStringLiteral("Arquivo PDF (*.pdf)");
-    const QString fileName = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Salvar como PDF"), m_model.title() + QStringLiteral(".pdf"), filter, &filter);
+    QString filter = m_language.string(QStringLiteral("IDS_0"));
+    const QString fileName =
+        QFileDialog::getSaveFileName(this, m_language.string(QStringLiteral("IDS_1")),
+                                     m_model.title() + QStringLiteral(".pdf"), filter, &filter);
     if (fileName.isEmpty())
         return;
     saveAsPdf(fileName.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)

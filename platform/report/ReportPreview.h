@@ -2,6 +2,7 @@
 
 #include "PageModel.h"
 #include "ReportExport.h"
+#include "platform/ui/LanguageTable.h"
 
 #include <QDialog>
 #include <functional>
@@ -43,10 +44,14 @@ public:
     static void show(PageModel model, QWidget* parent = nullptr);
 
 private:
+    void addTranslations();
+
     PageModel m_model;
     std::unique_ptr<QPrinter> m_printer;
     QToolBar* m_toolBar;
     QPrintPreviewWidget* m_preview;
+    //! The preview's own texts in the three languages.
+    ui::LanguageTable m_language;
 };
 
 } // namespace korva::report

@@ -1,9 +1,11 @@
 #include "LanguageTable.h"
 
+#include "CaptionedParts.h"
 #include "LanguageDispatcher.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -63,10 +65,10 @@ const QString& LanguageTexts::text(int language) const {
     }
 }
 
-LanguageTable::LanguageTable(QWidget* window)
+LanguageTable::LanguageTable(QObject* window)
     : LanguageTable(window, LanguageDispatcher::instance()) {}
 
-LanguageTable::LanguageTable(QWidget* window, LanguageDispatcher& dispatcher)
+LanguageTable::LanguageTable(QObject* window, LanguageDispatcher& dispatcher)
     : m_window(window)
     , m_dispatcher(&dispatcher) {
     m_dispatcher->registerTable(this);
@@ -78,13 +80,29 @@ LanguageTable::~LanguageTable() {
 }
 
 void LanguageTable::add(const QString& objectName, TranslatedProperty property, const LanguageTexts& texts) {
-    m_entries.insert_or_assign(std::pair(objectName, property), texts);
+    addEntry(EntryKey(objectName, property, QString()), texts);
+}
+
+void LanguageTable::addEntry(const EntryKey& key, const LanguageTexts& texts) {
+    m_entries.insert_or_assign(key, texts);
     if (const int language = activeLanguage(); language != LanguageDispatcher::Portuguese)
-        applyEntry(objectName, property, texts.text(language));
+        applyEntry(key, texts.text(language));
 }
 
 void LanguageTable::addWindowTitle(const LanguageTexts& texts) {
     add(QString(), TranslatedProperty::WindowTitle, texts);
+}
+
+void LanguageTable::addColumn(const QString& viewName, const QString& fieldName, const LanguageTexts& texts) {
+    addEntry(EntryKey(viewName, TranslatedProperty::Column, fieldName), texts);
+}
+
+void LanguageTable::addItem(const QString& comboName, int index, const LanguageTexts& texts) {
+    addEntry(EntryKey(comboName, TranslatedProperty::Item, QString::number(index)), texts);
+}
+
+void LanguageTable::addBand(const QString& viewName, int band, const LanguageTexts& texts) {
+    addEntry(EntryKey(viewName, TranslatedProperty::Band, QString::number(band)), texts);
 }
 
 void LanguageTable::addString(const QString& id, const LanguageTexts& texts) {
@@ -103,7 +121,7 @@ int LanguageTable::activeLanguage() const {
 void LanguageTable::apply() {
     const int language = activeLanguage();
     for (const auto& [key, texts] : m_entries)
-        applyEntry(key.first, key.second, texts.text(language));
+        applyEntry(key, texts.text(language));
 }
 
 QObject* LanguageTable::component(const QString& objectName) const {
@@ -114,8 +132,8 @@ QObject* LanguageTable::component(const QString& objectName) const {
     return m_window->findChild<QObject*>(objectName);
 }
 
-void LanguageTable::applyEntry(const QString& objectName, TranslatedProperty property,
-                               const QString& text) const {
+void LanguageTable::applyEntry(const EntryKey& key, const QString& text) const {
+    const auto& [objectName, property, part] = key;
     QObject* const target = component(objectName);
     if (!target)
         return;
@@ -129,6 +147,18 @@ void LanguageTable::applyEntry(const QString& objectName, TranslatedProperty pro
     case TranslatedProperty::WindowTitle:
         if (auto* const widget = qobject_cast<QWidget*>(target))
             widget->setWindowTitle(text);
+        break;
+    case TranslatedProperty::Column:
+        if (auto* const parts = dynamic_cast<CaptionedParts*>(target))
+            parts->setColumnCaption(part, text);
+        break;
+    case TranslatedProperty::Band:
+        if (auto* const parts = dynamic_cast<CaptionedParts*>(target))
+            parts->setBandCaption(part.toInt(), text);
+        break;
+    case TranslatedProperty::Item:
+        if (auto* const combo = qobject_cast<QComboBox*>(target); combo && part.toInt() < combo->count())
+            combo->setItemText(part.toInt(), text);
         break;
     }
 }

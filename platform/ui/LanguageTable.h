@@ -6,7 +6,7 @@
 #include <QString>
 #include <QWidget>
 #include <map>
-#include <utility>
+#include <tuple>
 #include <vector>
 
 namespace korva::ui {
@@ -28,6 +28,9 @@ enum class TranslatedProperty {
     Text,        //!< caption: button, action, label, group box title, menu title, tab of a page
     Hint,        //!< tool tip
     WindowTitle, //!< caption of a window
+    Column,      //!< caption of a grid's columns that show one field
+    Band,        //!< caption of a grid's band
+    Item,        //!< text of a combo box's item (the item's data keeps its value)
 };
 
 //! A window's translation table: the texts of its components, found by objectName(), in the three
@@ -38,16 +41,19 @@ enum class TranslatedProperty {
 //! The window's design texts are the Portuguese ones, so while Portuguese is active an entry is not
 //! applied when it is added; in another language each entry is applied as soon as it is added. A
 //! window therefore builds its components first and fills its table after. Entries whose component
-//! does not exist are skipped.
+//! does not exist are skipped. Grid views (CaptionedParts) also take the captions of their columns,
+//! by field name, and of their bands, by position. The table may belong to an object that is not a
+//! widget (a report): it then holds named strings only.
 //! @code
 //! m_language.addText(QStringLiteral("B_Novo"), {"&Novo", "&Nuevo", "&New"});
-//! m_language.addString(QStringLiteral("IDS_0"), {"Listagem ", "Listado", "Report"});
-//! const QString prefix = m_language.string(QStringLiteral("IDS_0"));
+//! m_language.addColumn(QStringLiteral("cxGridRateioDBTV"), QStringLiteral("TOTAL"), {"Total", "Total",
+//! "Total"}); m_language.addString(QStringLiteral("IDS_0"), {"Listagem ", "Listado ", "Listing "}); const
+//! QString prefix = m_language.string(QStringLiteral("IDS_0"));
 //! @endcode
 class KORVA_UI_EXPORT LanguageTable {
 public:
-    explicit LanguageTable(QWidget* window);
-    LanguageTable(QWidget* window, LanguageDispatcher& dispatcher);
+    explicit LanguageTable(QObject* window);
+    LanguageTable(QObject* window, LanguageDispatcher& dispatcher);
     ~LanguageTable();
 
     LanguageTable(const LanguageTable&) = delete;
@@ -63,6 +69,12 @@ public:
     }
     //! The caption of the window itself.
     void addWindowTitle(const LanguageTexts& texts);
+    //! The caption of the columns of a grid view that show a field.
+    void addColumn(const QString& viewName, const QString& fieldName, const LanguageTexts& texts);
+    //! The caption of a grid view's band, counting from 0.
+    void addBand(const QString& viewName, int band, const LanguageTexts& texts);
+    //! The text of a combo box's item, counting from 0; a combo box with fewer items is left alone.
+    void addItem(const QString& comboName, int index, const LanguageTexts& texts);
     //! Adds or replaces a named string.
     void addString(const QString& id, const LanguageTexts& texts);
 
@@ -74,17 +86,22 @@ public:
     //! Gives every component of the window its text in the active language.
     void apply();
 
-    QWidget* window() const { return m_window; }
+    //! The window the table translates; nullptr when it belongs to an object that is not a widget.
+    QWidget* window() const { return qobject_cast<QWidget*>(m_window.data()); }
 
 private:
     friend class LanguageDispatcher;
     void detachDispatcher() { m_dispatcher = nullptr; }
-    void applyEntry(const QString& objectName, TranslatedProperty property, const QString& text) const;
+    //! Which text an entry translates: the component, the property and, for grid parts, the field
+    //! name or the band's position.
+    using EntryKey = std::tuple<QString, TranslatedProperty, QString>;
+    void addEntry(const EntryKey& key, const LanguageTexts& texts);
+    void applyEntry(const EntryKey& key, const QString& text) const;
     QObject* component(const QString& objectName) const;
 
-    QPointer<QWidget> m_window;
+    QPointer<QObject> m_window;
     LanguageDispatcher* m_dispatcher;
-    std::map<std::pair<QString, TranslatedProperty>, LanguageTexts> m_entries;
+    std::map<EntryKey, LanguageTexts> m_entries;
     std::map<QString, LanguageTexts> m_strings;
 };
 

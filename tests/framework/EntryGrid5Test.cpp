@@ -453,7 +453,7 @@ TEST_F(EntryGrid5Test, SpanishTextsAndListingTitle) {
     ui::LanguageDispatcher::instance().setActiveLanguage(ui::LanguageDispatcher::Spanish);
     EXPECT_EQ(list.B_Novo->text(), QStringLiteral("&Nuevo"));
     EXPECT_EQ(list.Sair1->text(), QStringLiteral("&Salir"));
-    EXPECT_EQ(list.TituloListagem(), QStringLiteral("ListadoEmpresas"));
+    EXPECT_EQ(list.TituloListagem(), QStringLiteral("Listado Empresas"));
     ui::LanguageDispatcher::instance().setActiveLanguage(ui::LanguageDispatcher::Portuguese);
     EXPECT_EQ(list.TituloListagem(), QStringLiteral("Listagem Empresas"));
 }
