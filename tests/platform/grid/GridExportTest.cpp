@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -197,6 +198,8 @@ TEST_F(GridExportTest, PlainTableToXlsxKeepsKindsFormatsAndViewOrder) {
     expectNoValue(sheet, "A6");
     EXPECT_EQ(sheet.lastRow(), 6);
     EXPECT_TRUE(sheet.mergedRanges().isEmpty());
+    // The workbook was written beside the target and took its place: nothing else is left.
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("vendas.xlsx")});
 }
 
 TEST_F(GridExportTest, BandedViewWritesItsBandsMergedAboveTheirShownColumns) {
