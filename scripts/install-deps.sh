@@ -6,6 +6,7 @@ packages=(
   cmake g++ ninja-build pkg-config
   qt6-base-dev libqt6sql6-sqlite libsqlite3-dev
   libgtest-dev
+  libxlsxwriter-dev unzip
   fonts-liberation2
 )
 

@@ -1,10 +1,13 @@
 #include "DBGrid.h"
 
 #include "DataSetTableModel.h"
+#include "GridExportCommand.h"
+#include "GridExportSource.h"
 #include "QueryRowLink.h"
 #include "platform/db/Field.h"
 #include "platform/ui/Guard.h"
 
+#include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <algorithm>
@@ -27,7 +30,8 @@ int DBGrid::defaultWidth(db::FieldKind kind) {
 
 DBGrid::DBGrid(QWidget* parent)
     : QTableView(parent)
-    , m_model(new DataSetTableModel(this)) {
+    , m_model(new DataSetTableModel(this))
+    , m_export(new GridExportCommand(*this, [this] { return exportSource(); })) {
     setModel(m_model);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -187,6 +191,16 @@ void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previ
     }
     if (const std::optional<int> back = followCurrentRow(this, m_query, current.row()))
         showCurrentRow(*back);
+}
+
+GridExportSource DBGrid::exportSource() {
+    // The plain grid has neither bands nor a footer.
+    return GridExportSource(m_query, ColumnSet(m_columns), GridExportCommand::shownColumns(*this), false);
+}
+
+void DBGrid::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();
+    ui::guarded(this, [this, event] { m_export->showContextMenu(event->globalPos()); });
 }
 
 } // namespace korva::grid

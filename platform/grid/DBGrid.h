@@ -14,6 +14,8 @@
 namespace korva::grid {
 
 class DataSetTableModel;
+class GridExportCommand;
+class GridExportSource;
 
 //! The plain data-aware grid: a read-only grid over the query a data source names, without bands,
 //! footer or style sheets. Its columns are either given (caption, field, width, alignment,
@@ -69,6 +71,11 @@ public:
 
     DataSetTableModel* dataModel() const { return m_model; }
 
+    //! The command that writes what the grid shows to a spreadsheet (context menu, Ctrl+E).
+    GridExportCommand* exportCommand() const { return m_export; }
+    //! What the grid shows, for the export: the shown columns in view order, bands and footer.
+    GridExportSource exportSource();
+
 signals:
     //! The title of a column was clicked.
     void titleClicked(int column);
@@ -76,6 +83,7 @@ signals:
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void followQuery(db::Query* query);
@@ -89,6 +97,7 @@ private:
     QMetaObject::Connection m_sourceConnection;
     std::vector<QMetaObject::Connection> m_queryConnections;
     DataSetTableModel* m_model;
+    GridExportCommand* m_export;
     std::vector<GridColumn> m_columns;
     bool m_defaultColumns = true;
     int m_selected = -1;

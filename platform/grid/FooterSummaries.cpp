@@ -1,5 +1,6 @@
 #include "FooterSummaries.h"
 
+#include "SummaryTotal.h"
 #include "platform/db/DisplayFormat.h"
 #include "platform/db/FormatSettings.h"
 #include "platform/db/Query.h"
@@ -49,19 +50,10 @@ void FooterSummaries::compute() {
             if (column.summaryKind() == SummaryKind::None)
                 continue;
             const int field = query->fieldIndex(column.fieldName());
-            long double sum = 0;
-            long long count = 0;
-            for (int row = 0; row < rows; ++row) {
-                const QVariant value = field < 0 ? QVariant(0) : query->valueAt(row, field);
-                if (!value.isValid())
-                    continue;
-                ++count;
-                if (column.summaryKind() == SummaryKind::Sum)
-                    sum += value.toDouble();
-            }
-            const double total = column.summaryKind() == SummaryKind::Sum ? static_cast<double>(sum)
-                                                                          : static_cast<double>(count);
-            texts[c] = format(column.summaryKind(), total, column.summaryFormat());
+            SummaryTotal total(column.summaryKind());
+            for (int row = 0; row < rows; ++row)
+                total.add(field < 0 ? QVariant(0) : query->valueAt(row, field));
+            texts[c] = format(column.summaryKind(), total.result(), column.summaryFormat());
         }
     }
     m_texts = std::move(texts);

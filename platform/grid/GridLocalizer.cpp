@@ -1,5 +1,7 @@
 #include "GridLocalizer.h"
 
+#include "platform/ui/LanguageDispatcher.h"
+
 #include <QFile>
 #include <QHash>
 #include <array>
@@ -8,17 +10,30 @@ namespace korva::grid {
 
 namespace {
 
+// The texts are UTF-8; an entry without Portuguese and Spanish texts shows its English one in
+// every language.
 struct Entry {
     GridText id;
     const char* identifier;
     const char* builtIn;
+    const char* portuguese = nullptr;
+    const char* spanish = nullptr;
 };
 
-constexpr std::array<Entry, 4> Entries{{
+constexpr std::array<Entry, 8> Entries{{
     {GridText::NoDataToDisplay, "NoDataToDisplay", "<No data to display>"},
     {GridText::FooterMenuNone, "FooterMenuNone", "None"},
     {GridText::FooterMenuSum, "FooterMenuSum", "Sum"},
     {GridText::FooterMenuCount, "FooterMenuCount", "Count"},
+    {GridText::ExportToSpreadsheet, "ExportToSpreadsheet", "Export to spreadsheet...",
+     "Exportar para planilha...", "Exportar a hoja de c\xc3\xa1lculo..."},
+    {GridText::ExportFilterXlsx, "ExportFilterXlsx", "Excel workbook (*.xlsx)",
+     "Pasta de trabalho do Excel (*.xlsx)", "Libro de Excel (*.xlsx)"},
+    {GridText::ExportFilterCsv, "ExportFilterCsv", "CSV separated by semicolons (*.csv)",
+     "CSV separado por ponto e v\xc3\xadrgula (*.csv)", "CSV separado por punto y coma (*.csv)"},
+    {GridText::ExportFailed, "ExportFailed", "The spreadsheet could not be written to %1.\n%2",
+     "N\xc3\xa3o foi poss\xc3\xadvel gravar a planilha em %1.\n%2",
+     "No se pudo grabar la hoja de c\xc3\xa1lculo en %1.\n%2"},
 }};
 
 const Entry& entryOf(GridText id) {
@@ -86,11 +101,20 @@ QString GridLocalizer::text(GridText id) {
         if (it != current().texts.cend())
             return it.value();
     }
-    return QLatin1String(e.builtIn);
+    return builtIn(id);
 }
 
 QString GridLocalizer::builtIn(GridText id) {
-    return QLatin1String(entryOf(id).builtIn);
+    return builtIn(id, ui::LanguageDispatcher::instance().activeLanguage());
+}
+
+QString GridLocalizer::builtIn(GridText id, int language) {
+    const Entry& e = entryOf(id);
+    if (language == ui::LanguageDispatcher::Portuguese && e.portuguese)
+        return QString::fromUtf8(e.portuguese);
+    if (language == ui::LanguageDispatcher::Spanish && e.spanish)
+        return QString::fromUtf8(e.spanish);
+    return QString::fromUtf8(e.builtIn);
 }
 
 QString GridLocalizer::identifier(GridText id) {

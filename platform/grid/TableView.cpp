@@ -1,6 +1,8 @@
 #include "TableView.h"
 
 #include "DataSetTableModel.h"
+#include "GridExportCommand.h"
+#include "GridExportSource.h"
 #include "GridFooter.h"
 #include "GridHeaderView.h"
 #include "GridLocalizer.h"
@@ -9,6 +11,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/Guard.h"
 
+#include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
@@ -21,6 +24,7 @@ namespace korva::grid {
 TableView::TableView(QWidget* parent)
     : QTableView(parent)
     , m_model(new DataSetTableModel(this))
+    , m_export(new GridExportCommand(*this, [this] { return exportSource(); }))
     , m_header(new GridHeaderView(this))
     , m_footer(new GridFooter(*this)) {
     setHorizontalHeader(m_header);
@@ -283,6 +287,15 @@ void TableView::mouseDoubleClickEvent(QMouseEvent* event) {
     QTableView::mouseDoubleClickEvent(event);
     event->accept();
     emit gridDoubleClicked();
+}
+
+GridExportSource TableView::exportSource() {
+    return GridExportSource(m_query, m_columns, GridExportCommand::shownColumns(*this), m_footerVisible);
+}
+
+void TableView::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();
+    ui::guarded(this, [this, event] { m_export->showContextMenu(event->globalPos()); });
 }
 
 void TableView::paintEvent(QPaintEvent* event) {

@@ -17,6 +17,8 @@
 namespace korva::grid {
 
 class DataSetTableModel;
+class GridExportCommand;
+class GridExportSource;
 class GridFooter;
 class GridHeaderView;
 
@@ -88,6 +90,11 @@ public:
     void setGridStyleSheet(const GridStyleSheet& sheet);
     const GridStyleSheet& gridStyleSheet() const { return m_sheet; }
 
+    //! The command that writes what the grid shows to a spreadsheet (context menu, Ctrl+E).
+    GridExportCommand* exportCommand() const { return m_export; }
+    //! What the grid shows, for the export: the shown columns in view order, bands and footer.
+    GridExportSource exportSource();
+
 signals:
     void columnHeaderClicked(int column, const QString& fieldName);
     void gridDoubleClicked();
@@ -100,6 +107,7 @@ protected:
 
     void updateGeometries() override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -116,6 +124,7 @@ private:
     QMetaObject::Connection m_sourceConnection;
     std::vector<QMetaObject::Connection> m_queryConnections;
     DataSetTableModel* m_model;
+    GridExportCommand* m_export;
     GridHeaderView* m_header;
     GridFooter* m_footer;
     ColumnSet m_columns;

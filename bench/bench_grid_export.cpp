@@ -1,0 +1,238 @@
+// Writes a 200,000-row grid to XLSX and to CSV through the grid's export, and measures each run's
+// time and peak memory. The figures that matter:
+//   - the export's peak memory against the dataset's own memory for the same rows (the grid
+//     opened and every row read, nothing written): the export streams rows from the dataset to
+//     the file, so it should cost the dataset and little more, not a second copy of the rows;
+//   - its time against a raw QSqlQuery loop writing the same file (libxlsxwriter directly, or
+//     plain text lines), which holds no rows at all.
+// Each run is a process of its own so that its peak memory is its own.
+//
+//   bench_grid_export [rows]          (default 200000)
+
+#include "platform/db/Connection.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/grid/GridExportCommand.h"
+#include "platform/grid/TableView.h"
+#include "server/StandInServer.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+#include <xlsxwriter.h>
+
+namespace {
+
+const QString Select = QStringLiteral("SELECT ID, DESCRICAO, VALOR, DATA FROM BENCH_ROWS ORDER BY ID");
+
+// A line of /proc/self/status in kilobytes ("VmRSS", "VmHWM").
+long statusKb(const char* key) {
+    QFile file(QStringLiteral("/proc/self/status"));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefix = QByteArray(key) + ':';
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').front().toLong();
+    }
+    return -1;
+}
+
+void build(const QString& dir, int rows) {
+    korva::server::createDatabase(dir, {korva::server::DataSet::Empty});
+    const auto connection = korva::server::openSession(dir);
+    QSqlQuery sql(connection->database());
+    const QString insert =
+        QStringLiteral("INSERT INTO BENCH_ROWS (ID, DESCRICAO, VALOR, DATA) "
+                       "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < %1) "
+                       "SELECT I, 'Linha ' || I, I * 1.25, DATE('2020-01-01', '+' || (I % 2000) || ' days') "
+                       "FROM N")
+            .arg(rows);
+    if (!sql.exec(QStringLiteral(
+            "CREATE TABLE BENCH_ROWS (ID NUMBER, DESCRICAO VARCHAR2(40), VALOR NUMBER, DATA DATE)")) ||
+        !sql.exec(insert)) {
+        std::fprintf(stderr, "cannot build the rows: %s\n", qPrintable(sql.lastError().text()));
+        std::exit(1);
+    }
+}
+
+struct Result {
+    qint64 ms = 0;
+    long peakGrowthKb = 0;
+    qint64 bytes = 0;
+};
+
+// The grid's export ("xlsx", "csv"), or the grid with every row read and nothing written ("dataset").
+Result measureGrid(const QString& dir, const QString& mode, const QString& file) {
+    const auto connection = korva::server::openSession(dir);
+    korva::db::Database database(QStringLiteral("Data_Base"));
+    database.attach(connection.get());
+    korva::grid::TableView view;
+    korva::grid::GridColumn valor(QStringLiteral("Valor"), QStringLiteral("VALOR"), 120);
+    valor.setSummary(korva::grid::SummaryKind::Sum, QStringLiteral("#,##0.00"));
+    view.setColumns({korva::grid::GridColumn(QStringLiteral("ID"), QStringLiteral("ID"), 80),
+                     korva::grid::GridColumn(QStringLiteral("Descrição"), QStringLiteral("DESCRICAO"), 200),
+                     valor, korva::grid::GridColumn(QStringLiteral("Data"), QStringLiteral("DATA"), 90)});
+    view.setFooterVisible(true);
+    view.resize(800, 600);
+    view.show();
+    QCoreApplication::processEvents();
+
+    korva::db::Query query;
+    const long baseline = statusKb("VmHWM");
+    QElapsedTimer timer;
+    timer.start();
+    query.setSql({Select});
+    query.open();
+    query.fieldByName(QStringLiteral("VALOR")).setDisplayFormat(QStringLiteral("#,##0.00"));
+    view.setQuery(&query);
+    if (mode == QLatin1String("dataset"))
+        query.fetchAll();
+    else
+        view.exportCommand()->exportTo(file);
+    QCoreApplication::processEvents();
+    Result result;
+    result.ms = timer.elapsed();
+    result.peakGrowthKb = statusKb("VmHWM") - baseline;
+    result.bytes = QFileInfo(file).size();
+    if (query.fetchedCount() == 0)
+        std::exit(1);
+    return result;
+}
+
+// The peer: a raw QSqlQuery loop writing the same cells, holding no rows.
+Result measurePeer(const QString& dir, const QString& mode, const QString& file) {
+    const auto connection = korva::server::openSession(dir);
+    const long baseline = statusKb("VmHWM");
+    QElapsedTimer timer;
+    timer.start();
+    QSqlQuery sql(connection->database());
+    sql.setForwardOnly(true);
+    if (!sql.exec(Select))
+        std::exit(1);
+    if (mode == QLatin1String("peer-xlsx")) {
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        lxw_workbook* workbook = workbook_new_opt(QFile::encodeName(file).constData(), &options);
+        lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
+        lxw_format* number = workbook_add_format(workbook);
+        format_set_num_format(number, "#,##0.00");
+        lxw_format* date = workbook_add_format(workbook);
+        format_set_num_format(date, "dd/mm/yyyy");
+        const QDate epoch(1899, 12, 30);
+        lxw_row_t row = 1;
+        for (const char* caption : {"ID", "Descrição", "Valor", "Data"})
+            worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(row++ - 1), caption, nullptr);
+        row = 1;
+        while (sql.next()) {
+            worksheet_write_number(sheet, row, 0, sql.value(0).toDouble(), nullptr);
+            worksheet_write_string(sheet, row, 1, sql.value(1).toString().toUtf8().constData(), nullptr);
+            worksheet_write_number(sheet, row, 2, sql.value(2).toDouble(), number);
+            const QDate day = QDate::fromString(sql.value(3).toString(), Qt::ISODate);
+            worksheet_write_number(sheet, row, 3, static_cast<double>(epoch.daysTo(day)), date);
+            ++row;
+        }
+        if (workbook_close(workbook) != LXW_NO_ERROR)
+            std::exit(1);
+    } else {
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly))
+            std::exit(1);
+        out.write("\xEF\xBB\xBFID;Descrição;Valor;Data\r\n");
+        while (sql.next()) {
+            const QString line =
+                sql.value(0).toString() + QLatin1Char(';') + sql.value(1).toString() + QLatin1Char(';') +
+                QString::number(sql.value(2).toDouble(), 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')) +
+                QLatin1Char(';') +
+                QDate::fromString(sql.value(3).toString(), Qt::ISODate)
+                    .toString(QStringLiteral("dd/MM/yyyy")) +
+                QStringLiteral("\r\n");
+            out.write(line.toUtf8());
+        }
+    }
+    Result result;
+    result.ms = timer.elapsed();
+    result.peakGrowthKb = statusKb("VmHWM") - baseline;
+    result.bytes = QFileInfo(file).size();
+    return result;
+}
+
+Result runChild(const QString& self, const QString& dir, const QString& mode, const QString& file) {
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(self, {QStringLiteral("--child"), mode, dir, file});
+    child.waitForFinished(-1);
+    const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
+    if (child.exitCode() != 0 || fields.size() != 3) {
+        std::fprintf(stderr, "the %s run failed\n", qPrintable(mode));
+        std::exit(1);
+    }
+    return {fields[0].toLongLong(), fields[1].toLong(), fields[2].toLongLong()};
+}
+
+void print(const char* label, const Result& r) {
+    std::printf("%-46s %10lld %14.1f %12.1f\n", label, static_cast<long long>(r.ms), r.peakGrowthKb / 1024.0,
+                static_cast<double>(r.bytes) / (1024.0 * 1024.0));
+}
+
+double ratio(double a, double b) {
+    return b > 0 ? a / b : 0.0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+
+    if (args.size() == 5 && args[1] == QLatin1String("--child")) {
+        const QString& mode = args[2];
+        const Result r = mode.startsWith(QLatin1String("peer-")) ? measurePeer(args[3], mode, args[4])
+                                                                 : measureGrid(args[3], mode, args[4]);
+        std::printf("%lld %ld %lld\n", static_cast<long long>(r.ms), r.peakGrowthKb,
+                    static_cast<long long>(r.bytes));
+        return 0;
+    }
+
+    const int rows = args.size() > 1 ? args[1].toInt() : 200000;
+    QTemporaryDir temp;
+    const QString dir = temp.path() + QStringLiteral("/db");
+    QElapsedTimer buildTimer;
+    buildTimer.start();
+    build(dir, rows);
+    std::printf("built %d rows in %lld ms\n", rows, static_cast<long long>(buildTimer.elapsed()));
+
+    const QString self = QCoreApplication::applicationFilePath();
+    const Result dataset =
+        runChild(self, dir, QStringLiteral("dataset"), temp.filePath(QStringLiteral("none")));
+    const Result xlsx =
+        runChild(self, dir, QStringLiteral("xlsx"), temp.filePath(QStringLiteral("grid.xlsx")));
+    const Result csv = runChild(self, dir, QStringLiteral("csv"), temp.filePath(QStringLiteral("grid.csv")));
+    const Result peerXlsx =
+        runChild(self, dir, QStringLiteral("peer-xlsx"), temp.filePath(QStringLiteral("peer.xlsx")));
+    const Result peerCsv =
+        runChild(self, dir, QStringLiteral("peer-csv"), temp.filePath(QStringLiteral("peer.csv")));
+
+    std::printf("%-46s %10s %14s %12s\n", "", "time (ms)", "peak RSS (MB)", "file (MB)");
+    print("grid opened, every row read (dataset)", dataset);
+    print("grid exported to XLSX", xlsx);
+    print("grid exported to CSV", csv);
+    print("raw QSqlQuery loop to libxlsxwriter", peerXlsx);
+    print("raw QSqlQuery loop to CSV lines", peerCsv);
+    std::printf("peak memory, export / dataset: XLSX %.2f, CSV %.2f\n",
+                ratio(static_cast<double>(xlsx.peakGrowthKb), static_cast<double>(dataset.peakGrowthKb)),
+                ratio(static_cast<double>(csv.peakGrowthKb), static_cast<double>(dataset.peakGrowthKb)));
+    std::printf("time, export / raw loop: XLSX %.2f, CSV %.2f\n",
+                ratio(static_cast<double>(xlsx.ms), static_cast<double>(peerXlsx.ms)),
+                ratio(static_cast<double>(csv.ms), static_cast<double>(peerCsv.ms)));
+    return 0;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "GridExport.h"
+#include "SpreadsheetWriter.h"
+
+#include <QSaveFile>
+#include <QString>
+
+namespace korva::db {
+class FormatSettings;
+}
+
+namespace korva::grid {
+
+//! Writes a grid as a CSV file a spreadsheet opens directly: UTF-8 with a byte order mark, fields
+//! separated by ';', lines ended by CR LF, a field quoted (quotes doubled) when it holds a ';', a
+//! quote or a line break (RFC 4180). Numbers carry the workstation's decimal separator and the
+//! display format's decimals without grouping; dates are written as the grid shows them. The
+//! file replaces the one at the path only when finish() succeeds.
+class KORVA_GRID_EXPORT CsvWriter : public SpreadsheetWriter {
+public:
+    static constexpr QChar Separator = QLatin1Char(';');
+
+    //! Opens the file for writing; throws ExportError when it cannot.
+    CsvWriter(const QString& path, const db::FormatSettings& settings);
+
+    void writeHeader(const std::vector<ExportColumn>& columns, const std::vector<ExportBand>& bands) override;
+    void writeRow(const std::vector<ExportCell>& cells) override;
+    void writeFooter(const std::vector<ExportCell>& cells) override;
+    void finish() override;
+
+    //! A field as the file holds it, quoted when needed.
+    static QString quoted(const QString& field);
+
+private:
+    QString text(const ExportCell& cell) const;
+    void writeLine(const QStringList& fields);
+
+    QSaveFile m_file;
+    const db::FormatSettings& m_settings;
+};
+
+} // namespace korva::grid

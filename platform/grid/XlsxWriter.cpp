@@ -1,0 +1,188 @@
+#include "XlsxWriter.h"
+
+#include "ExportError.h"
+#include "SpreadsheetFormat.h"
+#include "platform/db/FormatSettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+#include <xlsxwriter.h>
+
+namespace korva::grid {
+
+namespace {
+// Excel's longest text in a cell.
+constexpr qsizetype MaxCellText = 32767;
+// The width of a character of Excel's default font, in pixels.
+constexpr double PixelsPerCharacter = 7.0;
+} // namespace
+
+void XlsxWriter::WorkbookDeleter::operator()(lxw_workbook* workbook) const {
+    lxw_workbook_free(workbook);
+}
+
+XlsxWriter::XlsxWriter(const QString& path, const db::FormatSettings& settings)
+    : m_path(path)
+    , m_settings(settings) {
+    // libxlsxwriter writes the file only when the workbook closes; it writes to a file of our own
+    // beside the target, so that a failed export leaves the target as it was.
+    const QFileInfo target(path);
+    QTemporaryFile reserved(target.absoluteDir().filePath(target.fileName() + QStringLiteral(".XXXXXX")));
+    if (!reserved.open())
+        throw ExportError(reserved.errorString());
+    reserved.setAutoRemove(false);
+    m_temporaryPath = reserved.fileName();
+    reserved.close();
+
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    m_workbook.reset(workbook_new_opt(QFile::encodeName(m_temporaryPath).constData(), &options));
+    if (!m_workbook) {
+        QFile::remove(m_temporaryPath);
+        throw ExportError(QStringLiteral("the workbook could not be created"));
+    }
+    m_sheet = workbook_add_worksheet(m_workbook.get(), nullptr);
+    if (!m_sheet) {
+        QFile::remove(m_temporaryPath);
+        throw ExportError(QStringLiteral("the worksheet could not be created"));
+    }
+}
+
+XlsxWriter::~XlsxWriter() {
+    if (m_workbook) {
+        m_workbook.reset();
+        QFile::remove(m_temporaryPath);
+    }
+}
+
+void XlsxWriter::check(int error) const {
+    if (error != LXW_NO_ERROR)
+        throw ExportError(QString::fromUtf8(lxw_strerror(static_cast<lxw_error>(error))));
+}
+
+lxw_format* XlsxWriter::format(const QString& excelFormat, bool bold) {
+    const QString key = (bold ? QStringLiteral("b:") : QStringLiteral("n:")) + excelFormat;
+    if (const auto it = m_formats.constFind(key); it != m_formats.cend())
+        return it.value();
+    lxw_format* created = workbook_add_format(m_workbook.get());
+    if (!created)
+        throw ExportError(QStringLiteral("a cell format could not be created"));
+    if (!excelFormat.isEmpty())
+        format_set_num_format(created, excelFormat.toUtf8().constData());
+    if (bold)
+        format_set_bold(created);
+    m_formats.insert(key, created);
+    return created;
+}
+
+void XlsxWriter::writeHeader(const std::vector<ExportColumn>& columns, const std::vector<ExportBand>& bands) {
+    for (size_t c = 0; c < columns.size(); ++c) {
+        if (columns[c].width > 0) {
+            const auto column = static_cast<lxw_col_t>(c);
+            check(worksheet_set_column(m_sheet, column, column, columns[c].width / PixelsPerCharacter,
+                                       nullptr));
+        }
+    }
+    if (!bands.empty()) {
+        lxw_format* bandFormat = workbook_add_format(m_workbook.get());
+        if (!bandFormat)
+            throw ExportError(QStringLiteral("a cell format could not be created"));
+        format_set_bold(bandFormat);
+        format_set_align(bandFormat, LXW_ALIGN_CENTER);
+        for (const ExportBand& band : bands) {
+            const QByteArray caption = band.caption.left(MaxCellText).toUtf8();
+            const auto first = static_cast<lxw_col_t>(band.firstColumn);
+            const auto last = static_cast<lxw_col_t>(band.firstColumn + band.columnCount - 1);
+            if (last > first)
+                check(worksheet_merge_range(m_sheet, m_row, first, m_row, last, caption.constData(),
+                                            bandFormat));
+            else
+                check(worksheet_write_string(m_sheet, m_row, first, caption.constData(), bandFormat));
+        }
+        ++m_row;
+    }
+    lxw_format* captionFormat = format(QStringLiteral("@"), true);
+    for (size_t c = 0; c < columns.size(); ++c) {
+        check(worksheet_write_string(m_sheet, m_row, static_cast<lxw_col_t>(c),
+                                     columns[c].caption.left(MaxCellText).toUtf8().constData(),
+                                     captionFormat));
+    }
+    ++m_row;
+    worksheet_freeze_panes(m_sheet, m_row, 0);
+}
+
+void XlsxWriter::writeCells(const std::vector<ExportCell>& cells, bool bold) {
+    // The library drops an empty row past the sheet's last one without a word.
+    if (m_row >= LXW_ROW_MAX)
+        check(LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE);
+    for (size_t c = 0; c < cells.size(); ++c) {
+        const ExportCell& cell = cells[c];
+        const auto column = static_cast<lxw_col_t>(c);
+        switch (cell.kind) {
+        case CellKind::Empty:
+            if (bold)
+                check(worksheet_write_blank(m_sheet, m_row, column, format(QString(), true)));
+            break;
+        case CellKind::Number:
+            // Excel holds no infinities or NaN: such a value stays empty.
+            if (std::isfinite(cell.number))
+                check(
+                    worksheet_write_number(m_sheet, m_row, column, cell.number,
+                                           format(SpreadsheetFormat::excelNumberFormat(cell.format), bold)));
+            break;
+        case CellKind::DateTime: {
+            const std::optional<double> serial = SpreadsheetFormat::excelSerial(cell.dateTime);
+            if (!serial) {
+                // A date Excel cannot hold is written as the grid shows it.
+                const QString text = cell.format.isEmpty() ? m_settings.formatDateTime(cell.dateTime)
+                                                           : cell.dateTime.toString(cell.format);
+                check(worksheet_write_string(m_sheet, m_row, column, text.toUtf8().constData(),
+                                             bold ? format(QString(), true) : nullptr));
+                break;
+            }
+            const QString excel = cell.format.isEmpty() ? SpreadsheetFormat::defaultExcelDateFormat(
+                                                              cell.dateTime.time() != QTime(0, 0), m_settings)
+                                                        : SpreadsheetFormat::excelDateFormat(cell.format);
+            check(worksheet_write_number(m_sheet, m_row, column, *serial, format(excel, bold)));
+            break;
+        }
+        case CellKind::Text:
+            check(worksheet_write_string(m_sheet, m_row, column,
+                                         cell.text.left(MaxCellText).toUtf8().constData(),
+                                         bold ? format(QString(), true) : nullptr));
+            break;
+        }
+    }
+    ++m_row;
+}
+
+void XlsxWriter::writeRow(const std::vector<ExportCell>& cells) {
+    writeCells(cells, false);
+}
+
+void XlsxWriter::writeFooter(const std::vector<ExportCell>& cells) {
+    writeCells(cells, true);
+}
+
+void XlsxWriter::finish() {
+    // Closing writes the file and frees the workbook, whatever the outcome.
+    const lxw_error closed = workbook_close(m_workbook.release());
+    if (closed != LXW_NO_ERROR) {
+        QFile::remove(m_temporaryPath);
+        throw ExportError(QString::fromUtf8(lxw_strerror(closed)));
+    }
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(m_temporaryPath).toStdString(),
+                            QFile::encodeName(m_path).toStdString(), error);
+    if (error) {
+        QFile::remove(m_temporaryPath);
+        throw ExportError(QString::fromStdString(error.message()));
+    }
+}
+
+} // namespace korva::grid
