@@ -3,12 +3,12 @@
 #include "CriteriaGrid.h"
 #include "FilterApplier.h"
 #include "FilterComposer.h"
-#include "framework/WindowLook.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSql.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/WindowLook.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

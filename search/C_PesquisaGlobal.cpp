@@ -2,7 +2,6 @@
 
 #include "MenuKeys.h"
 #include "SortToggle.h"
-#include "framework/WindowLook.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/WaitCursor.h"
+#include "platform/ui/WindowLook.h"
 
 #include <QAction>
 #include <QHBoxLayout>

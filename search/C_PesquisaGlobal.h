@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/ToolBarStrip.h"
+#include "platform/ui/ToolBarStrip.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -4,7 +4,6 @@
 #include "MenuKeys.h"
 #include "ReportCellColours.h"
 #include "ReportColumns.h"
-#include "framework/WindowLook.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/WaitCursor.h"
+#include "platform/ui/WindowLook.h"
 
 #include <QAction>
 #include <QCheckBox>

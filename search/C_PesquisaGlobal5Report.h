@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PesquisaTypes.h"
-#include "framework/ToolBarStrip.h"
+#include "platform/ui/ToolBarStrip.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -1,13 +1,13 @@
 #include "WordSearchDialog.h"
 
 #include "MenuKeys.h"
-#include "framework/WindowLook.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "platform/grid/DBGrid.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/WaitCursor.h"
+#include "platform/ui/WindowLook.h"
 
 #include <QAction>
 #include <QComboBox>

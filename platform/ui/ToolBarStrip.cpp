@@ -6,7 +6,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace korva::framework {
+namespace korva::ui {
 
 namespace {
 
@@ -111,4 +111,4 @@ void setContextMenu(QWidget* window, QMenu* menu) {
                      [window, menu](const QPoint& position) { menu->popup(window->mapToGlobal(position)); });
 }
 
-} // namespace korva::framework
+} // namespace korva::ui
