@@ -5,6 +5,7 @@
 //
 //   bench_costing_run [postings (default 1000000)]
 
+#include "BenchSupport.h"
 #include "platform/db/Connection.h"
 #include "server/SqliteStatement.h"
 #include "server/StandInServer.h"
@@ -28,16 +29,7 @@ constexpr double kPeriodId = 900000;
 constexpr qint64 kHeadOffice = 1;
 
 double bestOf(const std::function<void()>& measured, const std::function<void()>& between = {}) {
-    double best = 1e300;
-    for (int i = 0; i < kRepetitions; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        measured();
-        best = std::min(best, static_cast<double>(timer.nsecsElapsed()) / 1e6);
-        if (between)
-            between();
-    }
-    return best;
+    return bench::bestOf(kRepetitions, measured, between);
 }
 
 // A period of the head office covering every posting of the ledger.

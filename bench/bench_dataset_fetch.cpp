@@ -3,6 +3,7 @@
 // Each side runs in its own process (this executable with --side), so that one's heap does not
 // colour the other's figures. Prints time and heap growth of both and the ratios.
 
+#include "BenchSupport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -10,7 +11,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -27,22 +27,6 @@ const QString Select = QStringLiteral("SELECT ID_LANCAMENTO, CODIGO_EMPRESA, DAT
 
 size_t heapInUse() {
     return mallinfo2().uordblks;
-}
-
-void fill(const QString& dir) {
-    korva::server::createDatabase(dir, {korva::server::DataSet::Empty});
-    const auto session = korva::server::openSession(dir);
-    QSqlQuery q(session->database());
-    const bool ok = q.exec(
-        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                       "INSERT INTO KORVA_FIS.LANCAMENTO_CONTABIL SELECT i, 1 + i % 5, "
-                       "printf('2024-%02d-%02d 00:00:00', 1 + i % 12, 1 + i % 28), 100 + i % 40, 1 + i % 30, "
-                       "round((i % 10000) * 1.37, 2), 'Lancamento ' || i FROM n")
-            .arg(Rows));
-    if (!ok) {
-        std::fprintf(stderr, "cannot fill the database\n");
-        std::exit(1);
-    }
 }
 
 // Returns {milliseconds, heap bytes held after reading}.
@@ -100,13 +84,10 @@ int main(int argc, char* argv[]) {
     QTemporaryDir temp;
     const QString dir = temp.path() + QStringLiteral("/db");
     std::printf("building %d rows...\n", Rows);
-    fill(dir);
+    korva::bench::fillLedger(dir, Rows);
     auto side = [&](const QString& which) {
-        QProcess child;
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--side"), which, dir});
-        child.waitForFinished(-1);
-        const QStringList parts = QString::fromLatin1(child.readAllStandardOutput()).split(QLatin1Char(' '));
-        return std::pair<double, double>(parts.value(0).toDouble(), parts.value(1).toDouble());
+        const QByteArrayList parts = korva::bench::childWords({QStringLiteral("--side"), which, dir}, 2);
+        return std::pair<double, double>(parts[0].toDouble(), parts[1].toDouble());
     };
     // Best of three for time; heap growth is the same each run.
     std::pair<double, double> peer{1e18, 0}, ours{1e18, 0};

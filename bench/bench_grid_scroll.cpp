@@ -5,6 +5,7 @@
 //
 //   bench_grid_scroll [rows]          (default 1000000)
 
+#include "BenchSupport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -14,11 +15,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
 #include <QScrollBar>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -29,34 +26,13 @@ namespace {
 
 const QString Select = QStringLiteral("SELECT ID, DESCRICAO, VALOR FROM BENCH_ROWS");
 
-// A line of /proc/self/status in kilobytes ("VmRSS", "VmHWM").
-long statusKb(const char* key) {
-    QFile file(QStringLiteral("/proc/self/status"));
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray prefix = QByteArray(key) + ':';
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').front().toLong();
-    }
-    return -1;
-}
-
 void build(const QString& dir, int rows) {
-    korva::server::createDatabase(dir, {korva::server::DataSet::Empty});
-    const auto connection = korva::server::openSession(dir);
-    QSqlQuery sql(connection->database());
-    const QString insert =
+    korva::bench::buildRowTable(
+        dir, QStringLiteral("CREATE TABLE BENCH_ROWS (ID NUMBER, DESCRICAO VARCHAR2(40), VALOR NUMBER)"),
         QStringLiteral("INSERT INTO BENCH_ROWS (ID, DESCRICAO, VALOR) "
                        "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < %1) "
                        "SELECT I, 'Linha ' || I, I * 1.25 FROM N")
-            .arg(rows);
-    if (!sql.exec(
-            QStringLiteral("CREATE TABLE BENCH_ROWS (ID NUMBER, DESCRICAO VARCHAR2(40), VALOR NUMBER)")) ||
-        !sql.exec(insert)) {
-        std::fprintf(stderr, "cannot build the rows: %s\n", qPrintable(sql.lastError().text()));
-        std::exit(1);
-    }
+            .arg(rows));
 }
 
 // Scrolls until the model has nothing more to fetch and the view shows the last row.
@@ -75,11 +51,7 @@ void scrollToEnd(QTableView& view, QAbstractItemModel& model) {
     QCoreApplication::processEvents();
 }
 
-struct Result {
-    qint64 ms = 0;
-    long rssGrowthKb = 0;
-    int rows = 0;
-};
+using Result = korva::bench::SideFigures;
 
 Result measure(const QString& dir, bool ours) {
     const auto connection = korva::server::openSession(dir);
@@ -105,7 +77,7 @@ Result measure(const QString& dir, bool ours) {
 
     korva::db::Query query;
     QSqlQueryModel peer;
-    const long baseline = statusKb("VmRSS");
+    const long baseline = korva::bench::statusKb("VmRSS");
     QElapsedTimer timer;
     timer.start();
     QAbstractItemModel* model = nullptr;
@@ -122,28 +94,11 @@ Result measure(const QString& dir, bool ours) {
     scrollToEnd(*view, *model);
     Result result;
     result.ms = timer.elapsed();
-    result.rssGrowthKb = statusKb("VmHWM") - baseline;
-    result.rows = model->rowCount();
+    result.rssGrowthKb = korva::bench::statusKb("VmHWM") - baseline;
+    result.count = model->rowCount();
     const int last = view->rowAt(view->viewport()->height() - 2);
-    if (last != result.rows - 1)
-        std::fprintf(stderr, "warning: the last visible row is %d of %d\n", last, result.rows);
-    return result;
-}
-
-Result runChild(const QString& self, const QString& dir, const char* side) {
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(self, {QStringLiteral("--child"), QString::fromLatin1(side), dir});
-    child.waitForFinished(-1);
-    Result result;
-    const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
-    if (child.exitCode() != 0 || fields.size() != 3) {
-        std::fprintf(stderr, "the %s run failed\n", side);
-        std::exit(1);
-    }
-    result.ms = fields[0].toLongLong();
-    result.rssGrowthKb = fields[1].toLong();
-    result.rows = fields[2].toInt();
+    if (last != result.count - 1)
+        std::fprintf(stderr, "warning: the last visible row is %d of %d\n", last, result.count);
     return result;
 }
 
@@ -157,7 +112,7 @@ int main(int argc, char** argv) {
 
     if (args.size() == 4 && args[1] == QLatin1String("--child")) {
         const Result r = measure(args[3], args[2] == QLatin1String("korva"));
-        std::printf("%lld %ld %d\n", static_cast<long long>(r.ms), r.rssGrowthKb, r.rows);
+        korva::bench::reportSide(r);
         return 0;
     }
 
@@ -169,18 +124,16 @@ int main(int argc, char** argv) {
     build(dir, rows);
     std::printf("built %d rows in %lld ms\n", rows, static_cast<long long>(buildTimer.elapsed()));
 
-    const QString self = QCoreApplication::applicationFilePath();
-    const Result ours = runChild(self, dir, "korva");
-    const Result peer = runChild(self, dir, "qsql");
+    const Result ours = korva::bench::runSide(dir, "korva");
+    const Result peer = korva::bench::runSide(dir, "qsql");
     std::printf("%-44s %10s %14s %10s\n", "scroll to the last row", "time (ms)", "peak RSS (MB)", "rows");
     std::printf("%-44s %10lld %14.1f %10d\n", "korva::grid::TableView over db::Query",
-                static_cast<long long>(ours.ms), ours.rssGrowthKb / 1024.0, ours.rows);
+                static_cast<long long>(ours.ms), ours.rssGrowthKb / 1024.0, ours.count);
     std::printf("%-44s %10lld %14.1f %10d\n", "QTableView over QSqlQueryModel",
-                static_cast<long long>(peer.ms), peer.rssGrowthKb / 1024.0, peer.rows);
-    std::printf("ratio (ours / peer): time %.2f, memory %.2f\n",
-                peer.ms > 0 ? static_cast<double>(ours.ms) / static_cast<double>(peer.ms) : 0.0,
-                peer.rssGrowthKb > 0
-                    ? static_cast<double>(ours.rssGrowthKb) / static_cast<double>(peer.rssGrowthKb)
-                    : 0.0);
+                static_cast<long long>(peer.ms), peer.rssGrowthKb / 1024.0, peer.count);
+    std::printf(
+        "ratio (ours / peer): time %.2f, memory %.2f\n",
+        korva::bench::ratio(static_cast<double>(ours.ms), static_cast<double>(peer.ms)),
+        korva::bench::ratio(static_cast<double>(ours.rssGrowthKb), static_cast<double>(peer.rssGrowthKb)));
     return 0;
 }

@@ -5,6 +5,7 @@
 //
 //   bench_listing_pdf [rows]          (default 10000)
 
+#include "BenchSupport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
@@ -17,13 +18,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QProcess>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
@@ -32,34 +29,16 @@ namespace {
 
 const QString Select = QStringLiteral("SELECT ID, DESCRICAO, VALOR, DATA FROM BENCH_ROWS ORDER BY ID");
 
-long statusKb(const char* key) {
-    QFile file(QStringLiteral("/proc/self/status"));
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray prefix = QByteArray(key) + ':';
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').front().toLong();
-    }
-    return -1;
-}
-
 void build(const QString& dir, int rows) {
-    korva::server::createDatabase(dir, {korva::server::DataSet::Empty});
-    const auto connection = korva::server::openSession(dir);
-    QSqlQuery sql(connection->database());
-    const QString insert =
+    korva::bench::buildRowTable(
+        dir,
+        QStringLiteral(
+            "CREATE TABLE BENCH_ROWS (ID NUMBER, DESCRICAO VARCHAR2(40), VALOR NUMBER, DATA DATE)"),
         QStringLiteral("INSERT INTO BENCH_ROWS (ID, DESCRICAO, VALOR, DATA) "
                        "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < %1) "
                        "SELECT I, 'Linha de listagem ' || I, I * 1.25, DATE('2024-01-01', '+' || (I % 365) "
                        "|| ' days') FROM N")
-            .arg(rows);
-    if (!sql.exec(QStringLiteral(
-            "CREATE TABLE BENCH_ROWS (ID NUMBER, DESCRICAO VARCHAR2(40), VALOR NUMBER, DATA DATE)")) ||
-        !sql.exec(insert)) {
-        std::fprintf(stderr, "cannot build the rows: %s\n", qPrintable(sql.lastError().text()));
-        std::exit(1);
-    }
+            .arg(rows));
 }
 
 struct Column {
@@ -127,11 +106,7 @@ void paintByHand(korva::db::Query& query, const QString& file, const QString& ti
     } while (row < rows);
 }
 
-struct Result {
-    qint64 ms = 0;
-    long rssGrowthKb = 0;
-    int pages = 0;
-};
+using Result = korva::bench::SideFigures;
 
 Result measure(const QString& dir, bool ours) {
     const auto connection = korva::server::openSession(dir);
@@ -151,7 +126,7 @@ Result measure(const QString& dir, bool ours) {
     const QString file = out.filePath(QStringLiteral("listagem.pdf"));
     const QString title = QStringLiteral("Listagem Bench");
 
-    const long baseline = statusKb("VmRSS");
+    const long baseline = korva::bench::statusKb("VmRSS");
     QElapsedTimer timer;
     timer.start();
     Result result;
@@ -165,29 +140,16 @@ Result measure(const QString& dir, bool ours) {
         korva::report::PageRenderer::writePdf(model, file);
         std::fprintf(stderr, "layout %lld ms, PDF %lld ms\n", static_cast<long long>(laidOut),
                      static_cast<long long>(timer.elapsed() - laidOut));
-        result.pages = model.pageCount();
+        result.count = model.pageCount();
     } else {
         paintByHand(query, file, title);
-        result.pages = -1;
+        result.count = -1;
     }
     result.ms = timer.elapsed();
-    result.rssGrowthKb = statusKb("VmHWM") - baseline;
+    result.rssGrowthKb = korva::bench::statusKb("VmHWM") - baseline;
     if (QFileInfo(file).size() == 0)
         std::exit(2);
     return result;
-}
-
-Result runChild(const QString& self, const QString& dir, const char* side) {
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(self, {QStringLiteral("--child"), QString::fromLatin1(side), dir});
-    child.waitForFinished(-1);
-    const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
-    if (child.exitCode() != 0 || fields.size() != 3) {
-        std::fprintf(stderr, "the %s run failed\n", side);
-        std::exit(1);
-    }
-    return {fields[0].toLongLong(), fields[1].toLong(), fields[2].toInt()};
 }
 
 } // namespace
@@ -199,26 +161,24 @@ int main(int argc, char** argv) {
     const QStringList args = QCoreApplication::arguments();
     if (args.size() == 4 && args[1] == QLatin1String("--child")) {
         const Result r = measure(args[3], args[2] == QLatin1String("korva"));
-        std::printf("%lld %ld %d\n", static_cast<long long>(r.ms), r.rssGrowthKb, r.pages);
+        korva::bench::reportSide(r);
         return 0;
     }
     const int rows = args.size() > 1 ? args[1].toInt() : 10000;
     QTemporaryDir temp;
     const QString dir = temp.path() + QStringLiteral("/db");
     build(dir, rows);
-    const QString self = QCoreApplication::applicationFilePath();
-    const Result ours = runChild(self, dir, "korva");
-    const Result peer = runChild(self, dir, "qpainter");
-    std::printf("listing of %d rows to PDF (%d pages)\n", rows, ours.pages);
+    const Result ours = korva::bench::runSide(dir, "korva");
+    const Result peer = korva::bench::runSide(dir, "qpainter");
+    std::printf("listing of %d rows to PDF (%d pages)\n", rows, ours.count);
     std::printf("%-48s %10s %14s\n", "", "time (ms)", "peak RSS (MB)");
     std::printf("%-48s %10lld %14.1f\n", "TF_Listagem5: page model + PDF renderer",
                 static_cast<long long>(ours.ms), ours.rssGrowthKb / 1024.0);
     std::printf("%-48s %10lld %14.1f\n", "plain QPainter loop on QPdfWriter", static_cast<long long>(peer.ms),
                 peer.rssGrowthKb / 1024.0);
-    std::printf("ratio (ours / peer): time %.2f, memory %.2f\n",
-                peer.ms > 0 ? static_cast<double>(ours.ms) / static_cast<double>(peer.ms) : 0.0,
-                peer.rssGrowthKb > 0
-                    ? static_cast<double>(ours.rssGrowthKb) / static_cast<double>(peer.rssGrowthKb)
-                    : 0.0);
+    std::printf(
+        "ratio (ours / peer): time %.2f, memory %.2f\n",
+        korva::bench::ratio(static_cast<double>(ours.ms), static_cast<double>(peer.ms)),
+        korva::bench::ratio(static_cast<double>(ours.rssGrowthKb), static_cast<double>(peer.rssGrowthKb)));
     return 0;
 }

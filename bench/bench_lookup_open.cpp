@@ -3,6 +3,7 @@
 // (the same condition bound as a parameter) and fetches its first batch. Best of three; prints both
 // times and the ratio.
 
+#include "BenchSupport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
@@ -27,22 +28,6 @@ const QString Select = QStringLiteral("SELECT ID_LANCAMENTO, CODIGO_EMPRESA, DAT
                                       "CODIGO_OBJETO_CUSTO, VALOR, HISTORICO "
                                       "FROM KORVA_FIS.LANCAMENTO_CONTABIL ORDER BY ID_LANCAMENTO");
 const QString Word = QStringLiteral("lancamento 99");
-
-void fill(const QString& dir) {
-    korva::server::createDatabase(dir, {korva::server::DataSet::Empty});
-    const auto session = korva::server::openSession(dir);
-    QSqlQuery q(session->database());
-    const bool ok = q.exec(
-        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                       "INSERT INTO KORVA_FIS.LANCAMENTO_CONTABIL SELECT i, 1 + i % 5, "
-                       "printf('2024-%02d-%02d 00:00:00', 1 + i % 12, 1 + i % 28), 100 + i % 40, 1 + i % 30, "
-                       "round((i % 10000) * 1.37, 2), 'Lancamento ' || i FROM n")
-            .arg(Rows));
-    if (!ok) {
-        std::fprintf(stderr, "cannot fill the database\n");
-        std::exit(1);
-    }
-}
 
 double peer(korva::db::Connection& session, const QString& sql, const QVariantList& binds) {
     QElapsedTimer timer;
@@ -70,7 +55,7 @@ int main(int argc, char* argv[]) {
     QTemporaryDir temp;
     const QString dir = temp.path() + QStringLiteral("/db");
     std::printf("building %d rows...\n", Rows);
-    fill(dir);
+    korva::bench::fillLedger(dir, Rows);
     const auto session = korva::server::openSession(dir);
     korva::db::Database dataBase(QStringLiteral("Data_Base"));
     dataBase.attach(session.get());

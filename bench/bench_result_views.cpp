@@ -15,6 +15,7 @@
 //   bench_result_views [movements (default 1000000)]
 
 #include "costing/ApuracaoResultViews.h"
+#include "BenchSupport.h"
 #include "costing/ResultViewStatements.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
@@ -49,14 +50,7 @@ constexpr int kLevels = 6;
 constexpr int kLines = 200;
 
 double bestOf(const std::function<void()>& measured) {
-    double best = 1e300;
-    for (int i = 0; i < kRepetitions; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        measured();
-        best = std::min(best, static_cast<double>(timer.nsecsElapsed()) / 1e6);
-    }
-    return best;
+    return bench::bestOf(kRepetitions, measured);
 }
 
 void run(sqlite3* db, const char* sql) {

@@ -1,5 +1,7 @@
 #include "ResultViewStatements.h"
 
+#include <string>
+
 namespace korva::costing {
 
 using db::FieldKind;
@@ -10,6 +12,21 @@ namespace {
 //! The lines of a statement written as one block of text.
 QStringList lines(const char* text) {
     return QString::fromUtf8(text).split(QLatin1Char('\n'));
+}
+
+QStringList lines(const std::string& text) {
+    return lines(text.c_str());
+}
+
+//! The stand-in's branch filter on a company column, written after head (the line's indentation,
+//! "AND" and the column), its upper bound on a line of its own: every company for branch 0, else
+//! the one. A range rather than Oracle's DECODE, so that SQLite's planner still reads one branch's
+//! rows through the index on period and company.
+std::string branchRange(const char* head, int boundIndent) {
+    return std::string(head) +
+           " BETWEEN (CASE WHEN :CODIGO_EMPRESA = 0 THEN -9E18 ELSE :CODIGO_EMPRESA END)\n" +
+           std::string(static_cast<size_t>(boundIndent), ' ') +
+           "AND (CASE WHEN :CODIGO_EMPRESA = 0 THEN 9E18 ELSE :CODIGO_EMPRESA END)";
 }
 
 QHash<QString, FieldKind> numbers(std::initializer_list<const char*> names,
@@ -115,8 +132,8 @@ const Statement CostByCostObject{lines(R"(SELECT O.CLASSIFICACAO,
     LEFT JOIN KORVA_CST.GRUPO_RATEIO G ON G.ID_GRUPO_RATEIO = M.ID_GRUPO_RATEIO
    WHERE M.ORIGEM IN ('D', 'I')
      AND M.ID_APURACAO_CUSTO = :ID_APURACAO_CUSTO
-     AND M.CODIGO_EMPRESA BETWEEN (CASE WHEN :CODIGO_EMPRESA = 0 THEN -9E18 ELSE :CODIGO_EMPRESA END)
-                              AND (CASE WHEN :CODIGO_EMPRESA = 0 THEN 9E18 ELSE :CODIGO_EMPRESA END)
+)" + branchRange("     AND M.CODIGO_EMPRESA", 30) +
+                                       R"(
    GROUP BY M.CODIGO_OBJETO_CUSTO, G.DESCRICAO),
 ARVORE(CODIGO_OBJETO_CUSTO) AS (
   SELECT CODIGO_OBJETO_CUSTO FROM A
@@ -165,8 +182,8 @@ const Statement ApportionmentGroups{
           FROM KORVA_CST.APURACAO_MOVIMENTO M
           JOIN KORVA_CST.GRUPO_RATEIO R ON R.ID_GRUPO_RATEIO = M.ID_GRUPO_RATEIO
          WHERE M.ID_APURACAO_CUSTO = :ID_APURACAO_CUSTO
-           AND M.CODIGO_EMPRESA BETWEEN (CASE WHEN :CODIGO_EMPRESA = 0 THEN -9E18 ELSE :CODIGO_EMPRESA END)
-                                        AND (CASE WHEN :CODIGO_EMPRESA = 0 THEN 9E18 ELSE :CODIGO_EMPRESA END)
+)" + branchRange("           AND M.CODIGO_EMPRESA", 40) +
+          R"(
          GROUP BY R.ORDEM_CALCULO, R.ID_GRUPO_RATEIO, R.DESCRICAO, R.PERCENTUAL_DISTRIBUIR) X
  ORDER BY X.ORDEM_CALCULO)"),
     numbers({"CUSTOS_DIRETOS", "CUSTOS_INDIRETOS", "CUSTOS_RATEADOS", "TRANSFEREIDOS", "TOTAL"})};
@@ -204,8 +221,8 @@ const Statement DepartmentalCost{
     JOIN KORVA_GER.OBJETO_CUSTO OC ON OC.CODIGO_OBJETO_CUSTO = M.CODIGO_OBJETO_CUSTO
    WHERE M.ID_GRUPO_RATEIO IS NULL
      AND M.ID_APURACAO_CUSTO = :ID_APURACAO_CUSTO
-     AND M.CODIGO_EMPRESA BETWEEN (CASE WHEN :CODIGO_EMPRESA = 0 THEN -9E18 ELSE :CODIGO_EMPRESA END)
-                                  AND (CASE WHEN :CODIGO_EMPRESA = 0 THEN 9E18 ELSE :CODIGO_EMPRESA END)
+)" + branchRange("     AND M.CODIGO_EMPRESA", 34) +
+          R"(
    GROUP BY M.CODIGO_OBJETO_CUSTO),
 ARVORE(CODIGO_OBJETO_CUSTO) AS (
   SELECT CODIGO_OBJETO_CUSTO FROM A
@@ -306,8 +323,8 @@ const Statement ProductionLines{
                       GROUP BY B.ID_UNIDADE, BL.ID_LINHA) PL
                  ON PL.ID_UNIDADE = L.CODIGO_EMPRESA AND PL.ID_LINHA = L.ID_LINHA_PRODUCAO
          WHERE A.ID_APURACAO_CUSTO = :ID_APURACAO_CUSTO
-           AND L.CODIGO_EMPRESA BETWEEN (CASE WHEN :CODIGO_EMPRESA = 0 THEN -9E18 ELSE :CODIGO_EMPRESA END)
-                                        AND (CASE WHEN :CODIGO_EMPRESA = 0 THEN 9E18 ELSE :CODIGO_EMPRESA END)) X)"),
+)" + branchRange("           AND L.CODIGO_EMPRESA", 40) +
+          R"() X)"),
     numbers({"QTDE_PRODUZIDA", "DIAS_PRODUCAO", "CUSTO_DIRETO", "CUSTO_INDIRETO", "DIAS_PRODUCAO_PREVISTO",
              "CUSTO_DIRETO_PREVISTO", "CUSTO_INDIRETO_PREVISTO", "DIF_CUSTO_DIRETO", "DIF_CUSTO_INDIRETO"})};
 
@@ -333,7 +350,7 @@ const char* const DrillDownSelectOracle =
    AND M.ID_APURACAO_CUSTO = :ID_APURACAO_CUSTO
    AND M.CODIGO_EMPRESA = DECODE(:CODIGO_EMPRESA, 0, M.CODIGO_EMPRESA, :CODIGO_EMPRESA))";
 
-const char* const DrillDownSelectStandIn =
+const std::string DrillDownSelectStandIn =
     R"(SELECT M.ID_APURACAO_MOVIMENTO ID_APURACAO_MOVIMENTO, O.CODIGO_OBJETO_CUSTO CODIGO_OBJETO_CUSTO,
        O.DESCRICAO DESCRICAO_OBJETO_CUSTO, C.CONTA CONTA, C.DESCRICAO DESCRICAO_CONTA_CONTABIL,
        CASE WHEN M.ORIGEM = 'D' THEN M.VALOR ELSE 0 END CUSTOS_DIRETOS,
@@ -346,8 +363,8 @@ const char* const DrillDownSelectStandIn =
   JOIN KORVA_FIS.CONTA_CONTABIL C ON C.CODIGO_CONTA_CONTABIL = M.CODIGO_CONTA_CONTABIL
   LEFT JOIN KORVA_GER.OBJETO_CUSTO OO ON OO.CODIGO_OBJETO_CUSTO = M.CODIGO_OBJETO_ORIGEM
  WHERE M.ID_APURACAO_CUSTO = :ID_APURACAO_CUSTO
-   AND M.CODIGO_EMPRESA BETWEEN (CASE WHEN :CODIGO_EMPRESA = 0 THEN -9E18 ELSE :CODIGO_EMPRESA END)
-                                AND (CASE WHEN :CODIGO_EMPRESA = 0 THEN 9E18 ELSE :CODIGO_EMPRESA END))";
+)" + branchRange("   AND M.CODIGO_EMPRESA", 32) +
+    R"()";
 
 //! The group's movements, then the cost object's movements outside every group, in one list.
 QStringList drillDown(const char* select) {
@@ -362,7 +379,7 @@ QStringList drillDown(const char* select) {
 
 } // namespace
 
-const Statement MovementDrillDown{drillDown(DrillDownSelectOracle), drillDown(DrillDownSelectStandIn),
+const Statement MovementDrillDown{drillDown(DrillDownSelectOracle), drillDown(DrillDownSelectStandIn.c_str()),
                                   numbers({"CUSTOS_DIRETOS", "CUSTOS_INDIRETOS", "CUSTOS_RATEADOS",
                                            "TRANSFERIDOS", "CODIGO_OBJ_CUSTO_ORIGEM"},
                                           {"DESC_OBJ_CUSTO_ORIGEM"})};

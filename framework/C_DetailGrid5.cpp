@@ -2,16 +2,16 @@
 
 #include "EnterNavigation.h"
 #include "KeyPreview.h"
-#include "TitleSort.h"
 #include "UserRights.h"
-#include "WindowLook.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "platform/db/TransactionScope.h"
 #include "platform/grid/TableView.h"
+#include "platform/grid/TitleSort.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/WindowLook.h"
 
 #include <QAction>
 #include <QCloseEvent>

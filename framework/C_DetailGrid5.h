@@ -4,9 +4,9 @@
 #include "CloseFlow.h"
 #include "ExitHandlers.h"
 #include "ReadOnlyLock.h"
-#include "ToolBarStrip.h"
 #include "UserRights.h"
 #include "platform/ui/LanguageTable.h"
+#include "platform/ui/ToolBarStrip.h"
 
 #include <QChar>
 #include <QDialog>

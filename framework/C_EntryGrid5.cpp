@@ -2,8 +2,8 @@
 
 #include "ButtonRules.h"
 #include "EnterNavigation.h"
-#include "TitleSort.h"
-#include "WindowLook.h"
+#include "FilterDialog.h"
+#include "FilterStatements.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
@@ -12,12 +12,12 @@
 #include "platform/grid/DBGrid.h"
 #include "platform/grid/GridColumn.h"
 #include "platform/grid/TableView.h"
+#include "platform/grid/TitleSort.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/WindowLook.h"
 #include "printing/U_Listagem5.h"
-#include "search/C_FiltroGlobal2.h"
-#include "search/FilterStatements.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -68,7 +68,7 @@ db::Query* criteriaRowSet(QObject* owner) {
     auto* query = named(new db::Query(owner), QStringLiteral("Q_Criterio_Filtro2"));
     query->setDatabaseName(QStringLiteral("Data_base"));
     query->setCachedUpdates(true);
-    query->setStatement(search::FilterCriteria);
+    query->setStatement(framework::FilterCriteria);
     return query;
 }
 
@@ -350,20 +350,23 @@ void TF_EntryGrid5::B_LocalizaClick(QObject*) {
 }
 
 void TF_EntryGrid5::B_FiltroClick(QObject*) {
+    // The filter builder sits above the framework and is registered when the module loads. Without
+    // it the user is told so, and the list and its kept criteria stay as they are.
+    const std::unique_ptr<framework::FilterDialog> dialog = framework::FilterDialog::create(*this);
+    if (!dialog) {
+        ui::MessageService::instance().information(
+            framework::FilterDialog::unavailableNotice().text(siLang_F_EntryGrid5.activeLanguage()));
+        return;
+    }
     // The dialog starts from the last confirmed criteria and hands them back only when it applied
     // a new filter; it is released after its pending messages, also when the filter fails.
-    auto* const dialog = new TF_FiltroGlobal2(this);
-    F_FiltroGlobal2 = dialog;
-    const auto release = qScopeGuard([this, dialog] {
-        F_FiltroGlobal2 = nullptr;
-        dialog->deleteLater();
-    });
+    F_FiltroGlobal2 = &dialog->window();
+    const auto release = qScopeGuard([this] { F_FiltroGlobal2 = nullptr; });
     if (!Q_Criterio_Filtro2->isActive())
         Q_Criterio_Filtro2->open();
-    CopiaRegistros(*Q_Criterio_Filtro2, *dialog->Q_Criterio);
-    dialog->Filtro(*MainTable);
-    if (dialog->OK)
-        CopiaRegistros(*dialog->Q_Criterio, *Q_Criterio_Filtro2);
+    CopiaRegistros(*Q_Criterio_Filtro2, dialog->criteria());
+    if (dialog->filter(*MainTable))
+        CopiaRegistros(dialog->criteria(), *Q_Criterio_Filtro2);
 }
 
 void TF_EntryGrid5::B_PrintClick(QObject*) {

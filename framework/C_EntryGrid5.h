@@ -2,9 +2,9 @@
 
 #include "CloseAction.h"
 #include "CloseFlow.h"
-#include "ToolBarStrip.h"
 #include "UserRights.h"
 #include "platform/ui/LanguageTable.h"
+#include "platform/ui/ToolBarStrip.h"
 
 #include <QChar>
 #include <QDialog>
@@ -28,8 +28,6 @@ class TableView;
 } // namespace korva::grid
 
 namespace korva {
-
-class TF_FiltroGlobal2;
 
 //! The base of the windows that browse the rows of one query and let the user create, change,
 //! delete, filter, sort and print them. It owns the tool bar and its context menu with their
@@ -169,7 +167,7 @@ private:
 
     framework::UserRights m_rights = framework::UserRights::noneGranted();
     //! The filter dialog while it is open.
-    QPointer<TF_FiltroGlobal2> F_FiltroGlobal2;
+    QPointer<QDialog> F_FiltroGlobal2;
     bool m_created = false;
     framework::CloseFlow m_closeFlow{*this, [this](CloseAction& action) { FormClose(this, action); }};
 };

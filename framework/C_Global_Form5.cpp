@@ -1,6 +1,6 @@
 #include "C_Global_Form5.h"
 
-#include "WindowLook.h"
+#include "platform/ui/WindowLook.h"
 
 #include <QVBoxLayout>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ToolBarStrip.h"
+#include "platform/ui/ToolBarStrip.h"
 
 #include <QDialog>
 

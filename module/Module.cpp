@@ -12,6 +12,7 @@
 #include "search/C_PesquisaGlobal2.h"
 #include "search/C_PesquisaGlobal5.h"
 #include "search/C_PesquisaGlobal5Report.h"
+#include "search/FilterDialogRegistration.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -64,6 +65,7 @@ Module::Module()
     F_PesquisaGlobal2 = m_application->create<TF_PesquisaGlobal2>();
     F_PesquisaGlobal5 = m_application->create<TF_PesquisaGlobal5>();
     F_PesquisaGlobal5Report = m_application->create<TF_PesquisaGlobal5Report>();
+    search::registerFilterDialog();
     F_Erro = m_application->create<TF_Erro>();
     DataModule_Library = new TDataModule_Library(m_application.get());
     loadGridTranslation();
@@ -89,6 +91,7 @@ void Module::LibExit() {
     release(F_PesquisaGlobal2);
     release(F_PesquisaGlobal5);
     release(F_PesquisaGlobal5Report);
+    search::unregisterFilterDialog();
     if (TF_Erro* dialog = F_Erro) {
         F_Erro = nullptr;
         m_application->setExceptionHandler({});

@@ -11,7 +11,7 @@
 #include "platform/db/Statement.h"
 #include "search/FilterApplier.h"
 #include "search/FilterComposer.h"
-#include "search/FilterStatements.h"
+#include "framework/FilterStatements.h"
 #include "search/LookupStatement.h"
 #include "search/SortToggle.h"
 
@@ -85,7 +85,7 @@ void addHeld(Builder& catalogue) {
     catalogue.add(QStringLiteral("ClearInconsistencies"), errors::ClearInconsistencies);
     catalogue.add(QStringLiteral("Inconsistencies"), errors::Inconsistencies);
 
-    catalogue.add(QStringLiteral("FilterCriteria"), search::FilterCriteria);
+    catalogue.add(QStringLiteral("FilterCriteria"), framework::FilterCriteria);
 }
 
 // A title click on a column of the period list, as the record list makes it: the direction follows

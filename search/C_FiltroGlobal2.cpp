@@ -3,14 +3,14 @@
 #include "CriteriaGrid.h"
 #include "FilterApplier.h"
 #include "FilterComposer.h"
-#include "FilterStatements.h"
+#include "framework/FilterStatements.h"
 #include "SearchTexts.h"
-#include "framework/WindowLook.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSql.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/WindowLook.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,7 +31,7 @@ db::Query* criteriaQuery(QObject* owner) {
     auto* query = named(new db::Query(owner), QStringLiteral("Q_Criterio"));
     query->setDatabaseName(QStringLiteral("Data_Base"));
     query->setCachedUpdates(true);
-    query->setStatement(search::FilterCriteria);
+    query->setStatement(framework::FilterCriteria);
     return query;
 }
 

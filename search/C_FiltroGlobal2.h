@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/ToolBarStrip.h"
 #include "platform/ui/LanguageTable.h"
+#include "platform/ui/ToolBarStrip.h"
 
 #include <QDialog>
 #include <QStringList>

@@ -3,7 +3,6 @@
 #include "MenuKeys.h"
 #include "SearchTexts.h"
 #include "SortToggle.h"
-#include "framework/WindowLook.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/WaitCursor.h"
+#include "platform/ui/WindowLook.h"
 
 #include <QAction>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "PesquisaTypes.h"
-#include "framework/ToolBarStrip.h"
 #include "platform/ui/LanguageTable.h"
+#include "platform/ui/ToolBarStrip.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -1,9 +1,9 @@
 #include "LookupStatement.h"
 
 #include "StatementSections.h"
-#include "framework/TitleSort.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/SqlQuoting.h"
+#include "platform/grid/TitleSort.h"
 
 namespace korva::search {
 

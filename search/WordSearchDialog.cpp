@@ -2,13 +2,13 @@
 
 #include "MenuKeys.h"
 #include "SearchTexts.h"
-#include "framework/WindowLook.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "platform/grid/DBGrid.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/WaitCursor.h"
+#include "platform/ui/WindowLook.h"
 
 #include <QAction>
 #include <QComboBox>

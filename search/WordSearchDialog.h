@@ -2,9 +2,9 @@
 
 #include "LookupStatement.h"
 #include "PesquisaTypes.h"
-#include "framework/ToolBarStrip.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/LanguageTable.h"
+#include "platform/ui/ToolBarStrip.h"
 
 #include <QDialog>
 #include <QPointer>

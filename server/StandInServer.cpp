@@ -7,9 +7,9 @@
 #include "SessionProcedures.h"
 #include "SessionRegistry.h"
 #include "SqliteStatement.h"
-#include "costing/CostingRoutines.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseError.h"
+#include "server/costing/CostingRoutines.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

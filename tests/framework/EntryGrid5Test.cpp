@@ -1,6 +1,7 @@
 #include "FrameworkFixture.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/Application.h"
+#include "search/FilterDialogRegistration.h"
 #include "tests/support/ModalWatcher.h"
 
 #include <QAction>
@@ -81,6 +82,15 @@ public:
 
 class EntryGrid5Test : public FrameworkFixture {
 protected:
+    // The record list's filter opens the real filter builder, registered as the module does.
+    void SetUp() override {
+        FrameworkFixture::SetUp();
+        search::registerFilterDialog();
+    }
+    void TearDown() override {
+        search::unregisterFilterDialog();
+        FrameworkFixture::TearDown();
+    }
     QStringList serverOrder(const QString& orderBy) {
         QStringList result;
         QSqlQuery q =
@@ -372,6 +382,39 @@ TEST_F(EntryGrid5Test, InEnglishAltFFiltersAndAltIFinds) {
     EXPECT_EQ(list.clicks, (QStringList{QStringLiteral("B_Filtro"), QStringLiteral("B_Localiza")}));
     EXPECT_EQ(watcher.answered(), QStringList{QStringLiteral("F_FiltroGlobal2")});
     EXPECT_TRUE(messages().empty());
+}
+
+// Without a registered filter builder (the framework alone, or after the module's release) the
+// filter tells the user so in the active language and leaves the list and its kept criteria alone.
+TEST_F(EntryGrid5Test, WithoutAFilterBuilderTheFilterIsToldUnavailableAndChangesNothing) {
+    search::unregisterFilterDialog();
+    EmpresasList list;
+    showActive(&list);
+    list.Q_Criterio_Filtro2->append();
+    list.Q_Criterio_Filtro2->field(1).setValue(QStringLiteral("RAZAO_SOCIAL"));
+    list.Q_Criterio_Filtro2->post();
+    const QStringList statement = list.MainTable->statement().lines(list.MainTable->dialect());
+    const QStringList codes = list.codes();
+    const std::pair<int, QString> cases[] = {
+        {ui::LanguageDispatcher::Portuguese, QStringLiteral("O filtro não está disponível nesta janela.")},
+        {ui::LanguageDispatcher::Spanish, QStringLiteral("El filtro no está disponible en esta ventana.")},
+        {ui::LanguageDispatcher::English, QStringLiteral("The filter is not available in this window.")},
+    };
+    for (const auto& [language, notice] : cases) {
+        ui::LanguageDispatcher::instance().setActiveLanguage(language);
+        ui::MessageService::instance().clearRecorded();
+        ui::MessageService::instance().script({1});
+        ModalWatcher watcher([](QWidget* modal) { modal->close(); });
+        list.Filtro1->trigger();
+        ASSERT_EQ(messages().size(), 1u) << language;
+        EXPECT_EQ(messages()[0].kind, ui::MessageKind::Information);
+        EXPECT_EQ(messages()[0].text, notice);
+        EXPECT_TRUE(watcher.answered().isEmpty()) << "no dialog opens";
+    }
+    EXPECT_EQ(list.MainTable->statement().lines(list.MainTable->dialect()), statement);
+    EXPECT_EQ(list.codes(), codes);
+    ASSERT_EQ(list.Q_Criterio_Filtro2->recordCount(), 1);
+    EXPECT_EQ(list.Q_Criterio_Filtro2->valueAt(0, 1).toString(), QStringLiteral("RAZAO_SOCIAL"));
 }
 
 TEST_F(EntryGrid5Test, CopiaRegistrosReplacesTheTargetRowsFieldByPosition) {

@@ -5,6 +5,7 @@
 #include "search/C_FiltroGlobal2.h"
 #include "search/CriteriaGrid.h"
 #include "search/FilterApplier.h"
+#include "search/FilterDialogRegistration.h"
 #include "tests/costing/CostingFixture.h"
 
 #include <QComboBox>
@@ -172,6 +173,12 @@ protected:
         CostingFixture::SetUp();
         korva::db::FormatSettings::instance().setDateSeparator(QLatin1Char('/'));
         setCompany(1);
+        // As the module does when it loads.
+        korva::search::registerFilterDialog();
+    }
+    void TearDown() override {
+        korva::search::unregisterFilterDialog();
+        CostingFixture::TearDown();
     }
     // Opens the filter from the list with Ctrl+F and lets steps work on the dialog; steps must close it.
     void filter(TF_ApuracaoCusteio& list, const std::function<void(TF_FiltroGlobal2&)>& steps) {

@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-namespace korva::framework {
+namespace korva::ui {
 
 QVBoxLayout* WindowLook::column(QWidget* window) {
     auto* layout = new QVBoxLayout(window);
@@ -23,4 +23,4 @@ void WindowLook::applyDesignFont(QWidget* window) {
     window->setFont(designFont);
 }
 
-} // namespace korva::framework
+} // namespace korva::ui

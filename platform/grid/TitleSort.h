@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GridExport.h"
 #include "platform/db/Statement.h"
 
 #include <QString>
@@ -10,7 +11,7 @@ namespace korva::db {
 class Query;
 }
 
-namespace korva::framework {
+namespace korva::grid {
 
 //! Rewrites a list query's statement so that it orders by one column, the way a click on a column
 //! title asks. The statement keeps two marker lines: after the WHERE marker the filter places its
@@ -21,7 +22,7 @@ namespace korva::framework {
 //! const db::Statement sorted = TitleSort::rewrite(query.statement(),
 //!     TitleSort::orderByLine("DATA_INICIAL"), TitleSort::WhereRule::WhenTextHasNone);
 //! @endcode
-class TitleSort {
+class KORVA_GRID_EXPORT TitleSort {
 public:
     static QString whereMarker() { return QStringLiteral("/* Clausula WHERE */"); }
     static QString orderByMarker() { return QStringLiteral("/* Clausula ORDER BY */"); }
@@ -52,4 +53,10 @@ public:
     static void reorder(db::Query& query, const QString& orderByLine, WhereRule rule);
 };
 
+} // namespace korva::grid
+
+// Transitional: the base windows of framework/ and the search dialogs still name this class as
+// framework's own, from before it moved down here; the name goes once those windows say grid::.
+namespace korva::framework {
+using grid::TitleSort;
 } // namespace korva::framework

@@ -5,7 +5,7 @@
 #include "platform/db/SqlQuoting.h"
 #include "platform/ui/WaitCursor.h"
 
-namespace korva::framework {
+namespace korva::grid {
 
 QString TitleSort::orderByLine(const QString& fieldName, const QString& direction) {
     QString line = QStringLiteral("ORDER BY ") + db::SqlQuoting::identifier(fieldName);
@@ -71,4 +71,4 @@ void TitleSort::reorder(db::Query& query, const QString& orderByLine, WhereRule 
     query.open();
 }
 
-} // namespace korva::framework
+} // namespace korva::grid

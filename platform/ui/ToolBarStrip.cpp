@@ -8,7 +8,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace korva::framework {
+namespace korva::ui {
 
 namespace {
 
@@ -115,4 +115,4 @@ void setContextMenu(QWidget* window, QMenu* menu) {
                      [window, menu](const QPoint& position) { menu->popup(window->mapToGlobal(position)); });
 }
 
-} // namespace korva::framework
+} // namespace korva::ui

@@ -1,6 +1,6 @@
 #include "FilterStatements.h"
 
-namespace korva::search {
+namespace korva::framework {
 
 using db::FieldKind;
 
@@ -22,4 +22,4 @@ const db::Statement FilterCriteria{
      {QStringLiteral("VALOR1"), FieldKind::Text},
      {QStringLiteral("VALOR2"), FieldKind::Text}}};
 
-} // namespace korva::search
+} // namespace korva::framework

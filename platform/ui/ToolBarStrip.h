@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UiExport.h"
+
 #include <QFrame>
 #include <QString>
 
@@ -9,13 +11,13 @@ class QMenu;
 class QToolButton;
 class QWidget;
 
-namespace korva::framework {
+namespace korva::ui {
 
 //! The white tool-bar strip every window of the module carries at its top: a 37-pixel white panel
 //! holding a 5-pixel margin, the tool bar of speed buttons and a bevel line as its lower border.
 //! Speed buttons are flat, 65 x 26 pixels, with bold navy captions whose '&' letter is the
 //! accelerator, the caption below the place of a glyph and the hint as tool tip.
-class ToolBarStrip {
+class KORVA_UI_EXPORT ToolBarStrip {
 public:
     static constexpr int StripHeight = 37;
     static constexpr int MarginHeight = 5;
@@ -46,11 +48,20 @@ private:
 
 //! A context-menu item with its design name, caption and shortcuts, added to the menu and to the
 //! window, so that its shortcuts work anywhere in the window.
-QAction* addMenuItem(QWidget* window, QMenu* menu, const QString& name, const QString& caption,
-                     const QList<QKeySequence>& shortcuts);
+KORVA_UI_EXPORT QAction* addMenuItem(QWidget* window, QMenu* menu, const QString& name,
+                                     const QString& caption, const QList<QKeySequence>& shortcuts);
 //! A separator item of a context menu.
-QAction* addMenuSeparator(QMenu* menu, const QString& name);
+KORVA_UI_EXPORT QAction* addMenuSeparator(QMenu* menu, const QString& name);
 //! Makes the menu the window's context menu.
-void setContextMenu(QWidget* window, QMenu* menu);
+KORVA_UI_EXPORT void setContextMenu(QWidget* window, QMenu* menu);
 
+} // namespace korva::ui
+
+// Transitional: the base windows of framework/ and the search dialogs still name these pieces as
+// framework's own, from before they moved down here; the names go once those windows say ui::.
+namespace korva::framework {
+using ui::addMenuItem;
+using ui::addMenuSeparator;
+using ui::setContextMenu;
+using ui::ToolBarStrip;
 } // namespace korva::framework

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "UiExport.h"
+
 class QVBoxLayout;
 class QWidget;
 
-namespace korva::framework {
+namespace korva::ui {
 
 //! What every base window shares in its appearance.
-class WindowLook {
+class KORVA_UI_EXPORT WindowLook {
 public:
     //! The window's main column: no margins, no spacing; the tool-bar strip goes first.
     static QVBoxLayout* column(QWidget* window);
@@ -14,4 +16,10 @@ public:
     static void applyDesignFont(QWidget* window);
 };
 
+} // namespace korva::ui
+
+// Transitional: the base windows of framework/ and the search dialogs still name these pieces as
+// framework's own, from before they moved down here; the names go once those windows say ui::.
+namespace korva::framework {
+using ui::WindowLook;
 } // namespace korva::framework

@@ -1,8 +1,8 @@
-#include "framework/TitleSort.h"
+#include "platform/grid/TitleSort.h"
 
 #include <gtest/gtest.h>
 
-namespace korva::framework {
+namespace korva::grid {
 namespace {
 
 using Rule = TitleSort::WhereRule;
@@ -101,4 +101,4 @@ TEST(TitleSort, BothDialectsAreRewrittenAndColumnKindsKept) {
 }
 
 } // namespace
-} // namespace korva::framework
+} // namespace korva::grid

@@ -2,7 +2,7 @@
 
 #include "platform/db/Statement.h"
 
-namespace korva::search {
+namespace korva::framework {
 
 //! The statement of the filter builder's criteria row set, in the Oracle text and the stand-in's
 //! SQLite text side by side: five blank text columns (CONECTOR, CAMPO, OPERADOR, VALOR1, VALOR2)
@@ -10,4 +10,4 @@ namespace korva::search {
 //! holds the criteria appended in memory.
 extern const db::Statement FilterCriteria;
 
-} // namespace korva::search
+} // namespace korva::framework

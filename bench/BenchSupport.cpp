@@ -1,0 +1,102 @@
+#include "BenchSupport.h"
+
+#include "platform/db/Connection.h"
+#include "server/StandInServer.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace korva::bench {
+
+long statusKb(const char* key) {
+    QFile file(QStringLiteral("/proc/self/status"));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefix = QByteArray(key) + ':';
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').front().toLong();
+    }
+    return -1;
+}
+
+void buildRowTable(const QString& dir, const QString& createTable, const QString& insertRows) {
+    server::createDatabase(dir, {server::DataSet::Empty});
+    const auto connection = server::openSession(dir);
+    QSqlQuery sql(connection->database());
+    if (!sql.exec(createTable) || !sql.exec(insertRows)) {
+        std::fprintf(stderr, "cannot build the rows: %s\n", qPrintable(sql.lastError().text()));
+        std::exit(1);
+    }
+}
+
+void fillLedger(const QString& dir, int postings) {
+    server::createDatabase(dir, {server::DataSet::Empty});
+    const auto session = server::openSession(dir);
+    QSqlQuery q(session->database());
+    const bool ok = q.exec(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                       "INSERT INTO KORVA_FIS.LANCAMENTO_CONTABIL SELECT i, 1 + i % 5, "
+                       "printf('2024-%02d-%02d 00:00:00', 1 + i % 12, 1 + i % 28), 100 + i % 40, 1 + i % 30, "
+                       "round((i % 10000) * 1.37, 2), 'Lancamento ' || i FROM n")
+            .arg(postings));
+    if (!ok) {
+        std::fprintf(stderr, "cannot fill the database\n");
+        std::exit(1);
+    }
+}
+
+double bestOf(int runs, const std::function<void()>& measured, const std::function<void()>& between) {
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        measured();
+        best = std::min(best, static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        if (between)
+            between();
+    }
+    return best;
+}
+
+QByteArrayList childWords(const QStringList& arguments, int expectedWords) {
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    child.waitForFinished(-1);
+    const QByteArrayList words = child.readAllStandardOutput().trimmed().split(' ');
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0 ||
+        words.size() != expectedWords) {
+        std::fprintf(stderr, "the run with %s failed\n", qPrintable(arguments.join(QLatin1Char(' '))));
+        std::exit(1);
+    }
+    return words;
+}
+
+double ratio(double ours, double peer) {
+    return peer > 0 ? ours / peer : 0.0;
+}
+
+void reportSide(const SideFigures& figures) {
+    std::printf("%lld %ld %d\n", static_cast<long long>(figures.ms), figures.rssGrowthKb, figures.count);
+}
+
+SideFigures runSide(const QString& dir, const char* side) {
+    const QByteArrayList words = childWords({QStringLiteral("--child"), QString::fromLatin1(side), dir}, 3);
+    return {words[0].toLongLong(), words[1].toLong(), words[2].toInt()};
+}
+
+void printRatios(const SideFigures& ours, const SideFigures& peer) {
+    std::printf("ratio (ours / peer): time %.2f, memory %.2f\n",
+                ratio(static_cast<double>(ours.ms), static_cast<double>(peer.ms)),
+                ratio(static_cast<double>(ours.rssGrowthKb), static_cast<double>(peer.rssGrowthKb)));
+}
+
+} // namespace korva::bench

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArrayList>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+#include <functional>
+
+//! The set-up and measuring the benchmarks share: stand-in databases filled with generated rows,
+//! timing by best of several runs, peak memory from the kernel, and the child process each side of
+//! a comparison runs in so that its memory figures are its own. Failures end the benchmark with a
+//! message, since a benchmark over half-built data would print figures that mean nothing.
+namespace korva::bench {
+
+//! A field of /proc/self/status in kilobytes ("VmRSS", "VmHWM"); -1 when it cannot be read.
+long statusKb(const char* key);
+
+//! A new empty stand-in database in dir with one table of generated rows: createTable makes the
+//! table, insertRows fills it.
+void buildRowTable(const QString& dir, const QString& createTable, const QString& insertRows);
+
+//! A new empty stand-in database in dir whose ledger (KORVA_FIS.LANCAMENTO_CONTABIL) holds the given
+//! number of generated postings, numbered from 1, over five companies and the twelve months of 2024.
+void fillLedger(const QString& dir, int postings);
+
+//! The fastest of the given number of runs of measured, in milliseconds; between runs after each
+//! one, outside the time.
+double bestOf(int runs, const std::function<void()>& measured, const std::function<void()>& between = {});
+
+//! Runs this executable again with the arguments and returns the words of its standard output; ends
+//! the benchmark when the child fails or prints another number of words than expected.
+QByteArrayList childWords(const QStringList& arguments, int expectedWords);
+
+//! ours / peer, or 0 when the peer measured nothing.
+double ratio(double ours, double peer);
+
+//! What one side of a comparison measured in its own process: the time, the growth of the peak
+//! resident set, and a count the benchmark names (rows shown, pages written).
+struct SideFigures {
+    qint64 ms = 0;
+    long rssGrowthKb = 0;
+    int count = 0;
+};
+//! In the child run: prints the figures for runSide to read.
+void reportSide(const SideFigures& figures);
+//! Runs this executable again as "--child side dir" and returns the figures its reportSide printed.
+SideFigures runSide(const QString& dir, const char* side);
+//! The line "ratio (ours / peer): time ..., memory ...".
+void printRatios(const SideFigures& ours, const SideFigures& peer);
+
+} // namespace korva::bench
