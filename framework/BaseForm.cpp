@@ -72,8 +72,7 @@ void BaseForm::Sair1Click(QObject*) {
 
 void BaseForm::bindExit(QToolButton* exitButton, QAction* exitItem) {
     m_exitButton = exitButton;
-    bind(exitButton, &BaseForm::B_SairClick);
-    bind(exitItem, &BaseForm::Sair1Click);
+    bindCommand(exitButton, &BaseForm::B_SairClick, exitItem, &BaseForm::Sair1Click);
 }
 
 void BaseForm::setVisible(bool visible) {

@@ -97,13 +97,18 @@ protected:
 
     //! Binds the window's exit button and its context-menu item to B_SairClick and Sair1Click.
     void bindExit(QToolButton* exitButton, QAction* exitItem);
-    //! Runs the handler, through the guard, each time the button is clicked or the item chosen;
-    //! the handler gets the button or item as its sender.
+    //! Runs the handler, through the guard, each time the button is clicked; the handler gets the
+    //! button as its sender.
     template <class W> void bind(QToolButton* button, void (W::*handler)(QObject*)) {
         bindHandler(button, handlerOf(handler));
     }
-    template <class W> void bind(QAction* item, void (W::*handler)(QObject*)) {
-        bindHandler(item, handlerOf(handler));
+    //! A tool-bar command and its context-menu item: each runs its own handler (the item's, in the
+    //! base windows, clicks the button), through the guard, with the button or item as its sender.
+    template <class W>
+    void bindCommand(QToolButton* button, void (W::*onClick)(QObject*), QAction* item,
+                     void (W::*onChoose)(QObject*)) {
+        bindHandler(button, handlerOf(onClick));
+        bindHandler(item, handlerOf(onChoose));
     }
 
     void showEvent(QShowEvent* event) override;

@@ -76,10 +76,8 @@ TF_DetailGrid5::TF_DetailGrid5(QWidget* parent)
     framework::setContextMenu(this, PopupMenu1);
 
     previewKeys();
-    bind(B_Novo, &TF_DetailGrid5::B_NovoClick);
-    bind(B_Grava, &TF_DetailGrid5::B_GravaClick);
-    bind(Novo1, &TF_DetailGrid5::Novo1Click);
-    bind(Grava1, &TF_DetailGrid5::Grava1Click);
+    bindCommand(B_Novo, &TF_DetailGrid5::B_NovoClick, Novo1, &TF_DetailGrid5::Novo1Click);
+    bindCommand(B_Grava, &TF_DetailGrid5::B_GravaClick, Grava1, &TF_DetailGrid5::Grava1Click);
     bindExit(B_Sair, Sair1);
 
     addTranslations();

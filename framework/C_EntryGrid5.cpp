@@ -157,17 +157,12 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* parent)
     MainTable->on.afterPost = [this](db::Query& dataSet) { MainTableAfterPost(dataSet); };
     MainTable->on.afterDelete = [this](db::Query& dataSet) { MainTableAfterDelete(dataSet); };
 
-    bind(B_Novo, &TF_EntryGrid5::B_NovoClick);
-    bind(B_Altera, &TF_EntryGrid5::B_AlteraClick);
-    bind(B_Exclui, &TF_EntryGrid5::B_ExcluiClick);
+    bindCommand(B_Novo, &TF_EntryGrid5::B_NovoClick, Novo1, &TF_EntryGrid5::Novo1Click);
+    bindCommand(B_Altera, &TF_EntryGrid5::B_AlteraClick, Altera1, &TF_EntryGrid5::Altera1Click);
+    bindCommand(B_Exclui, &TF_EntryGrid5::B_ExcluiClick, Exclui1, &TF_EntryGrid5::Exclui1Click);
+    bindCommand(B_Filtro, &TF_EntryGrid5::B_FiltroClick, Filtro1, &TF_EntryGrid5::Filtro1Click);
+    bindCommand(B_Print, &TF_EntryGrid5::B_PrintClick, Imprime1, &TF_EntryGrid5::Imprime1Click);
     bind(B_Localiza, &TF_EntryGrid5::B_LocalizaClick);
-    bind(B_Filtro, &TF_EntryGrid5::B_FiltroClick);
-    bind(B_Print, &TF_EntryGrid5::B_PrintClick);
-    bind(Novo1, &TF_EntryGrid5::Novo1Click);
-    bind(Altera1, &TF_EntryGrid5::Altera1Click);
-    bind(Exclui1, &TF_EntryGrid5::Exclui1Click);
-    bind(Filtro1, &TF_EntryGrid5::Filtro1Click);
-    bind(Imprime1, &TF_EntryGrid5::Imprime1Click);
     bindExit(B_Sair, Sair1);
 
     addTranslations();
