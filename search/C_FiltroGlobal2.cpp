@@ -7,6 +7,7 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSql.h"
+#include "platform/ui/FormHelpers.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageService.h"
 
@@ -20,10 +21,7 @@ namespace korva {
 
 namespace {
 
-template <class T> T* named(T* object, const QString& name) {
-    object->setObjectName(name);
-    return object;
-}
+using ui::named;
 
 //! Five blank text columns from the one-row table under a condition never true: the dataset opens
 //! empty and only holds the criteria appended in memory.

@@ -11,6 +11,7 @@
 #include "platform/db/UpdateSql.h"
 #include "platform/grid/DataSetTableModel.h"
 #include "platform/grid/TableView.h"
+#include "platform/ui/FormHelpers.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/WaitCursor.h"
@@ -36,10 +37,7 @@ QPointer<TF_PesquisaGlobal5Report> F_PesquisaGlobal5Report;
 
 namespace {
 
-template <class T> T* named(T* object, const QString& name) {
-    object->setObjectName(name);
-    return object;
-}
+using ui::named;
 
 QAction* entry(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key) {
     auto* action = named(new QAction(caption, menu), name);

@@ -6,6 +6,7 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "platform/grid/DBGrid.h"
+#include "platform/ui/FormHelpers.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -24,10 +25,7 @@ namespace korva::search {
 
 namespace {
 
-template <class T> T* named(T* object, const QString& name) {
-    object->setObjectName(name);
-    return object;
-}
+using ui::named;
 
 QAction* entry(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key) {
     auto* action = named(new QAction(caption, menu), name);
