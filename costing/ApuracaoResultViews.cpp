@@ -12,6 +12,7 @@
 #include "platform/grid/GridBand.h"
 #include "platform/grid/LookupComboBox.h"
 #include "platform/grid/TableView.h"
+#include "platform/ui/FormHelpers.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/LanguageTable.h"
 
@@ -35,10 +36,7 @@ const QString PercentFormat = QStringLiteral("##,###,##0.00 %");
 const QString QuantityFormat = QStringLiteral("##,###,##0.0");
 const QString FooterFormat = QStringLiteral("#,##0.00");
 
-template <class T> T* named(T* object, const char* name) {
-    object->setObjectName(QString::fromLatin1(name));
-    return object;
-}
+using ui::named;
 
 db::Query* query(QObject* owner, const char* name, const db::Statement& statement) {
     auto* q = named(new db::Query(owner), name);

@@ -10,6 +10,7 @@
 #include "platform/grid/LookupComboBox.h"
 #include "platform/grid/StyleRepository.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/FormHelpers.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/LanguageDispatcher.h"
 
@@ -27,10 +28,7 @@ namespace korva {
 
 namespace {
 
-template <class T> T* named(T* object, const QString& name) {
-    object->setObjectName(name);
-    return object;
-}
+using ui::named;
 
 QLabel* label(QWidget* parent, const QString& name, const QString& caption) {
     return named(new QLabel(caption, parent), name);
@@ -88,18 +86,6 @@ QLabel* waitingPanel(QWidget* parent) {
     panel->setPalette(colours);
     panel->hide();
     return panel;
-}
-
-//! Runs a step that tidies up after a failure without letting its own failure replace the error
-//! that is on its way to the user.
-template <class F> void keepingFirstError(F&& step) noexcept {
-    try {
-        step();
-    } catch (const std::exception& error) {
-        qWarning("korva::costing: after a failed run: %s", error.what());
-    } catch (...) {
-        qWarning("korva::costing: after a failed run: unknown error");
-    }
 }
 
 QDate wholeDay(const db::Field& field) {
@@ -390,12 +376,12 @@ void TF_ApuracaoCusteioDetalhe::runFrom(costing::RunButton button) {
         try {
             AtualizaSituacaoApuracao();
         } catch (...) {
-            keepingFirstError([this] { AtualizaControles(); });
+            ui::keepingFirstError("costing", [this] { AtualizaControles(); });
             throw;
         }
         AtualizaControles();
     } catch (...) {
-        keepingFirstError(finish);
+        ui::keepingFirstError("costing", finish);
         ui::Application::processMessages();
         throw;
     }

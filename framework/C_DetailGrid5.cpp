@@ -1,7 +1,7 @@
 #include "C_DetailGrid5.h"
 
 #include "EnterNavigation.h"
-#include "KeyPreview.h"
+#include "TitleClick.h"
 #include "UserRights.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/DatabaseError.h"
@@ -9,28 +9,23 @@
 #include "platform/db/TransactionScope.h"
 #include "platform/grid/TableView.h"
 #include "platform/grid/TitleSort.h"
+#include "platform/ui/FormHelpers.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/WindowLook.h"
 
 #include <QAction>
-#include <QCloseEvent>
-#include <QKeyEvent>
+#include <QEvent>
 #include <QMenu>
 #include <QScopeGuard>
-#include <QShowEvent>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <array>
 
 namespace korva {
 
-namespace {
+using ui::named;
 
-template <class T> T* named(T* object, const QString& name) {
-    object->setObjectName(name);
-    return object;
-}
+namespace {
 
 QAction* unattachedItem(QMenu* menu, const QString& name, const QString& caption,
                         const QKeySequence& shortcut) {
@@ -44,43 +39,25 @@ bool canTakeFocus(const QWidget* widget) {
     return widget && widget->isVisible() && widget->isEnabled() && widget->focusPolicy() != Qt::NoFocus;
 }
 
-//! Runs a secondary step of an error path without letting its own failure replace the error that is
-//! on its way to the user.
-template <class F> void keepingFirstError(F&& step) noexcept {
-    try {
-        step();
-    } catch (const std::exception& error) {
-        qWarning("korva::framework: after a failure: %s", error.what());
-    } catch (...) {
-        qWarning("korva::framework: after a failure: unknown error");
-    }
-}
-
 } // namespace
 
 TF_DetailGrid5::TF_DetailGrid5(QWidget* parent)
-    : QDialog(parent)
-    , m_layout(framework::WindowLook::column(this))
-    , m_strip(this)
-    , Panel_ToolBar(m_strip.Panel_ToolBar)
-    , Panel_TopToolBar(m_strip.Panel_TopToolBar)
-    , ToolBar1(m_strip.ToolBar1)
-    , Bevel_Panel(m_strip.Bevel_Panel)
-    , Template_Separator1(m_strip.addSeparator(QStringLiteral("Template_Separator1"), 5))
-    , B_Novo(m_strip.addSpeedButton(QStringLiteral("B_Novo"), QStringLiteral("&Novo"),
-                                    QStringLiteral("Gravar e inserir um registro")))
-    , B_Grava(m_strip.addSpeedButton(QStringLiteral("B_Grava"), QStringLiteral("&Grava"),
-                                     QStringLiteral("Gravar e fechar a tela")))
-    , Template_Separator2(m_strip.addSeparator(QStringLiteral("Template_Separator2"), 8))
-    , B_Sair(m_strip.addSpeedButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
-                                    QStringLiteral("Fechar a janela")))
+    : BaseForm(parent)
+    , Template_Separator1(toolBar().addSeparator(QStringLiteral("Template_Separator1"), 5))
+    , B_Novo(toolBar().addSpeedButton(QStringLiteral("B_Novo"), QStringLiteral("&Novo"),
+                                      QStringLiteral("Gravar e inserir um registro")))
+    , B_Grava(toolBar().addSpeedButton(QStringLiteral("B_Grava"), QStringLiteral("&Grava"),
+                                       QStringLiteral("Gravar e fechar a tela")))
+    , Template_Separator2(toolBar().addSeparator(QStringLiteral("Template_Separator2"), 8))
+    , B_Sair(toolBar().addSpeedButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
+                                      QStringLiteral("Fechar a janela")))
     , PopupMenu1(named(new QMenu(this), QStringLiteral("PopupMenu1")))
-    , Novo1(framework::addMenuItem(this, PopupMenu1, QStringLiteral("Novo1"), QStringLiteral("&Novo"),
+    , Novo1(ui::addMenuItem(this, PopupMenu1, QStringLiteral("Novo1"), QStringLiteral("&Novo"),
                                    {QKeySequence(Qt::Key_Insert)}))
-    , Grava1(framework::addMenuItem(this, PopupMenu1, QStringLiteral("Grava1"), QStringLiteral("&Grava"),
+    , Grava1(ui::addMenuItem(this, PopupMenu1, QStringLiteral("Grava1"), QStringLiteral("&Grava"),
                                     {QKeySequence(Qt::CTRL | Qt::Key_S)}))
-    , N1(framework::addMenuSeparator(PopupMenu1, QStringLiteral("N1")))
-    , Sair1(framework::addMenuItem(this, PopupMenu1, QStringLiteral("Sair1"), QStringLiteral("&Sair"),
+    , N1(ui::addMenuSeparator(PopupMenu1, QStringLiteral("N1")))
+    , Sair1(ui::addMenuItem(this, PopupMenu1, QStringLiteral("Sair1"), QStringLiteral("&Sair"),
                                    {QKeySequence(Qt::Key_Escape)}))
     , PopupMenu2(named(new QMenu(this), QStringLiteral("PopupMenu2")))
     , Adiciona1(unattachedItem(PopupMenu2, QStringLiteral("Adiciona1"), QStringLiteral("&Adiciona"),
@@ -95,26 +72,13 @@ TF_DetailGrid5::TF_DetailGrid5(QWidget* parent)
     setWindowTitle(QStringLiteral("F_DetailGrid5"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    framework::WindowLook::applyDesignFont(this);
     resize(525, 347);
-    m_layout->addWidget(Panel_ToolBar);
-    framework::setContextMenu(this, PopupMenu1);
+    ui::setContextMenu(this, PopupMenu1);
 
-    new framework::KeyPreview(this, [this](QKeyEvent& event) {
-        QChar key = framework::EnterNavigation::keyChar(event);
-        if (key.isNull())
-            return false;
-        FormKeyPress(this, key);
-        return key.isNull();
-    });
-
-    using ui::connectGuarded;
-    connectGuarded(B_Novo, &QToolButton::clicked, this, [this] { B_NovoClick(B_Novo); });
-    connectGuarded(B_Grava, &QToolButton::clicked, this, [this] { B_GravaClick(B_Grava); });
-    connectGuarded(B_Sair, &QToolButton::clicked, this, [this] { B_SairClick(B_Sair); });
-    connectGuarded(Novo1, &QAction::triggered, this, [this] { Novo1Click(Novo1); });
-    connectGuarded(Grava1, &QAction::triggered, this, [this] { Grava1Click(Grava1); });
-    connectGuarded(Sair1, &QAction::triggered, this, [this] { Sair1Click(Sair1); });
+    previewKeys();
+    bindCommand(B_Novo, &TF_DetailGrid5::B_NovoClick, Novo1, &TF_DetailGrid5::Novo1Click);
+    bindCommand(B_Grava, &TF_DetailGrid5::B_GravaClick, Grava1, &TF_DetailGrid5::Grava1Click);
+    bindExit(B_Sair, Sair1);
 
     addTranslations();
 }
@@ -143,42 +107,11 @@ void TF_DetailGrid5::addTranslations() {
                                               "Desea gravar el registro?", "Do you save record?"});
 }
 
-void TF_DetailGrid5::ensureCreated() {
-    if (m_created)
-        return;
-    m_created = true;
-    FormCreate(this);
-}
-
-void TF_DetailGrid5::setVisible(bool visible) {
-    if (visible && !m_created)
-        ui::guarded(this, [this] { ensureCreated(); });
-    QDialog::setVisible(visible);
-}
-
 bool TF_DetailGrid5::event(QEvent* event) {
     const bool result = QDialog::event(event);
     if (event->type() == QEvent::WindowActivate)
         ui::guarded(this, [this] { FormActivate(this); });
     return result;
-}
-
-void TF_DetailGrid5::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!event->spontaneous() && m_showHandlerAttached)
-        ui::guarded(this, [this] { FormShow(this); });
-}
-
-void TF_DetailGrid5::reject() {
-    // Every way of closing goes through the closing question.
-    if (m_closeFlow.rejectShouldProceed())
-        QDialog::reject();
-    else
-        close();
-}
-
-void TF_DetailGrid5::closeEvent(QCloseEvent* event) {
-    m_closeFlow.handle(event, [this](QCloseEvent* e) { QDialog::closeEvent(e); });
 }
 
 void TF_DetailGrid5::bindExitHandler(QWidget* control, framework::ExitHandlers::Handler handler) {
@@ -225,12 +158,16 @@ void TF_DetailGrid5::showModal() {
         query->cancelUpdates();
 }
 
-void TF_DetailGrid5::NovoRegistro(db::Query& MTable) {
+void TF_DetailGrid5::takeRecord(db::Query& MTable) {
     ensureCreated();
     MainTable = &MTable;
+}
+
+void TF_DetailGrid5::NovoRegistro(db::Query& MTable) {
+    takeRecord(MTable);
     readRights();
     if (m_lock.isRecorded()) {
-        m_showHandlerAttached = m_lock.showHandlerWasAttached();
+        setShowHandlerAttached(m_lock.showHandlerWasAttached());
         m_lock.release();
         // The states given back predate the rights just read.
         applyRights({NO_Insert, NO_Update, NO_Delete});
@@ -241,19 +178,17 @@ void TF_DetailGrid5::NovoRegistro(db::Query& MTable) {
 }
 
 void TF_DetailGrid5::AlteraRegistro(db::Query& MTable) {
-    ensureCreated();
-    MainTable = &MTable;
+    takeRecord(MTable);
     readRights();
-    if (!m_showHandlerAttached)
-        m_showHandlerAttached = m_lock.showHandlerWasAttached();
+    if (!isShowHandlerAttached())
+        setShowHandlerAttached(m_lock.showHandlerWasAttached());
     m_saveObjectsNow = NO_Update;
     Altera();
     showModal();
 }
 
 void TF_DetailGrid5::ConsultaRegistro(db::Query& MTable) {
-    ensureCreated();
-    MainTable = &MTable;
+    takeRecord(MTable);
     struct Saved {
         QPointer<QObject> control;
         bool enabled;
@@ -287,15 +222,22 @@ void TF_DetailGrid5::ExcluiRegistro(db::Query& MTable, bool Pergunta, int Retorn
     if (answer != static_cast<int>(ui::MessageResult::Yes))
         return;
     MainTable = &MTable;
+    applyInTransaction(
+        MTable, true, [&MTable] { MTable.deleteRecord(); }, [this] { Cancela(); });
+}
+
+void TF_DetailGrid5::applyInTransaction(db::Query& MTable, bool deleting,
+                                        const std::function<void()>& changes,
+                                        const std::function<void()>& recovery) {
     db::TransactionScope transaction(MTable.connection());
     try {
-        MTable.deleteRecord();
+        changes();
         MTable.applyUpdates();
-        OnCommit(true);
+        OnCommit(deleting);
         transaction.commit();
     } catch (...) {
         transaction.rollback();
-        keepingFirstError([this] { Cancela(); });
+        ui::keepingFirstError("framework", recovery);
         throw;
     }
     MTable.commitUpdates();
@@ -311,19 +253,13 @@ void TF_DetailGrid5::Altera() {
 
 void TF_DetailGrid5::Grava() {
     db::Query& table = mainTable();
-    db::TransactionScope transaction(table.connection());
-    try {
-        if (isEditing())
-            table.post();
-        table.applyUpdates();
-        OnCommit(false);
-        transaction.commit();
-    } catch (...) {
-        transaction.rollback();
-        keepingFirstError([this] { Altera(); });
-        throw;
-    }
-    table.commitUpdates();
+    applyInTransaction(
+        table, false,
+        [this, &table] {
+            if (isEditing())
+                table.post();
+        },
+        [this] { Altera(); });
 }
 
 void TF_DetailGrid5::Cancela() {
@@ -353,7 +289,7 @@ void TF_DetailGrid5::B_NovoClick(QObject* Sender) {
     ExecutaOnExit();
     Grava();
     Novo();
-    if (m_showHandlerAttached)
+    if (isShowHandlerAttached())
         FormShow(Sender);
 }
 
@@ -363,23 +299,8 @@ void TF_DetailGrid5::B_GravaClick(QObject*) {
     close();
 }
 
-void TF_DetailGrid5::B_SairClick(QObject*) {
-    close();
-}
-
-void TF_DetailGrid5::Novo1Click(QObject*) {
-    B_Novo->click();
-}
-
-void TF_DetailGrid5::Grava1Click(QObject*) {
-    B_Grava->click();
-}
-
-void TF_DetailGrid5::Sair1Click(QObject*) {
-    B_Sair->click();
-}
-
-void TF_DetailGrid5::FormCreate(QObject*) {
+void TF_DetailGrid5::FormCreate(QObject* Sender) {
+    BaseForm::FormCreate(Sender);
     // Creation runs lazily, after the owner may have set these: it only fills in what is unset.
     if (!OnCommit)
         OnCommit = [](bool) {};
@@ -387,7 +308,8 @@ void TF_DetailGrid5::FormCreate(QObject*) {
         FirstTabField = focusWidget();
 }
 
-void TF_DetailGrid5::FormShow(QObject*) {
+void TF_DetailGrid5::FormShow(QObject* Sender) {
+    BaseForm::FormShow(Sender);
     if (canTakeFocus(FirstTabField))
         FirstTabField->setFocus(Qt::OtherFocusReason);
 }
@@ -399,12 +321,13 @@ void TF_DetailGrid5::FormActivate(QObject*) {
     show();
     raise();
     activateWindow();
-    m_lock.apply(this, {B_Sair, Sair1}, m_showHandlerAttached);
-    m_showHandlerAttached = false;
+    m_lock.apply(this, {B_Sair, Sair1}, isShowHandlerAttached());
+    setShowHandlerAttached(false);
     m_saveObjectsNow = false;
 }
 
-void TF_DetailGrid5::FormClose(QObject*, CloseAction& Action) {
+void TF_DetailGrid5::FormClose(QObject* Sender, CloseAction& Action) {
+    BaseForm::FormClose(Sender, Action);
     db::Query* const table = MainTable.data();
     if (!table || NO_Update || m_viewOnly)
         return;
@@ -435,15 +358,7 @@ void TF_DetailGrid5::FormKeyPress(QObject*, QChar& Key) {
 }
 
 void TF_DetailGrid5::CliqueTitulo(grid::TableView* grid, int Column) {
-    const db::DataSource* const source = grid->dataSource();
-    db::Query* const query = source ? source->dataSet() : grid->query();
-    if (!query)
-        throw db::DataSetError(QStringLiteral("%1: the grid shows no query").arg(grid->objectName()));
-    if (Column < 0 || Column >= grid->gridColumnCount())
-        throw db::DataSetError(QStringLiteral("%1: no column %2").arg(grid->objectName()).arg(Column));
-    framework::TitleSort::reorder(*query,
-                                  framework::TitleSort::orderByLine(grid->gridColumn(Column).fieldName()),
-                                  framework::TitleSort::WhereRule::WhenNoOrderByMarker);
+    framework::TitleClick::sortAscending(*grid, Column, grid::TitleSort::WhereRule::WhenNoOrderByMarker);
 }
 
 } // namespace korva

@@ -1,22 +1,18 @@
 #pragma once
 
-#include "CloseAction.h"
-#include "CloseFlow.h"
+#include "BaseForm.h"
 #include "ExitHandlers.h"
 #include "ReadOnlyLock.h"
 #include "UserRights.h"
 #include "platform/ui/LanguageTable.h"
 #include "platform/ui/ToolBarStrip.h"
 
-#include <QChar>
-#include <QDialog>
 #include <QPointer>
+#include <QToolButton>
 #include <functional>
 
 class QAction;
 class QMenu;
-class QToolButton;
-class QVBoxLayout;
 
 namespace korva::db {
 class Query;
@@ -38,21 +34,15 @@ namespace korva {
 //! box's pending input (and its exit handler, see bindExitHandler) before a save.
 //!
 //! Handlers are virtual: a descendant overrides one by the same name and calls the base one first.
-//! FormCreate runs once, before the first opening operation or showing (ensureCreated()).
-class TF_DetailGrid5 : public QDialog {
+//! FormCreate runs once, before the first opening operation or showing (ensureCreated()); FormDestroy
+//! once when the window is deleted, before any destructor (framework::BaseForm).
+class TF_DetailGrid5 : public framework::BaseForm {
     Q_OBJECT
-
-    QVBoxLayout* const m_layout;
-    const framework::ToolBarStrip m_strip;
 
 public:
     explicit TF_DetailGrid5(QWidget* parent = nullptr);
     ~TF_DetailGrid5() override;
 
-    QFrame* const Panel_ToolBar;
-    QFrame* const Panel_TopToolBar;
-    QFrame* const ToolBar1;
-    QFrame* const Bevel_Panel;
     QFrame* const Template_Separator1;
     QToolButton* const B_Novo;
     QToolButton* const B_Grava;
@@ -84,9 +74,6 @@ public:
     bool NO_Update = false;
     bool NO_Delete = false;
 
-    QVBoxLayout* windowLayout() const { return m_layout; }
-    const framework::ToolBarStrip& toolBar() const { return m_strip; }
-
     //! Shows the window modally on a new row inserted into MTable.
     void NovoRegistro(db::Query& MTable);
     //! Shows the window modally on MTable's current row in edit state; read-only without the update
@@ -111,15 +98,15 @@ public:
 
     virtual void B_NovoClick(QObject* Sender);
     virtual void B_GravaClick(QObject* Sender);
-    virtual void B_SairClick(QObject* Sender);
-    virtual void Novo1Click(QObject* Sender);
-    virtual void Grava1Click(QObject* Sender);
-    virtual void Sair1Click(QObject* Sender);
-    virtual void FormCreate(QObject* Sender);
-    virtual void FormShow(QObject* Sender);
+    //! Each context-menu item performs a click on its tool-bar button, so that its shortcut does
+    //! whatever the button's handler does in the descendant.
+    virtual void Novo1Click(QObject*) { B_Novo->click(); }
+    virtual void Grava1Click(QObject*) { B_Grava->click(); }
+    void FormCreate(QObject* Sender) override;
+    void FormShow(QObject* Sender) override;
     virtual void FormActivate(QObject* Sender);
-    virtual void FormClose(QObject* Sender, CloseAction& Action);
-    virtual void FormKeyPress(QObject* Sender, QChar& Key);
+    void FormClose(QObject* Sender, CloseAction& Action) override;
+    void FormKeyPress(QObject* Sender, QChar& Key) override;
     //! Orders the grid's query by the clicked column's field, ascending.
     virtual void CliqueTitulo(grid::TableView* grid, int Column);
 
@@ -131,21 +118,14 @@ public:
     int SavedObjectsCount() const { return m_lock.count(); }
     //! Whether the next activation applies the read-only lock.
     bool SaveObjectsNow() const { return m_saveObjectsNow; }
-    //! Whether showing the window runs FormShow (the lock detaches it).
-    bool isShowHandlerAttached() const { return m_showHandlerAttached; }
-
-    //! Runs FormCreate unless it has run.
-    void ensureCreated();
-
-    void setVisible(bool visible) override;
-    void reject() override;
 
 protected:
     bool event(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
+    //! Runs FormCreate unless it has run, and makes MTable the record's query: the start of an
+    //! opening operation.
+    void takeRecord(db::Query& MTable);
     //! MainTable, which every operation but the opening ones needs set.
     db::Query& mainTable() const;
     //! Reads the rights into NO_Insert, NO_Update and NO_Delete; every one withheld when reading fails.
@@ -153,15 +133,16 @@ private:
     void applyRights(const framework::UserRights& rights);
     bool isEditing() const;
     void showModal();
+    //! Runs the changes, then MTable's cached updates and OnCommit, in the session's transaction;
+    //! on failure rolls it back and runs the recovery, keeping the first error.
+    void applyInTransaction(db::Query& MTable, bool deleting, const std::function<void()>& changes,
+                            const std::function<void()>& recovery);
     void addTranslations();
 
     framework::ReadOnlyLock m_lock;
     framework::ExitHandlers m_exitHandlers;
     bool m_saveObjectsNow = false;
-    bool m_showHandlerAttached = true;
     bool m_viewOnly = false;
-    bool m_created = false;
-    framework::CloseFlow m_closeFlow{*this, [this](CloseAction& action) { FormClose(this, action); }};
 };
 
 } // namespace korva

@@ -4,35 +4,34 @@
 #include "EnterNavigation.h"
 #include "FilterDialog.h"
 #include "FilterStatements.h"
+#include "TitleClick.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSql.h"
 #include "platform/grid/BandedTableView.h"
 #include "platform/grid/DBGrid.h"
-#include "platform/grid/GridColumn.h"
 #include "platform/grid/TableView.h"
 #include "platform/grid/TitleSort.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/FormHelpers.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/WindowLook.h"
 #include "printing/U_Listagem5.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScopeGuard>
-#include <QShowEvent>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <memory>
 
 namespace korva {
 
-using framework::TitleSort;
+using grid::TitleSort;
+using ui::named;
 
 namespace {
 
@@ -44,16 +43,19 @@ QFrame* templatePanel(QWidget* window) {
     return panel;
 }
 
-template <class T> T* named(T* object, const QString& name) {
-    object->setObjectName(name);
-    return object;
-}
-
-db::Query* mainTable(QObject* owner) {
-    auto* query = named(new db::Query(owner), QStringLiteral("MainTable"));
-    query->setDatabaseName(QStringLiteral("Data_Base"));
+//! A query with cached updates through the named database.
+db::Query* cachedQuery(QObject* owner, const QString& name, const QString& databaseName) {
+    auto* query = named(new db::Query(owner), name);
+    query->setDatabaseName(databaseName);
     query->setCachedUpdates(true);
     return query;
+}
+
+//! An update object with its design name, attached to the query.
+db::UpdateSql* updateObject(QObject* owner, db::Query* query, const QString& name) {
+    auto* update = named(new db::UpdateSql(owner), name);
+    query->setUpdateObject(update);
+    return update;
 }
 
 db::DataSource* dataSourceOn(QObject* owner, db::Query* query) {
@@ -65,79 +67,64 @@ db::DataSource* dataSourceOn(QObject* owner, db::Query* query) {
 //! The criteria row set: an empty result of five blank-padded text columns that only holds rows
 //! appended locally.
 db::Query* criteriaRowSet(QObject* owner) {
-    auto* query = named(new db::Query(owner), QStringLiteral("Q_Criterio_Filtro2"));
-    query->setDatabaseName(QStringLiteral("Data_base"));
-    query->setCachedUpdates(true);
+    auto* query = cachedQuery(owner, QStringLiteral("Q_Criterio_Filtro2"), QStringLiteral("Data_base"));
     query->setStatement(framework::FilterCriteria);
     return query;
 }
 
 //! Statements that make the criteria rows editable in the cache; they are never applied.
 db::UpdateSql* criteriaUpdates(QObject* owner, db::Query* criteria) {
-    auto* update = named(new db::UpdateSql(owner), QStringLiteral("Upd_Criterio"));
+    auto* update = updateObject(owner, criteria, QStringLiteral("Upd_Criterio"));
     update->modifySql = db::Statement({QStringLiteral("/* inserido para permitir alterar */")});
     update->insertSql = db::Statement({QStringLiteral("/* inserido para permitir inserir */")});
     update->deleteSql = db::Statement({QStringLiteral("/* inserido para permitir excluir */")});
-    criteria->setUpdateObject(update);
-    return update;
-}
-
-db::UpdateSql* mainUpdates(QObject* owner, db::Query* table) {
-    auto* update = named(new db::UpdateSql(owner), QStringLiteral("UPD_MainTable"));
-    table->setUpdateObject(update);
     return update;
 }
 
 } // namespace
 
 TF_EntryGrid5::TF_EntryGrid5(QWidget* parent)
-    : QDialog(parent)
-    , m_layout(framework::WindowLook::column(this))
-    , Template_Panel1(templatePanel(this))
-    , m_strip(Template_Panel1)
-    , Panel_ToolBar(m_strip.Panel_ToolBar)
-    , Panel_TopToolBar(m_strip.Panel_TopToolBar)
-    , ToolBar1(m_strip.ToolBar1)
-    , Bevel_Panel(m_strip.Bevel_Panel)
-    , Template_Separator1(m_strip.addSeparator(QStringLiteral("Template_Separator1"), 5))
-    , B_Novo(m_strip.addSpeedButton(QStringLiteral("B_Novo"), QStringLiteral("&Novo"),
-                                    QStringLiteral("Cria um novo registro")))
-    , B_Altera(m_strip.addSpeedButton(QStringLiteral("B_Altera"), QStringLiteral("&Altera"),
-                                      QStringLiteral("Altera o registro corrente")))
-    , B_Exclui(m_strip.addSpeedButton(QStringLiteral("B_Exclui"), QStringLiteral("&Exclui"),
-                                      QStringLiteral("Exclui o registro corrente")))
-    , Template_Separator2(m_strip.addSeparator(QStringLiteral("Template_Separator2"), 8))
-    , B_Localiza(m_strip.addSpeedButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localiza"),
-                                        QStringLiteral("Localiza um registro")))
-    , B_Pesquisa_Principal(m_strip.addSpeedButton(QStringLiteral("B_Pesquisa_Principal"),
-                                                  QStringLiteral("&Pesquisa"),
-                                                  QStringLiteral("Localiza um registro")))
-    , B_Filtro(m_strip.addSpeedButton(QStringLiteral("B_Filtro"), QStringLiteral("&Filtro"),
-                                      QStringLiteral("Filtra os dados")))
-    , B_Print(m_strip.addSpeedButton(QStringLiteral("B_Print"), QStringLiteral("&Imprime"),
-                                     QStringLiteral("Imprime relatório de conferência")))
-    , Template_Separator3(m_strip.addSeparator(QStringLiteral("Template_Separator3"), 8))
-    , B_Sair(m_strip.addSpeedButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
-                                    QStringLiteral("Fechar a janela")))
+    : BaseForm(parent, &templatePanel)
+    , Template_Panel1(stripHolder())
+    , Template_Separator1(toolBar().addSeparator(QStringLiteral("Template_Separator1"), 5))
+    , B_Novo(toolBar().addSpeedButton(QStringLiteral("B_Novo"), QStringLiteral("&Novo"),
+                                      QStringLiteral("Cria um novo registro")))
+    , B_Altera(toolBar().addSpeedButton(QStringLiteral("B_Altera"), QStringLiteral("&Altera"),
+                                        QStringLiteral("Altera o registro corrente")))
+    , B_Exclui(toolBar().addSpeedButton(QStringLiteral("B_Exclui"), QStringLiteral("&Exclui"),
+                                        QStringLiteral("Exclui o registro corrente")))
+    , Template_Separator2(toolBar().addSeparator(QStringLiteral("Template_Separator2"), 8))
+    , B_Localiza(toolBar().addSpeedButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localiza"),
+                                          QStringLiteral("Localiza um registro")))
+    , B_Pesquisa_Principal(toolBar().addSpeedButton(QStringLiteral("B_Pesquisa_Principal"),
+                                                    QStringLiteral("&Pesquisa"),
+                                                    QStringLiteral("Localiza um registro")))
+    , B_Filtro(toolBar().addSpeedButton(QStringLiteral("B_Filtro"), QStringLiteral("&Filtro"),
+                                        QStringLiteral("Filtra os dados")))
+    , B_Print(toolBar().addSpeedButton(QStringLiteral("B_Print"), QStringLiteral("&Imprime"),
+                                       QStringLiteral("Imprime relatório de conferência")))
+    , Template_Separator3(toolBar().addSeparator(QStringLiteral("Template_Separator3"), 8))
+    , B_Sair(toolBar().addSpeedButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
+                                      QStringLiteral("Fechar a janela")))
     , PopupMenu1(named(new QMenu(this), QStringLiteral("PopupMenu1")))
-    , Novo1(framework::addMenuItem(this, PopupMenu1, QStringLiteral("Novo1"), QStringLiteral("&Novo"),
+    , Novo1(ui::addMenuItem(this, PopupMenu1, QStringLiteral("Novo1"), QStringLiteral("&Novo"),
                                    {QKeySequence(Qt::Key_Insert)}))
-    , Altera1(framework::addMenuItem(
+    , Altera1(ui::addMenuItem(
           this, PopupMenu1, QStringLiteral("Altera1"), QStringLiteral("&Altera"),
           {QKeySequence(Qt::ALT | Qt::Key_Return), QKeySequence(Qt::ALT | Qt::Key_Enter)}))
-    , Exclui1(framework::addMenuItem(this, PopupMenu1, QStringLiteral("Exclui1"), QStringLiteral("&Exclui"),
+    , Exclui1(ui::addMenuItem(this, PopupMenu1, QStringLiteral("Exclui1"), QStringLiteral("&Exclui"),
                                      {QKeySequence(Qt::CTRL | Qt::Key_Delete)}))
-    , N1(framework::addMenuSeparator(PopupMenu1, QStringLiteral("N1")))
-    , Filtro1(framework::addMenuItem(this, PopupMenu1, QStringLiteral("Filtro1"), QStringLiteral("&Filtro"),
+    , N1(ui::addMenuSeparator(PopupMenu1, QStringLiteral("N1")))
+    , Filtro1(ui::addMenuItem(this, PopupMenu1, QStringLiteral("Filtro1"), QStringLiteral("&Filtro"),
                                      {QKeySequence(Qt::CTRL | Qt::Key_F)}))
-    , Imprime1(framework::addMenuItem(this, PopupMenu1, QStringLiteral("Imprime1"),
+    , Imprime1(ui::addMenuItem(this, PopupMenu1, QStringLiteral("Imprime1"),
                                       QStringLiteral("&Imprime"), {QKeySequence(Qt::CTRL | Qt::Key_P)}))
-    , N2(framework::addMenuSeparator(PopupMenu1, QStringLiteral("N2")))
-    , Sair1(framework::addMenuItem(this, PopupMenu1, QStringLiteral("Sair1"), QStringLiteral("&Sair"),
+    , N2(ui::addMenuSeparator(PopupMenu1, QStringLiteral("N2")))
+    , Sair1(ui::addMenuItem(this, PopupMenu1, QStringLiteral("Sair1"), QStringLiteral("&Sair"),
                                    {QKeySequence(Qt::ALT | Qt::Key_F4)}))
-    , MainTable(mainTable(this))
+    , MainTable(cachedQuery(this, QStringLiteral("MainTable"), QStringLiteral("Data_Base")))
     , DS_MainTable(dataSourceOn(this, MainTable))
-    , UPD_MainTable(mainUpdates(this, MainTable))
+    , UPD_MainTable(updateObject(this, MainTable, QStringLiteral("UPD_MainTable")))
     , Q_Criterio_Filtro2(criteriaRowSet(this))
     , Upd_Criterio(criteriaUpdates(this, Q_Criterio_Filtro2))
     , siLang_F_EntryGrid5(this) {
@@ -146,43 +133,26 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
-    framework::WindowLook::applyDesignFont(this);
     resize(619, 323);
-
-    auto* panelLayout = new QVBoxLayout(Template_Panel1);
-    panelLayout->setContentsMargins(0, 0, 0, 0);
-    panelLayout->setSpacing(0);
-    panelLayout->addWidget(Panel_ToolBar);
-    panelLayout->addStretch(1);
-    m_layout->addWidget(Template_Panel1);
     B_Pesquisa_Principal->hide();
-    framework::setContextMenu(this, PopupMenu1);
+    ui::setContextMenu(this, PopupMenu1);
 
     MainTable->on.afterOpen = [this](db::Query& dataSet) { MainTableAfterOpen(dataSet); };
     MainTable->on.afterPost = [this](db::Query& dataSet) { MainTableAfterPost(dataSet); };
     MainTable->on.afterDelete = [this](db::Query& dataSet) { MainTableAfterDelete(dataSet); };
 
-    using ui::connectGuarded;
-    connectGuarded(B_Novo, &QToolButton::clicked, this, [this] { B_NovoClick(B_Novo); });
-    connectGuarded(B_Altera, &QToolButton::clicked, this, [this] { B_AlteraClick(B_Altera); });
-    connectGuarded(B_Exclui, &QToolButton::clicked, this, [this] { B_ExcluiClick(B_Exclui); });
-    connectGuarded(B_Localiza, &QToolButton::clicked, this, [this] { B_LocalizaClick(B_Localiza); });
-    connectGuarded(B_Filtro, &QToolButton::clicked, this, [this] { B_FiltroClick(B_Filtro); });
-    connectGuarded(B_Print, &QToolButton::clicked, this, [this] { B_PrintClick(B_Print); });
-    connectGuarded(B_Sair, &QToolButton::clicked, this, [this] { B_SairClick(B_Sair); });
-    connectGuarded(Novo1, &QAction::triggered, this, [this] { Novo1Click(Novo1); });
-    connectGuarded(Altera1, &QAction::triggered, this, [this] { Altera1Click(Altera1); });
-    connectGuarded(Exclui1, &QAction::triggered, this, [this] { Exclui1Click(Exclui1); });
-    connectGuarded(Filtro1, &QAction::triggered, this, [this] { Filtro1Click(Filtro1); });
-    connectGuarded(Imprime1, &QAction::triggered, this, [this] { Imprime1Click(Imprime1); });
-    connectGuarded(Sair1, &QAction::triggered, this, [this] { Sair1Click(Sair1); });
+    bindCommand(B_Novo, &TF_EntryGrid5::B_NovoClick, Novo1, &TF_EntryGrid5::Novo1Click);
+    bindCommand(B_Altera, &TF_EntryGrid5::B_AlteraClick, Altera1, &TF_EntryGrid5::Altera1Click);
+    bindCommand(B_Exclui, &TF_EntryGrid5::B_ExcluiClick, Exclui1, &TF_EntryGrid5::Exclui1Click);
+    bindCommand(B_Filtro, &TF_EntryGrid5::B_FiltroClick, Filtro1, &TF_EntryGrid5::Filtro1Click);
+    bindCommand(B_Print, &TF_EntryGrid5::B_PrintClick, Imprime1, &TF_EntryGrid5::Imprime1Click);
+    bind(B_Localiza, &TF_EntryGrid5::B_LocalizaClick);
+    bindExit(B_Sair, Sair1);
 
     addTranslations();
 }
 
-TF_EntryGrid5::~TF_EntryGrid5() {
-    ui::guarded(this, [this] { TF_EntryGrid5::FormDestroy(this); });
-}
+TF_EntryGrid5::~TF_EntryGrid5() = default;
 
 void TF_EntryGrid5::addTranslations() {
     ui::LanguageTable& table = siLang_F_EntryGrid5;
@@ -222,45 +192,11 @@ QString TF_EntryGrid5::TituloListagem() const {
     return siLang_F_EntryGrid5.string(QStringLiteral("IDS_0")) + windowTitle();
 }
 
-void TF_EntryGrid5::ensureCreated() {
-    if (m_created)
-        return;
-    m_created = true;
-    FormCreate(this);
-}
-
-void TF_EntryGrid5::setVisible(bool visible) {
-    if (visible && !m_created)
-        ui::guarded(this, [this] { ensureCreated(); });
-    QDialog::setVisible(visible);
-}
-
-void TF_EntryGrid5::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        ui::guarded(this, [this] { FormShow(this); });
-}
-
-void TF_EntryGrid5::reject() {
-    // Every way of closing (Esc included) goes through the closing handler.
-    if (m_closeFlow.rejectShouldProceed())
-        QDialog::reject();
-    else
-        close();
-}
-
-void TF_EntryGrid5::closeEvent(QCloseEvent* event) {
-    m_closeFlow.handle(event, [this](QCloseEvent* e) { QDialog::closeEvent(e); });
-}
-
 void TF_EntryGrid5::keyPressEvent(QKeyEvent* event) {
-    QChar key = framework::EnterNavigation::keyChar(*event);
-    if (!key.isNull()) {
+    if (!framework::EnterNavigation::keyChar(*event).isNull()) {
+        // A handler that fails swallows the key.
         bool swallowed = true;
-        ui::guarded(this, [&] {
-            FormKeyPress(this, key);
-            swallowed = key.isNull();
-        });
+        ui::guarded(this, [&] { swallowed = offerKey(*event); });
         if (swallowed) {
             event->accept();
             return;
@@ -290,9 +226,8 @@ void TF_EntryGrid5::Ativa_Desativa_Botoes() {
     Imprime1->setEnabled(B_Print->isEnabled());
 }
 
-void TF_EntryGrid5::FormCreate(QObject*) {}
-
-void TF_EntryGrid5::FormShow(QObject*) {
+void TF_EntryGrid5::FormShow(QObject* Sender) {
+    BaseForm::FormShow(Sender);
     Q_Criterio_Filtro2->open();
     ui::Application::processMessages();
     // No right is granted that was not read: when reading the rights or opening the list fails,
@@ -312,11 +247,13 @@ void TF_EntryGrid5::FormShow(QObject*) {
     Ativa_Desativa_Botoes();
 }
 
-void TF_EntryGrid5::FormClose(QObject*, CloseAction&) {
+void TF_EntryGrid5::FormClose(QObject* Sender, CloseAction& Action) {
+    BaseForm::FormClose(Sender, Action);
     Q_Criterio_Filtro2->close();
 }
 
-void TF_EntryGrid5::FormDestroy(QObject*) {
+void TF_EntryGrid5::FormDestroy(QObject* Sender) {
+    BaseForm::FormDestroy(Sender);
     MainTable->close();
 }
 
@@ -384,55 +321,8 @@ void TF_EntryGrid5::B_PrintClick(QObject*) {
     listing->Preview(this);
 }
 
-void TF_EntryGrid5::B_SairClick(QObject*) {
-    close();
-}
-
-void TF_EntryGrid5::Novo1Click(QObject*) {
-    B_Novo->click();
-}
-
-void TF_EntryGrid5::Altera1Click(QObject*) {
-    B_Altera->click();
-}
-
-void TF_EntryGrid5::Exclui1Click(QObject*) {
-    B_Exclui->click();
-}
-
-void TF_EntryGrid5::Filtro1Click(QObject*) {
-    B_Filtro->click();
-}
-
-void TF_EntryGrid5::Imprime1Click(QObject*) {
-    B_Print->click();
-}
-
-void TF_EntryGrid5::Sair1Click(QObject*) {
-    B_Sair->click();
-}
-
-namespace {
-
-db::Query& queryBehind(const grid::TableView& view) {
-    const db::DataSource* const source = view.dataSource();
-    db::Query* const query = source ? source->dataSet() : view.query();
-    if (!query)
-        throw db::DataSetError(QStringLiteral("%1: the grid shows no query").arg(view.objectName()));
-    return *query;
-}
-
-QString fieldOfColumn(const grid::TableView& view, int column) {
-    if (column < 0 || column >= view.gridColumnCount())
-        throw db::DataSetError(QStringLiteral("%1: no column %2").arg(view.objectName()).arg(column));
-    return view.gridColumn(column).fieldName();
-}
-
-} // namespace
-
 void TF_EntryGrid5::CliqueTitulo(grid::TableView* grid, int Column) {
-    TitleSort::reorder(queryBehind(*grid), TitleSort::orderByLine(fieldOfColumn(*grid, Column)),
-                       TitleSort::WhereRule::WhenTextHasNone);
+    framework::TitleClick::sortAscending(*grid, Column, TitleSort::WhereRule::WhenTextHasNone);
 }
 
 void TF_EntryGrid5::CliqueTituloCxGrid(grid::TableView* pGrid, int Column) {
@@ -441,8 +331,8 @@ void TF_EntryGrid5::CliqueTituloCxGrid(grid::TableView* pGrid, int Column) {
         throw db::DataSetError(QStringLiteral("%1: no view named %2").arg(objectName(), pGrid->objectName()));
     // The column's current order is the one its query is sorted by. The header's indicator cannot
     // tell it: a click flips the indicator before the click reaches this handler.
-    db::Query& query = queryBehind(*view);
-    const QString field = fieldOfColumn(*view, Column);
+    db::Query& query = framework::TitleClick::queryOf(*view);
+    const QString field = framework::TitleClick::fieldOf(*view, Column);
     const QString direction = TitleSort::toggledDirection(
         TitleSort::currentDirection(query.statement().lines(query.dialect()), field));
     TitleSort::reorder(query, TitleSort::orderByLine(field, direction),

@@ -1,19 +1,15 @@
 #pragma once
 
-#include "CloseAction.h"
-#include "CloseFlow.h"
+#include "BaseForm.h"
 #include "UserRights.h"
 #include "platform/ui/LanguageTable.h"
 #include "platform/ui/ToolBarStrip.h"
 
-#include <QChar>
-#include <QDialog>
 #include <QPointer>
+#include <QToolButton>
 
 class QAction;
 class QMenu;
-class QToolButton;
-class QVBoxLayout;
 
 namespace korva::db {
 class DataSource;
@@ -45,25 +41,15 @@ namespace korva {
 //!     void B_NovoClick(QObject* sender) override { m_detalhe->NovoRegistro(*MainTable); }
 //! };
 //! @endcode
-class TF_EntryGrid5 : public QDialog {
+class TF_EntryGrid5 : public framework::BaseForm {
     Q_OBJECT
-
-    QVBoxLayout* const m_layout;
 
 public:
     explicit TF_EntryGrid5(QWidget* parent = nullptr);
     ~TF_EntryGrid5() override;
 
+    //! The panel across the top that holds the tool-bar strip.
     QFrame* const Template_Panel1;
-
-private:
-    const framework::ToolBarStrip m_strip;
-
-public:
-    QFrame* const Panel_ToolBar;
-    QFrame* const Panel_TopToolBar;
-    QFrame* const ToolBar1;
-    QFrame* const Bevel_Panel;
     QFrame* const Template_Separator1;
     QToolButton* const B_Novo;
     QToolButton* const B_Altera;
@@ -99,30 +85,23 @@ public:
     QPointer<grid::TableView> cxGridTV;
     QPointer<grid::BandedTableView> cxGridBandTV;
 
-    //! The window's layout: the tool-bar panel first, the descendant's content after it.
-    QVBoxLayout* windowLayout() const { return m_layout; }
-    const framework::ToolBarStrip& toolBar() const { return m_strip; }
-
     //! The user's rights, read when the window is shown; all withheld before, and after a failed
     //! read.
     const framework::UserRights& rights() const { return m_rights; }
     //! The title of this window's listing: the translated "Listagem " followed by the caption.
     QString TituloListagem() const;
 
-    //! Runs FormCreate unless it has run; done before the window is first shown.
-    void ensureCreated();
-
     //! Enables the tool-bar buttons and their menu items by the rights and the rows of MainTable.
     virtual void Ativa_Desativa_Botoes();
 
-    virtual void FormCreate(QObject* Sender);
-    virtual void FormShow(QObject* Sender);
-    virtual void FormClose(QObject* Sender, CloseAction& Action);
-    //! Closes MainTable; runs from this class's destructor.
-    virtual void FormDestroy(QObject* Sender);
+    //! FormCreate has no behaviour of its own (framework::BaseForm's).
+    void FormShow(QObject* Sender) override;
+    void FormClose(QObject* Sender, CloseAction& Action) override;
+    //! Closes MainTable; runs once when the window is deleted, before any destructor.
+    void FormDestroy(QObject* Sender) override;
     //! Enter that reaches the window itself (key preview is off): the next control, or in a data grid
     //! the next column. Key is set to the null character when the key is swallowed.
-    virtual void FormKeyPress(QObject* Sender, QChar& Key);
+    void FormKeyPress(QObject* Sender, QChar& Key) override;
 
     virtual void MainTableAfterOpen(db::Query& DataSet);
     virtual void MainTableAfterPost(db::Query& DataSet);
@@ -136,13 +115,13 @@ public:
     virtual void B_LocalizaClick(QObject* Sender);
     virtual void B_FiltroClick(QObject* Sender);
     virtual void B_PrintClick(QObject* Sender);
-    virtual void B_SairClick(QObject* Sender);
-    virtual void Novo1Click(QObject* Sender);
-    virtual void Altera1Click(QObject* Sender);
-    virtual void Exclui1Click(QObject* Sender);
-    virtual void Filtro1Click(QObject* Sender);
-    virtual void Imprime1Click(QObject* Sender);
-    virtual void Sair1Click(QObject* Sender);
+    //! Each context-menu item performs a click on its tool-bar button, so that its shortcut does
+    //! whatever the button's handler does in the descendant.
+    virtual void Novo1Click(QObject*) { B_Novo->click(); }
+    virtual void Altera1Click(QObject*) { B_Altera->click(); }
+    virtual void Exclui1Click(QObject*) { B_Exclui->click(); }
+    virtual void Filtro1Click(QObject*) { B_Filtro->click(); }
+    virtual void Imprime1Click(QObject*) { B_Print->click(); }
 
     //! Orders the grid's query by the field of the clicked column, ascending.
     virtual void CliqueTitulo(grid::TableView* grid, int Column);
@@ -154,12 +133,7 @@ public:
     //! Empties the target and appends a copy of every row of the source, fields matched by position.
     static void CopiaRegistros(db::Query& source, db::Query& target);
 
-    void setVisible(bool visible) override;
-    void reject() override;
-
 protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -168,8 +142,6 @@ private:
     framework::UserRights m_rights = framework::UserRights::noneGranted();
     //! The filter dialog while it is open.
     QPointer<QDialog> F_FiltroGlobal2;
-    bool m_created = false;
-    framework::CloseFlow m_closeFlow{*this, [this](CloseAction& action) { FormClose(this, action); }};
 };
 
 } // namespace korva

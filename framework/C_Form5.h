@@ -15,8 +15,8 @@ namespace korva {
 //!
 //! Handlers are virtual: a descendant overrides one by the same name and calls the base one first.
 //! FormCreate runs once, before the window is first shown (or when ensureCreated() is called, for a
-//! descendant that needs it earlier); FormDestroy runs from the destructor of this class, so a
-//! descendant with clean-up of its own does it in its own destructor.
+//! descendant that needs it earlier); FormDestroy runs once when the window is deleted, before any
+//! destructor, so a descendant's own FormDestroy runs too (framework::BaseForm).
 class TF_Single_Form5 : public TF_Global_Form5 {
     Q_OBJECT
 public:
@@ -27,24 +27,10 @@ public:
     QMenu* const PopupMenu3;
     QAction* const Sair1;
 
-    //! Runs FormCreate unless it has run.
-    void ensureCreated();
-
-    virtual void FormCreate(QObject* Sender);
-    virtual void FormShow(QObject* Sender);
+    //! FormShow and FormDestroy have no behaviour of their own (framework::BaseForm's).
+    void FormCreate(QObject* Sender) override;
     //! The Enter navigation; Key is the typed character, set to the null character to swallow it.
-    virtual void FormKeyPress(QObject* Sender, QChar& Key);
-    virtual void FormDestroy(QObject* Sender);
-    virtual void B_SairClick(QObject* Sender);
-    virtual void Sair1Click(QObject* Sender);
-
-    void setVisible(bool visible) override;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    bool m_created = false;
+    void FormKeyPress(QObject* Sender, QChar& Key) override;
 };
 
 } // namespace korva

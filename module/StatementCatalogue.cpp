@@ -91,10 +91,10 @@ void addHeld(Builder& catalogue) {
 // A title click on a column of the period list, as the record list makes it: the direction follows
 // the column's current order, the ordering section is replaced.
 Statement titleClick(const Statement& list, const QString& field) {
-    const QString direction = framework::TitleSort::toggledDirection(
-        framework::TitleSort::currentDirection(list.lines(Dialect::Oracle), field));
-    return framework::TitleSort::rewrite(list, framework::TitleSort::orderByLine(field, direction),
-                                         framework::TitleSort::WhereRule::WhenTextHasNone);
+    const QString direction = grid::TitleSort::toggledDirection(
+        grid::TitleSort::currentDirection(list.lines(Dialect::Oracle), field));
+    return grid::TitleSort::rewrite(list, grid::TitleSort::orderByLine(field, direction),
+                                         grid::TitleSort::WhereRule::WhenTextHasNone);
 }
 
 // The filter builder on the period list with one criterion of every column kind and both

@@ -8,6 +8,7 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSql.h"
+#include "platform/ui/FormHelpers.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/WindowLook.h"
@@ -22,10 +23,7 @@ namespace korva {
 
 namespace {
 
-template <class T> T* named(T* object, const QString& name) {
-    object->setObjectName(name);
-    return object;
-}
+using ui::named;
 
 db::Query* criteriaQuery(QObject* owner) {
     auto* query = named(new db::Query(owner), QStringLiteral("Q_Criterio"));
@@ -83,7 +81,7 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* parent)
     setWindowTitle(QStringLiteral("Filtro"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    framework::WindowLook::applyDesignFont(this);
+    ui::WindowLook::applyDesignFont(this);
 
     nbInsert->setText(QStringLiteral("+"));
     nbInsert->setToolTip(QStringLiteral("Inserir registro"));

@@ -42,7 +42,7 @@ public:
     ~TF_FiltroGlobal2() override;
 
 private:
-    const framework::ToolBarStrip m_strip;
+    const ui::ToolBarStrip m_strip;
 
 public:
     QToolButton* const B_OK;

@@ -7,6 +7,7 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "platform/grid/DBGrid.h"
+#include "platform/ui/FormHelpers.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/WaitCursor.h"
@@ -29,10 +30,7 @@ QPointer<TF_PesquisaGlobal> F_PesquisaGlobal;
 
 namespace {
 
-template <class T> T* named(T* object, const QString& name) {
-    object->setObjectName(name);
-    return object;
-}
+using ui::named;
 
 QAction* entry(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key) {
     auto* action = named(new QAction(caption, menu), name);
@@ -81,7 +79,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
     , siLang_F_PesquisaGlobal(this) {
     setObjectName(QStringLiteral("F_PesquisaGlobal"));
     setWindowTitle(QStringLiteral("Pesquisa "));
-    framework::WindowLook::applyDesignFont(this);
+    ui::WindowLook::applyDesignFont(this);
     resize(560, 400);
     Query->setDatabaseName(QStringLiteral("Data_Base"));
     DataSource1->setDataSet(Query);

@@ -47,7 +47,7 @@ public:
     ~TF_PesquisaGlobal() override;
 
 private:
-    const framework::ToolBarStrip m_strip;
+    const ui::ToolBarStrip m_strip;
 
 public:
     QToolButton* const B_OK;

@@ -11,6 +11,7 @@
 #include "platform/db/UpdateSql.h"
 #include "platform/grid/DataSetTableModel.h"
 #include "platform/grid/TableView.h"
+#include "platform/ui/FormHelpers.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/WaitCursor.h"
@@ -37,10 +38,7 @@ QPointer<TF_PesquisaGlobal5Report> F_PesquisaGlobal5Report;
 
 namespace {
 
-template <class T> T* named(T* object, const QString& name) {
-    object->setObjectName(name);
-    return object;
-}
+using ui::named;
 
 QAction* entry(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key) {
     auto* action = named(new QAction(caption, menu), name);
@@ -134,7 +132,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     , siLang_F_PesquisaGlobal5Report(this) {
     setObjectName(QStringLiteral("F_PesquisaGlobal5Report"));
     setWindowTitle(QStringLiteral("Pesquisa "));
-    framework::WindowLook::applyDesignFont(this);
+    ui::WindowLook::applyDesignFont(this);
     resize(640, 440);
     Query->setDatabaseName(QStringLiteral("Data_Base"));
     // Marks stay in the cache: the update object holds no statements and is never applied.

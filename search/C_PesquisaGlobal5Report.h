@@ -61,7 +61,7 @@ public:
     ~TF_PesquisaGlobal5Report() override;
 
 private:
-    const framework::ToolBarStrip m_strip;
+    const ui::ToolBarStrip m_strip;
 
 public:
     QToolButton* const B_OK;

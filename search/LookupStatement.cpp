@@ -94,8 +94,8 @@ QStringList LookupStatement::withSearch(const QStringList& lines, const QString&
 }
 
 QStringList LookupStatement::withOrder(const QStringList& lines, const QString& fieldName) {
-    return framework::TitleSort::rewrite(lines, framework::TitleSort::orderByLine(fieldName),
-                                         framework::TitleSort::WhereRule::WhenNoOrderByMarker);
+    return grid::TitleSort::rewrite(lines, grid::TitleSort::orderByLine(fieldName),
+                                         grid::TitleSort::WhereRule::WhenNoOrderByMarker);
 }
 
 std::optional<QString> LookupStatement::stateLine(const QString& activeField, bool ativos, bool inativos) {

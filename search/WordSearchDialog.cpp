@@ -6,6 +6,7 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "platform/grid/DBGrid.h"
+#include "platform/ui/FormHelpers.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/WindowLook.h"
@@ -25,10 +26,7 @@ namespace korva::search {
 
 namespace {
 
-template <class T> T* named(T* object, const QString& name) {
-    object->setObjectName(name);
-    return object;
-}
+using ui::named;
 
 QAction* entry(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key) {
     auto* action = named(new QAction(caption, menu), name);
@@ -82,7 +80,7 @@ WordSearchDialog::WordSearchDialog(Variant variant, QWidget* parent)
     , m_keys(new MenuKeys(this))
     , siLang_Pesquisa(this) {
     setWindowTitle(QStringLiteral("Pesquisa "));
-    framework::WindowLook::applyDesignFont(this);
+    ui::WindowLook::applyDesignFont(this);
     resize(560, 400);
     Query->setDatabaseName(QStringLiteral("Data_Base"));
     DataSource1->setDataSet(Query);

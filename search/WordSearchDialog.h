@@ -45,7 +45,7 @@ public:
 
 private:
     const Variant m_variant;
-    const framework::ToolBarStrip m_strip;
+    const ui::ToolBarStrip m_strip;
 
 public:
     QToolButton* const B_OK;

@@ -55,8 +55,3 @@ public:
 
 } // namespace korva::grid
 
-// Transitional: the base windows of framework/ and the search dialogs still name this class as
-// framework's own, from before it moved down here; the name goes once those windows say grid::.
-namespace korva::framework {
-using grid::TitleSort;
-} // namespace korva::framework

@@ -57,11 +57,3 @@ KORVA_UI_EXPORT void setContextMenu(QWidget* window, QMenu* menu);
 
 } // namespace korva::ui
 
-// Transitional: the base windows of framework/ and the search dialogs still name these pieces as
-// framework's own, from before they moved down here; the names go once those windows say ui::.
-namespace korva::framework {
-using ui::addMenuItem;
-using ui::addMenuSeparator;
-using ui::setContextMenu;
-using ui::ToolBarStrip;
-} // namespace korva::framework

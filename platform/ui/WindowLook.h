@@ -18,8 +18,3 @@ public:
 
 } // namespace korva::ui
 
-// Transitional: the base windows of framework/ and the search dialogs still name these pieces as
-// framework's own, from before they moved down here; the names go once those windows say ui::.
-namespace korva::framework {
-using ui::WindowLook;
-} // namespace korva::framework
