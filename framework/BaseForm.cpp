@@ -16,19 +16,19 @@ namespace korva::framework {
 
 BaseForm::BaseForm(QWidget* parent, StripHolder makeHolder)
     : QDialog(parent)
-    , m_layout(WindowLook::column(this))
+    , m_layout(ui::WindowLook::column(this))
     , m_stripHolder(makeHolder ? makeHolder(this) : nullptr)
     , m_strip(m_stripHolder ? static_cast<QWidget*>(m_stripHolder) : this)
     , Panel_ToolBar(m_strip.Panel_ToolBar)
     , Panel_TopToolBar(m_strip.Panel_TopToolBar)
     , ToolBar1(m_strip.ToolBar1)
     , Bevel_Panel(m_strip.Bevel_Panel) {
-    WindowLook::applyDesignFont(this);
+    ui::WindowLook::applyDesignFont(this);
     if (!m_stripHolder) {
         m_layout->addWidget(Panel_ToolBar);
         return;
     }
-    QVBoxLayout* const holderLayout = WindowLook::column(m_stripHolder);
+    QVBoxLayout* const holderLayout = ui::WindowLook::column(m_stripHolder);
     holderLayout->addWidget(Panel_ToolBar);
     holderLayout->addStretch(1);
     m_layout->addWidget(m_stripHolder);

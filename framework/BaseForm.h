@@ -40,7 +40,7 @@ class BaseForm : public QDialog {
     // First, as the public members below are taken from them.
     QVBoxLayout* const m_layout;
     QFrame* const m_stripHolder;
-    const ToolBarStrip m_strip;
+    const ui::ToolBarStrip m_strip;
 
 public:
     //! Makes the panel that holds the tool-bar strip, a child of the window; see the constructor.
@@ -58,7 +58,7 @@ public:
 
     //! The window's layout: the tool-bar strip first, the descendant's content after it.
     QVBoxLayout* windowLayout() const { return m_layout; }
-    const ToolBarStrip& toolBar() const { return m_strip; }
+    const ui::ToolBarStrip& toolBar() const { return m_strip; }
 
     //! Runs FormCreate unless it has run.
     void ensureCreated();

@@ -22,8 +22,8 @@ QString TitleClick::fieldOf(const grid::TableView& view, int column) {
     return view.gridColumn(column).fieldName();
 }
 
-void TitleClick::sortAscending(const grid::TableView& view, int column, TitleSort::WhereRule rule) {
-    TitleSort::reorder(queryOf(view), TitleSort::orderByLine(fieldOf(view, column)), rule);
+void TitleClick::sortAscending(const grid::TableView& view, int column, grid::TitleSort::WhereRule rule) {
+    grid::TitleSort::reorder(queryOf(view), grid::TitleSort::orderByLine(fieldOf(view, column)), rule);
 }
 
 } // namespace korva::framework

@@ -23,7 +23,7 @@ public:
     //! The field of the grid's column; an error for a column the grid does not have.
     static QString fieldOf(const grid::TableView& view, int column);
     //! Orders the grid's query by the clicked column's field, ascending.
-    static void sortAscending(const grid::TableView& view, int column, TitleSort::WhereRule rule);
+    static void sortAscending(const grid::TableView& view, int column, grid::TitleSort::WhereRule rule);
 };
 
 } // namespace korva::framework

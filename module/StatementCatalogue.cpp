@@ -5,7 +5,7 @@
 #include "costing/ResultViewStatements.h"
 #include "data/ServerContract.h"
 #include "errors/ErrorStatements.h"
-#include "framework/TitleSort.h"
+#include "platform/grid/TitleSort.h"
 #include "framework/UserRights.h"
 #include "platform/db/FormatSettings.h"
 #include "platform/db/Statement.h"
