@@ -4,8 +4,6 @@
 #include "MenuKeys.h"
 #include "ReportCellColours.h"
 #include "ReportColumns.h"
-#include "framework/WindowLook.h"
-#include "platform/db/DataSource.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSql.h"
@@ -28,7 +26,6 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace korva {
 
@@ -39,13 +36,6 @@ namespace {
 template <class T> T* named(T* object, const QString& name) {
     object->setObjectName(name);
     return object;
-}
-
-QAction* entry(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key) {
-    auto* action = named(new QAction(caption, menu), name);
-    action->setShortcut(key);
-    menu->addAction(action);
-    return action;
 }
 
 QToolButton* selectionButton(QWidget* parent, const QString& name, const QString& tip) {
@@ -90,16 +80,12 @@ private:
 } // namespace
 
 TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
-    : QDialog(parent)
-    , m_strip(this)
-    , B_OK(m_strip.addSpeedButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), QString()))
-    , B_Cancela(m_strip.addSpeedButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), QString()))
+    : LookupDialog(parent, {QStringLiteral("Localizar1"), QStringLiteral("&Localizar")},
+                   {QStringLiteral("Localizar2"), QStringLiteral("Localizar")})
     , B_Localizar(m_strip.addSpeedButton(QStringLiteral("B_Localizar"), QStringLiteral("&Localizar"),
                                          QStringLiteral("Localiza um registro")))
-    , Panel1(named(new QFrame(this), QStringLiteral("Panel1")))
     , ComboBox1(named(new QComboBox(Panel1), QStringLiteral("ComboBox1")))
     , ComboBox2(named(new QComboBox(Panel1), QStringLiteral("ComboBox2")))
-    , Word_Search(named(new QLineEdit(Panel1), QStringLiteral("Word_Search")))
     , rbMaiusculas(
           named(new QRadioButton(QStringLiteral("&Maiúsculas"), Panel1), QStringLiteral("rbMaiusculas")))
     , rbMinusculas(
@@ -115,30 +101,15 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
                                         QStringLiteral("Desmarcar Todos")))
     , btnInverterSelecao(selectionButton(pnlMultiplasSelecao, QStringLiteral("btnInverterSelecao"),
                                          QStringLiteral("Inverter Seleção")))
-    , Query(named(new db::Query(this), QStringLiteral("Query")))
     , UpdateSQL1(named(new db::UpdateSql(this), QStringLiteral("UpdateSQL1")))
-    , DataSource1(named(new db::DataSource(this), QStringLiteral("DataSource1")))
     , cxGrid1DBTableView1(named(new grid::TableView(this), QStringLiteral("cxGrid1DBTableView1")))
-    , PopupMenu1(named(new QMenu(this), QStringLiteral("PopupMenu1")))
-    , Localizar1(entry(PopupMenu1, QStringLiteral("Localizar1"), QStringLiteral("&Localizar"),
-                       QKeySequence(Qt::Key_F3)))
-    , OK1((PopupMenu1->addSeparator(),
-           entry(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"), QKeySequence(Qt::Key_Return))))
-    , Cancela1(entry(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
-                     QKeySequence(Qt::Key_Escape)))
-    , PopupMenu2(named(new QMenu(this), QStringLiteral("PopupMenu2")))
-    , Localizar2(entry(PopupMenu2, QStringLiteral("Localizar2"), QStringLiteral("Localizar"),
-                       QKeySequence(Qt::Key_Return)))
-    , m_keys(new search::MenuKeys(this)) {
+    , Localizar1(m_searchEntry)
+    , Localizar2(m_wordEntry) {
     setObjectName(QStringLiteral("F_PesquisaGlobal5Report"));
-    setWindowTitle(QStringLiteral("Pesquisa "));
-    framework::WindowLook::applyDesignFont(this);
     resize(640, 440);
-    Query->setDatabaseName(QStringLiteral("Data_Base"));
     // Marks stay in the cache: the update object holds no statements and is never applied.
     Query->setCachedUpdates(true);
     Query->setUpdateObject(UpdateSQL1);
-    DataSource1->setDataSet(Query);
     ComboBox2->addItems(search::LookupStatement::operators5());
     rbMaiusculas->setChecked(true);
     B_Localizar->setEnabled(false);
@@ -154,14 +125,12 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     cxGrid1DBTableView1->setDataSource(DataSource1);
     cxGrid1DBTableView1->setItemDelegate(new CellColours(this, cxGrid1DBTableView1));
 
-    auto* panel = new QHBoxLayout(Panel1);
-    panel->setContentsMargins(6, 4, 6, 4);
     for (QWidget* w : {static_cast<QWidget*>(ComboBox1), static_cast<QWidget*>(ComboBox2)})
-        panel->addWidget(w);
-    panel->addWidget(Word_Search, 1);
+        panelRow()->addWidget(w);
+    panelRow()->addWidget(Word_Search, 1);
     for (QWidget* w : {static_cast<QWidget*>(rbMaiusculas), static_cast<QWidget*>(rbMinusculas),
                        static_cast<QWidget*>(rbIdentico)})
-        panel->addWidget(w);
+        panelRow()->addWidget(w);
     auto* state = new QHBoxLayout(pnlAtivo);
     state->setContentsMargins(6, 0, 6, 0);
     state->addWidget(chkAtivos);
@@ -173,13 +142,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     bar->addWidget(btnDesmarcarTodos);
     bar->addWidget(btnInverterSelecao);
     bar->addStretch(1);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_strip.Panel_ToolBar);
-    layout->addWidget(Panel1);
-    layout->addWidget(pnlAtivo);
-    layout->addWidget(cxGrid1DBTableView1, 1);
-    layout->addWidget(pnlMultiplasSelecao);
+    layOut({Panel1, pnlAtivo, cxGrid1DBTableView1, pnlMultiplasSelecao}, cxGrid1DBTableView1);
 
     for (QAction* a : {Localizar1, OK1, Cancela1})
         m_keys->attach(this, a);
@@ -245,6 +208,7 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open() {
         m_sql = parametrosPesquisa.Sql;
         Query->close();
         rebuildStatement();
+        readScreenfulOnOpen(cxGrid1DBTableView1);
         Query->open();
         B_Localizar->setVisible(true);
         Panel1->setVisible(true);
@@ -356,6 +320,7 @@ void TF_PesquisaGlobal5Report::B_LocalizarClick(QObject*) {
             lines << *stateLine;
         Query->close();
         Query->setSql(lines);
+        readScreenfulOnOpen(cxGrid1DBTableView1);
         Query->open();
     }
     if (Query->fetchedCount() == 0)

@@ -1,33 +1,22 @@
 #pragma once
 
+#include "LookupDialog.h"
 #include "PesquisaTypes.h"
-#include "framework/ToolBarStrip.h"
 
-#include <QDialog>
 #include <QPointer>
 #include <QStringList>
 #include <QVariant>
 #include <optional>
 
-class QAction;
 class QCheckBox;
 class QComboBox;
-class QFrame;
-class QLineEdit;
-class QMenu;
 class QRadioButton;
-class QToolButton;
 
 namespace korva::db {
-class DataSource;
-class Query;
 class UpdateSql;
-} // namespace korva::db
+}
 namespace korva::grid {
 class TableView;
-}
-namespace korva::search {
-class MenuKeys;
 }
 
 namespace korva {
@@ -53,23 +42,15 @@ struct TParametrosPesquisa {
 //! F_PesquisaGlobal5Report->parametrosPesquisa.utilizaMultiplasSelecao = true;
 //! if (const auto codes = F_PesquisaGlobal5Report->Open()) use(*codes);
 //! @endcode
-class TF_PesquisaGlobal5Report : public QDialog {
+class TF_PesquisaGlobal5Report : public search::LookupDialog {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal5Report(QWidget* parent = nullptr);
     ~TF_PesquisaGlobal5Report() override;
 
-private:
-    const framework::ToolBarStrip m_strip;
-
-public:
-    QToolButton* const B_OK;
-    QToolButton* const B_Cancela;
     QToolButton* const B_Localizar;
-    QFrame* const Panel1;
     QComboBox* const ComboBox1;
     QComboBox* const ComboBox2;
-    QLineEdit* const Word_Search;
     QRadioButton* const rbMaiusculas;
     QRadioButton* const rbMinusculas;
     QRadioButton* const rbIdentico;
@@ -80,15 +61,9 @@ public:
     QToolButton* const btnSelecionarTodos;
     QToolButton* const btnDesmarcarTodos;
     QToolButton* const btnInverterSelecao;
-    db::Query* const Query;
     db::UpdateSql* const UpdateSQL1;
-    db::DataSource* const DataSource1;
     grid::TableView* const cxGrid1DBTableView1;
-    QMenu* const PopupMenu1;
     QAction* const Localizar1;
-    QAction* const OK1;
-    QAction* const Cancela1;
-    QMenu* const PopupMenu2;
     QAction* const Localizar2;
 
     TParametrosPesquisa parametrosPesquisa;
@@ -121,7 +96,6 @@ private:
     QString m_sql;
     int m_resultColumn = 0;
     bool m_multiple = false;
-    search::MenuKeys* const m_keys;
 };
 
 extern QPointer<TF_PesquisaGlobal5Report> F_PesquisaGlobal5Report;

@@ -1,8 +1,6 @@
 #include "WordSearchDialog.h"
 
 #include "MenuKeys.h"
-#include "framework/WindowLook.h"
-#include "platform/db/DataSource.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "platform/grid/DBGrid.h"
@@ -18,7 +16,6 @@
 #include <QScopeGuard>
 #include <QShowEvent>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace korva::search {
 
@@ -29,86 +26,53 @@ template <class T> T* named(T* object, const QString& name) {
     return object;
 }
 
-QAction* entry(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key) {
-    auto* action = named(new QAction(caption, menu), name);
-    action->setShortcut(key);
-    menu->addAction(action);
-    return action;
-}
-
-QToolButton* panelButton(QWidget* parent, const QString& caption) {
-    auto* button = named(new QToolButton(parent), QStringLiteral("B_Localizar"));
-    button->setText(caption);
-    return button;
+LookupDialog::Entry searchEntry(WordSearchDialog::Variant variant) {
+    return {QStringLiteral("Localizar1"), variant == WordSearchDialog::Variant::Global5
+                                              ? QStringLiteral("&Localizar")
+                                              : QStringLiteral("&Pesquisar")};
 }
 
 } // namespace
 
 WordSearchDialog::WordSearchDialog(Variant variant, QWidget* parent)
-    : QDialog(parent)
+    : LookupDialog(parent, searchEntry(variant), {QStringLiteral("Localizar2"), QStringLiteral("Localizar")})
     , m_variant(variant)
-    , m_strip(this)
-    , B_OK(m_strip.addSpeedButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), QString()))
-    , B_Cancela(m_strip.addSpeedButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), QString()))
     , B_Localizar(variant == Variant::Global5
                       ? m_strip.addSpeedButton(QStringLiteral("B_Localizar"), QStringLiteral("&Localizar"),
                                                QStringLiteral("Localiza um registro"))
-                      : nullptr)
-    , Panel1(named(new QFrame(this), QStringLiteral("Panel1")))
+                      : named(new QToolButton(Panel1), QStringLiteral("B_Localizar")))
     , ComboBox1(named(new QComboBox(Panel1), QStringLiteral("ComboBox1")))
     , ComboBox2(named(new QComboBox(Panel1), QStringLiteral("ComboBox2")))
-    , Word_Search(named(new QLineEdit(Panel1), QStringLiteral("Word_Search")))
     , rbMaiusculas(
           named(new QRadioButton(QStringLiteral("&Maiúsculas"), Panel1), QStringLiteral("rbMaiusculas")))
     , rbMinusculas(
           named(new QRadioButton(QStringLiteral("Mi&núsculas"), Panel1), QStringLiteral("rbMinusculas")))
     , rbIdentico(named(new QRadioButton(QStringLiteral("&Idêntico"), Panel1), QStringLiteral("rbIdentico")))
-    , Query(named(new db::Query(this), QStringLiteral("Query")))
-    , DataSource1(named(new db::DataSource(this), QStringLiteral("DataSource1")))
     , DBGrid1(named(new grid::DBGrid(this), QStringLiteral("DBGrid1")))
-    , PopupMenu1(named(new QMenu(this), QStringLiteral("PopupMenu1")))
-    , Localizar1(
-          entry(PopupMenu1, QStringLiteral("Localizar1"),
-                variant == Variant::Global5 ? QStringLiteral("&Localizar") : QStringLiteral("&Pesquisar"),
-                QKeySequence(Qt::Key_F3)))
-    , OK1((PopupMenu1->addSeparator(),
-           entry(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"), QKeySequence(Qt::Key_Return))))
-    , Cancela1(entry(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
-                     QKeySequence(Qt::Key_Escape)))
-    , PopupMenu2(named(new QMenu(this), QStringLiteral("PopupMenu2")))
-    , Localizar2(entry(PopupMenu2, QStringLiteral("Localizar2"), QStringLiteral("Localizar"),
-                       QKeySequence(Qt::Key_Return)))
-    , m_keys(new MenuKeys(this)) {
-    setWindowTitle(QStringLiteral("Pesquisa "));
-    framework::WindowLook::applyDesignFont(this);
+    , Localizar1(m_searchEntry)
+    , Localizar2(m_wordEntry) {
+    setObjectName(variant == Variant::Global5 ? QStringLiteral("F_PesquisaGlobal5")
+                                              : QStringLiteral("F_PesquisaGlobal2"));
     resize(560, 400);
-    Query->setDatabaseName(QStringLiteral("Data_Base"));
-    DataSource1->setDataSet(Query);
     DBGrid1->setDataSource(DataSource1);
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     ComboBox2->addItems(variant == Variant::Global5 ? LookupStatement::operators5()
                                                     : LookupStatement::operators2());
     rbMaiusculas->setChecked(true);
 
-    auto* panel = new QHBoxLayout(Panel1);
-    panel->setContentsMargins(6, 4, 6, 4);
-    panel->addWidget(ComboBox1);
-    panel->addWidget(ComboBox2);
-    panel->addWidget(Word_Search, 1);
-    panel->addWidget(rbMaiusculas);
-    panel->addWidget(rbMinusculas);
-    panel->addWidget(rbIdentico);
-    QToolButton* const search = variant == Variant::Global5 ? B_Localizar : panelButton(Panel1, "&Pesquisar");
-    if (variant == Variant::Global2)
-        panel->addWidget(search);
-    else
+    for (QWidget* w : {static_cast<QWidget*>(ComboBox1), static_cast<QWidget*>(ComboBox2)})
+        panelRow()->addWidget(w);
+    panelRow()->addWidget(Word_Search, 1);
+    for (QWidget* w : {static_cast<QWidget*>(rbMaiusculas), static_cast<QWidget*>(rbMinusculas),
+                       static_cast<QWidget*>(rbIdentico)})
+        panelRow()->addWidget(w);
+    if (variant == Variant::Global2) {
+        B_Localizar->setText(QStringLiteral("&Pesquisar"));
+        panelRow()->addWidget(B_Localizar);
+    } else {
         B_Localizar->setEnabled(false);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_strip.Panel_ToolBar);
-    layout->addWidget(Panel1);
-    layout->addWidget(DBGrid1, 1);
+    }
+    layOut({Panel1, DBGrid1}, DBGrid1);
 
     // The grid's menu is also the dialog's; the search menu sits on the search panel
     // (TF_PesquisaGlobal2) or on the word box alone (TF_PesquisaGlobal5).
@@ -120,13 +84,13 @@ WordSearchDialog::WordSearchDialog(Variant variant, QWidget* parent)
     for (QWidget* w : {static_cast<QWidget*>(ComboBox1), static_cast<QWidget*>(ComboBox2),
                        static_cast<QWidget*>(Word_Search), static_cast<QWidget*>(rbMaiusculas),
                        static_cast<QWidget*>(rbMinusculas), static_cast<QWidget*>(rbIdentico),
-                       static_cast<QWidget*>(search), static_cast<QWidget*>(DBGrid1)})
+                       static_cast<QWidget*>(B_Localizar), static_cast<QWidget*>(DBGrid1)})
         m_keys->watch(w);
 
     using ui::connectGuarded;
     connectGuarded(B_OK, &QToolButton::clicked, this, [this] { B_OKClick(B_OK); });
     connectGuarded(B_Cancela, &QToolButton::clicked, this, [this] { B_CancelaClick(B_Cancela); });
-    connectGuarded(search, &QToolButton::clicked, this, [this, search] { B_LocalizarClick(search); });
+    connectGuarded(B_Localizar, &QToolButton::clicked, this, [this] { B_LocalizarClick(B_Localizar); });
     connectGuarded(Localizar1, &QAction::triggered, this, [this] { B_LocalizarClick(Localizar1); });
     connectGuarded(OK1, &QAction::triggered, this, [this] { B_OKClick(OK1); });
     connectGuarded(Cancela1, &QAction::triggered, this, [this] { B_CancelaClick(Cancela1); });
@@ -175,9 +139,10 @@ QVariant WordSearchDialog::openWith(const db::Statement& SQL, int ResultField, i
                                       LookupStatement::wrapped(SQL.text(db::Dialect::SQLite), order),
                                       SQL.columnKinds()));
     const auto closeQuery = qScopeGuard([this] { Query->close(); });
+    readScreenfulOnOpen(DBGrid1);
     Query->open();
     const bool searchMode = Style == pgStyle::pgWordSearch;
-    if (B_Localizar)
+    if (m_variant == Variant::Global5)
         B_Localizar->setVisible(searchMode);
     Panel1->setVisible(searchMode);
     Localizar1->setEnabled(searchMode);
@@ -228,6 +193,7 @@ void WordSearchDialog::B_LocalizarClick(QObject*) {
         const QString line = LookupStatement::whereLine(ComboBox1->currentText(), ComboBox2->currentText(),
                                                         Word_Search->text(), caseOption());
         setLines([&line](const QStringList& lines) { return LookupStatement::withSearch(lines, line); });
+        readScreenfulOnOpen(DBGrid1);
         Query->open();
     }
     if (m_variant != Variant::Global5 || Query->fetchedCount() == 0)
