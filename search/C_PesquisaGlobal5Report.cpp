@@ -82,15 +82,9 @@ private:
 TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     : LookupDialog(parent, {QStringLiteral("Localizar1"), QStringLiteral("&Localizar")},
                    {QStringLiteral("Localizar2"), QStringLiteral("Localizar")})
+    , FieldSearchControls(Panel1, panelRow(), Word_Search, search::LookupStatement::operators5())
     , B_Localizar(m_strip.addSpeedButton(QStringLiteral("B_Localizar"), QStringLiteral("&Localizar"),
                                          QStringLiteral("Localiza um registro")))
-    , ComboBox1(named(new QComboBox(Panel1), QStringLiteral("ComboBox1")))
-    , ComboBox2(named(new QComboBox(Panel1), QStringLiteral("ComboBox2")))
-    , rbMaiusculas(
-          named(new QRadioButton(QStringLiteral("&Maiúsculas"), Panel1), QStringLiteral("rbMaiusculas")))
-    , rbMinusculas(
-          named(new QRadioButton(QStringLiteral("Mi&núsculas"), Panel1), QStringLiteral("rbMinusculas")))
-    , rbIdentico(named(new QRadioButton(QStringLiteral("&Idêntico"), Panel1), QStringLiteral("rbIdentico")))
     , pnlAtivo(named(new QFrame(this), QStringLiteral("pnlAtivo")))
     , chkAtivos(named(new QCheckBox(QStringLiteral("Ativos"), pnlAtivo), QStringLiteral("chkAtivos")))
     , chkInativos(named(new QCheckBox(QStringLiteral("Inativos"), pnlAtivo), QStringLiteral("chkInativos")))
@@ -110,8 +104,6 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     // Marks stay in the cache: the update object holds no statements and is never applied.
     Query->setCachedUpdates(true);
     Query->setUpdateObject(UpdateSQL1);
-    ComboBox2->addItems(search::LookupStatement::operators5());
-    rbMaiusculas->setChecked(true);
     B_Localizar->setEnabled(false);
     chkAtivos->setChecked(true);
     btnSelecionarTodos->setText(QStringLiteral("☑"));
@@ -125,12 +117,6 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     cxGrid1DBTableView1->setDataSource(DataSource1);
     cxGrid1DBTableView1->setItemDelegate(new CellColours(this, cxGrid1DBTableView1));
 
-    for (QWidget* w : {static_cast<QWidget*>(ComboBox1), static_cast<QWidget*>(ComboBox2)})
-        panelRow()->addWidget(w);
-    panelRow()->addWidget(Word_Search, 1);
-    for (QWidget* w : {static_cast<QWidget*>(rbMaiusculas), static_cast<QWidget*>(rbMinusculas),
-                       static_cast<QWidget*>(rbIdentico)})
-        panelRow()->addWidget(w);
     auto* state = new QHBoxLayout(pnlAtivo);
     state->setContentsMargins(6, 0, 6, 0);
     state->addWidget(chkAtivos);
@@ -309,13 +295,8 @@ void TF_PesquisaGlobal5Report::B_LocalizarClick(QObject*) {
     }
     {
         const ui::WaitCursor wait(Qt::BusyCursor);
-        QStringList lines = search::LookupStatement::withSearch(
-            search::LookupStatement::reportWrapped(m_sql),
-            search::LookupStatement::whereLine(ComboBox1->currentText(), ComboBox2->currentText(),
-                                               Word_Search->text(),
-                                               rbMinusculas->isChecked() ? search::CaseOption::Minusculas
-                                               : rbIdentico->isChecked() ? search::CaseOption::Identico
-                                                                         : search::CaseOption::Maiusculas));
+        QStringList lines =
+            search::LookupStatement::withSearch(search::LookupStatement::reportWrapped(m_sql), whereLine());
         if (pnlAtivo->isVisibleTo(this))
             lines << *stateLine;
         Query->close();
@@ -323,16 +304,7 @@ void TF_PesquisaGlobal5Report::B_LocalizarClick(QObject*) {
         readScreenfulOnOpen(cxGrid1DBTableView1);
         Query->open();
     }
-    if (Query->fetchedCount() == 0)
-        return;
-    Query->first();
-    Query->next();
-    if (!Query->eof()) {
-        Query->first();
-        throw db::Abort();
-    }
-    Query->first();
-    accept();
+    confirmSingleRow();
 }
 
 void TF_PesquisaGlobal5Report::toggleMark(int row) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FieldSearchControls.h"
 #include "LookupDialog.h"
 #include "PesquisaTypes.h"
 
@@ -9,8 +10,6 @@
 #include <optional>
 
 class QCheckBox;
-class QComboBox;
-class QRadioButton;
 
 namespace korva::db {
 class UpdateSql;
@@ -42,18 +41,13 @@ struct TParametrosPesquisa {
 //! F_PesquisaGlobal5Report->parametrosPesquisa.utilizaMultiplasSelecao = true;
 //! if (const auto codes = F_PesquisaGlobal5Report->Open()) use(*codes);
 //! @endcode
-class TF_PesquisaGlobal5Report : public search::LookupDialog {
+class TF_PesquisaGlobal5Report : public search::LookupDialog, public search::FieldSearchControls {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal5Report(QWidget* parent = nullptr);
     ~TF_PesquisaGlobal5Report() override;
 
     QToolButton* const B_Localizar;
-    QComboBox* const ComboBox1;
-    QComboBox* const ComboBox2;
-    QRadioButton* const rbMaiusculas;
-    QRadioButton* const rbMinusculas;
-    QRadioButton* const rbIdentico;
     QFrame* const pnlAtivo;
     QCheckBox* const chkAtivos;
     QCheckBox* const chkInativos;

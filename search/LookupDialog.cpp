@@ -3,6 +3,7 @@
 #include "MenuKeys.h"
 #include "framework/WindowLook.h"
 #include "platform/db/DataSource.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 
 #include <QAction>
@@ -87,6 +88,19 @@ void LookupDialog::readScreenfulOnOpen(const QTableView* grid) {
     const int height = std::max(this->height(), screen ? screen->availableGeometry().height() : 0);
     const int row = std::max(1, grid->verticalHeader()->defaultSectionSize());
     Query->setOpenFetchCount(height / row + 1);
+}
+
+void LookupDialog::confirmSingleRow() {
+    if (!Query->isActive() || Query->fetchedCount() == 0)
+        return;
+    Query->first();
+    Query->next();
+    if (!Query->eof()) {
+        Query->first();
+        throw db::Abort();
+    }
+    Query->first();
+    accept();
 }
 
 } // namespace korva::search

@@ -72,6 +72,10 @@ protected:
     //! Lets the query read, when it opens, the rows the grid can show and no more: a large result
     //! shows at once, and the grid reads the others as the user scrolls to them.
     void readScreenfulOnOpen(const QTableView* grid);
+    //! The single-row rule of a search: exactly one row confirms the dialog at once; two or more
+    //! leave the cursor on the first and end the action silently (db::Abort), stepping no further
+    //! than the second row; none leaves the dialog as it is.
+    void confirmSingleRow();
 
 private:
     QHBoxLayout* const m_panelRow;

@@ -36,18 +36,14 @@ LookupDialog::Entry searchEntry(WordSearchDialog::Variant variant) {
 
 WordSearchDialog::WordSearchDialog(Variant variant, QWidget* parent)
     : LookupDialog(parent, searchEntry(variant), {QStringLiteral("Localizar2"), QStringLiteral("Localizar")})
+    , FieldSearchControls(Panel1, panelRow(), Word_Search,
+                          variant == Variant::Global5 ? LookupStatement::operators5()
+                                                      : LookupStatement::operators2())
     , m_variant(variant)
     , B_Localizar(variant == Variant::Global5
                       ? m_strip.addSpeedButton(QStringLiteral("B_Localizar"), QStringLiteral("&Localizar"),
                                                QStringLiteral("Localiza um registro"))
                       : named(new QToolButton(Panel1), QStringLiteral("B_Localizar")))
-    , ComboBox1(named(new QComboBox(Panel1), QStringLiteral("ComboBox1")))
-    , ComboBox2(named(new QComboBox(Panel1), QStringLiteral("ComboBox2")))
-    , rbMaiusculas(
-          named(new QRadioButton(QStringLiteral("&Maiúsculas"), Panel1), QStringLiteral("rbMaiusculas")))
-    , rbMinusculas(
-          named(new QRadioButton(QStringLiteral("Mi&núsculas"), Panel1), QStringLiteral("rbMinusculas")))
-    , rbIdentico(named(new QRadioButton(QStringLiteral("&Idêntico"), Panel1), QStringLiteral("rbIdentico")))
     , DBGrid1(named(new grid::DBGrid(this), QStringLiteral("DBGrid1")))
     , Localizar1(m_searchEntry)
     , Localizar2(m_wordEntry) {
@@ -56,16 +52,6 @@ WordSearchDialog::WordSearchDialog(Variant variant, QWidget* parent)
     resize(560, 400);
     DBGrid1->setDataSource(DataSource1);
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    ComboBox2->addItems(variant == Variant::Global5 ? LookupStatement::operators5()
-                                                    : LookupStatement::operators2());
-    rbMaiusculas->setChecked(true);
-
-    for (QWidget* w : {static_cast<QWidget*>(ComboBox1), static_cast<QWidget*>(ComboBox2)})
-        panelRow()->addWidget(w);
-    panelRow()->addWidget(Word_Search, 1);
-    for (QWidget* w : {static_cast<QWidget*>(rbMaiusculas), static_cast<QWidget*>(rbMinusculas),
-                       static_cast<QWidget*>(rbIdentico)})
-        panelRow()->addWidget(w);
     if (variant == Variant::Global2) {
         B_Localizar->setText(QStringLiteral("&Pesquisar"));
         panelRow()->addWidget(B_Localizar);
@@ -107,14 +93,6 @@ WordSearchDialog::WordSearchDialog(Variant variant, QWidget* parent)
 }
 
 WordSearchDialog::~WordSearchDialog() = default;
-
-CaseOption WordSearchDialog::caseOption() const {
-    if (rbMinusculas->isChecked())
-        return CaseOption::Minusculas;
-    if (rbIdentico->isChecked())
-        return CaseOption::Identico;
-    return CaseOption::Maiusculas;
-}
 
 void WordSearchDialog::hideRowId() {
     if (m_variant != Variant::Global5)
@@ -190,23 +168,13 @@ void WordSearchDialog::B_CancelaClick(QObject*) {
 void WordSearchDialog::B_LocalizarClick(QObject*) {
     {
         const ui::WaitCursor wait(Qt::BusyCursor);
-        const QString line = LookupStatement::whereLine(ComboBox1->currentText(), ComboBox2->currentText(),
-                                                        Word_Search->text(), caseOption());
+        const QString line = whereLine();
         setLines([&line](const QStringList& lines) { return LookupStatement::withSearch(lines, line); });
         readScreenfulOnOpen(DBGrid1);
         Query->open();
     }
-    if (m_variant != Variant::Global5 || Query->fetchedCount() == 0)
-        return;
-    // The single-row rule: stop stepping at the second row.
-    Query->first();
-    Query->next();
-    if (!Query->eof()) {
-        Query->first();
-        throw db::Abort();
-    }
-    Query->first();
-    accept();
+    if (m_variant == Variant::Global5)
+        confirmSingleRow();
 }
 
 void WordSearchDialog::Localizar2Click(QObject*) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FieldSearchControls.h"
 #include "LookupDialog.h"
 #include "LookupStatement.h"
 #include "PesquisaTypes.h"
@@ -8,9 +9,6 @@
 #include <QPointer>
 #include <QVariant>
 #include <functional>
-
-class QComboBox;
-class QRadioButton;
 
 namespace korva::grid {
 class DBGrid;
@@ -22,7 +20,7 @@ namespace korva::search {
 //! the marker lines, the search panel (field list, operator list, word, case options) whose search
 //! writes one WHERE line through Predicado, ascending ordering by a clicked title, and the two
 //! menus with their key lookup order. The members differ as their Variant says.
-class WordSearchDialog : public LookupDialog {
+class WordSearchDialog : public LookupDialog, public FieldSearchControls {
     Q_OBJECT
 public:
     enum class Variant { Global2, Global5 };
@@ -37,11 +35,6 @@ public:
     //! "&Localizar" in the tool bar of TF_PesquisaGlobal5, "&Pesquisar" in the search panel of
     //! TF_PesquisaGlobal2.
     QToolButton* const B_Localizar;
-    QComboBox* const ComboBox1;
-    QComboBox* const ComboBox2;
-    QRadioButton* const rbMaiusculas;
-    QRadioButton* const rbMinusculas;
-    QRadioButton* const rbIdentico;
     grid::DBGrid* const DBGrid1;
     QAction* const Localizar1;
     QAction* const Localizar2;
@@ -50,7 +43,6 @@ public:
     static QString Predicado(const QString& operador, const QString& valor) {
         return LookupStatement::Predicado(operador, valor);
     }
-    CaseOption caseOption() const;
 
     void B_OKClick(QObject* Sender);
     void B_CancelaClick(QObject* Sender);

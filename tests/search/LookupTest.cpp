@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -121,6 +122,27 @@ TEST_F(LookupTest, Global5SingleRowRuleRowIdAndCancel) {
                                  });
     EXPECT_FALSE(result.isNull());
     EXPECT_EQ(result, scalar(QStringLiteral("SELECT ROWID FROM KORVA.PESQ_TESTE WHERE CODIGO = 4")));
+}
+
+// A large result shows without being read whole: the dialog reads what a screen can show, the grid
+// reads more as the user scrolls down, and a search still finds the row it names.
+TEST_F(LookupTest, Global5ReadsAScreenfulOfALargeResult) {
+    korva::TF_PesquisaGlobal5 dialog;
+    const QString many = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                        "WHERE i < 5000) SELECT i CODIGO, 'ITEM ' || i NOME FROM n");
+    const QVariant result = whileOpen<QVariant>(
+        [&] { return dialog.Open(many, 1, 2, 1, pgStyle::pgWordSearch, QStringLiteral("CODIGO")); },
+        [&](QWidget*) {
+            const int read = dialog.Query->fetchedCount();
+            const int shown = dialog.DBGrid1->viewport()->height() /
+                              std::max(1, dialog.DBGrid1->verticalHeader()->defaultSectionSize());
+            EXPECT_GE(read, shown) << "the grid shows full";
+            EXPECT_LT(read, 5000) << "the result is not read to its end";
+            dialog.DBGrid1->scrollToBottom();
+            EXPECT_GT(dialog.Query->fetchedCount(), read) << "scrolling down reads more";
+            typeAndEnter(dialog.Word_Search, QStringLiteral("item 4999"));
+        });
+    EXPECT_EQ(result.toInt(), 4999);
 }
 
 TEST_F(LookupTest, Global5QuoteInTheWordAndTitleClickAscending) {
