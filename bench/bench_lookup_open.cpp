@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QSqlQuery>
@@ -52,10 +53,13 @@ double peer(korva::db::Connection& session, const QString& sql, const QVariantLi
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // A folder given as the argument keeps the database between runs; it is built when missing.
     QTemporaryDir temp;
-    const QString dir = temp.path() + QStringLiteral("/db");
-    std::printf("building %d rows...\n", Rows);
-    korva::bench::fillLedger(dir, Rows);
+    const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temp.path() + QStringLiteral("/db");
+    if (!QDir(dir).exists()) {
+        std::printf("building %d rows...\n", Rows);
+        korva::bench::fillLedger(dir, Rows);
+    }
     const auto session = korva::server::openSession(dir);
     korva::db::Database dataBase(QStringLiteral("Data_Base"));
     dataBase.attach(session.get());

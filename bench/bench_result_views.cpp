@@ -14,8 +14,8 @@
 //
 //   bench_result_views [movements (default 1000000)]
 
-#include "costing/ApuracaoResultViews.h"
 #include "BenchSupport.h"
+#include "costing/ApuracaoResultViews.h"
 #include "costing/ResultViewStatements.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"

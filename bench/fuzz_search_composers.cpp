@@ -12,6 +12,7 @@
 #include "platform/db/SqlQuoting.h"
 #include "search/FilterComposer.h"
 #include "search/LookupStatement.h"
+#include "search/TypedDate.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -241,7 +242,7 @@ private:
         const auto bind = [&](const QString& text) {
             binds.push_back(text.toUtf8());
             if (field.kind == FieldKind::DateTime) {
-                const QDate d = korva::db::FormatSettings::instance().parseDate(text);
+                const QDate d = korva::search::TypedDate::parse(text);
                 binds.back() = d.toString(QStringLiteral("dd/MM/yyyy")).toUtf8();
                 return QStringLiteral("TO_DATE(?, 'DD-MM-YYYY')");
             }

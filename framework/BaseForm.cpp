@@ -2,8 +2,8 @@
 
 #include "EnterNavigation.h"
 #include "KeyPreview.h"
-#include "platform/ui/WindowLook.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/WindowLook.h"
 
 #include <QAction>
 #include <QCloseEvent>

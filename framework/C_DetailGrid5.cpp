@@ -53,12 +53,12 @@ TF_DetailGrid5::TF_DetailGrid5(QWidget* parent)
                                       QStringLiteral("Fechar a janela")))
     , PopupMenu1(named(new QMenu(this), QStringLiteral("PopupMenu1")))
     , Novo1(ui::addMenuItem(this, PopupMenu1, QStringLiteral("Novo1"), QStringLiteral("&Novo"),
-                                   {QKeySequence(Qt::Key_Insert)}))
+                            {QKeySequence(Qt::Key_Insert)}))
     , Grava1(ui::addMenuItem(this, PopupMenu1, QStringLiteral("Grava1"), QStringLiteral("&Grava"),
-                                    {QKeySequence(Qt::CTRL | Qt::Key_S)}))
+                             {QKeySequence(Qt::CTRL | Qt::Key_S)}))
     , N1(ui::addMenuSeparator(PopupMenu1, QStringLiteral("N1")))
     , Sair1(ui::addMenuItem(this, PopupMenu1, QStringLiteral("Sair1"), QStringLiteral("&Sair"),
-                                   {QKeySequence(Qt::Key_Escape)}))
+                            {QKeySequence(Qt::Key_Escape)}))
     , PopupMenu2(named(new QMenu(this), QStringLiteral("PopupMenu2")))
     , Adiciona1(unattachedItem(PopupMenu2, QStringLiteral("Adiciona1"), QStringLiteral("&Adiciona"),
                                QKeySequence(Qt::Key_Insert)))

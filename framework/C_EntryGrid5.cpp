@@ -108,20 +108,20 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* parent)
                                       QStringLiteral("Fechar a janela")))
     , PopupMenu1(named(new QMenu(this), QStringLiteral("PopupMenu1")))
     , Novo1(ui::addMenuItem(this, PopupMenu1, QStringLiteral("Novo1"), QStringLiteral("&Novo"),
-                                   {QKeySequence(Qt::Key_Insert)}))
-    , Altera1(ui::addMenuItem(
-          this, PopupMenu1, QStringLiteral("Altera1"), QStringLiteral("&Altera"),
-          {QKeySequence(Qt::ALT | Qt::Key_Return), QKeySequence(Qt::ALT | Qt::Key_Enter)}))
+                            {QKeySequence(Qt::Key_Insert)}))
+    , Altera1(
+          ui::addMenuItem(this, PopupMenu1, QStringLiteral("Altera1"), QStringLiteral("&Altera"),
+                          {QKeySequence(Qt::ALT | Qt::Key_Return), QKeySequence(Qt::ALT | Qt::Key_Enter)}))
     , Exclui1(ui::addMenuItem(this, PopupMenu1, QStringLiteral("Exclui1"), QStringLiteral("&Exclui"),
-                                     {QKeySequence(Qt::CTRL | Qt::Key_Delete)}))
+                              {QKeySequence(Qt::CTRL | Qt::Key_Delete)}))
     , N1(ui::addMenuSeparator(PopupMenu1, QStringLiteral("N1")))
     , Filtro1(ui::addMenuItem(this, PopupMenu1, QStringLiteral("Filtro1"), QStringLiteral("&Filtro"),
-                                     {QKeySequence(Qt::CTRL | Qt::Key_F)}))
-    , Imprime1(ui::addMenuItem(this, PopupMenu1, QStringLiteral("Imprime1"),
-                                      QStringLiteral("&Imprime"), {QKeySequence(Qt::CTRL | Qt::Key_P)}))
+                              {QKeySequence(Qt::CTRL | Qt::Key_F)}))
+    , Imprime1(ui::addMenuItem(this, PopupMenu1, QStringLiteral("Imprime1"), QStringLiteral("&Imprime"),
+                               {QKeySequence(Qt::CTRL | Qt::Key_P)}))
     , N2(ui::addMenuSeparator(PopupMenu1, QStringLiteral("N2")))
     , Sair1(ui::addMenuItem(this, PopupMenu1, QStringLiteral("Sair1"), QStringLiteral("&Sair"),
-                                   {QKeySequence(Qt::ALT | Qt::Key_F4)}))
+                            {QKeySequence(Qt::ALT | Qt::Key_F4)}))
     , MainTable(cachedQuery(this, QStringLiteral("MainTable"), QStringLiteral("Data_Base")))
     , DS_MainTable(dataSourceOn(this, MainTable))
     , UPD_MainTable(updateObject(this, MainTable, QStringLiteral("UPD_MainTable")))

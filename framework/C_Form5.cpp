@@ -18,7 +18,7 @@ TF_Single_Form5::TF_Single_Form5(QWidget* parent)
                                       QStringLiteral("Fechar a tela")))
     , PopupMenu3(ui::named(new QMenu(this), QStringLiteral("PopupMenu3")))
     , Sair1(ui::addMenuItem(this, PopupMenu3, QStringLiteral("Sair1"), QStringLiteral("&Sair"),
-                                   {QKeySequence(Qt::Key_Escape)})) {
+                            {QKeySequence(Qt::Key_Escape)})) {
     setObjectName(QStringLiteral("TF_Single_Form5"));
     ui::setContextMenu(this, PopupMenu3);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

@@ -5,13 +5,13 @@
 #include "costing/ResultViewStatements.h"
 #include "data/ServerContract.h"
 #include "errors/ErrorStatements.h"
-#include "platform/grid/TitleSort.h"
+#include "framework/FilterStatements.h"
 #include "framework/UserRights.h"
 #include "platform/db/FormatSettings.h"
 #include "platform/db/Statement.h"
+#include "platform/grid/TitleSort.h"
 #include "search/FilterApplier.h"
 #include "search/FilterComposer.h"
-#include "framework/FilterStatements.h"
 #include "search/LookupStatement.h"
 #include "search/SortToggle.h"
 
@@ -94,7 +94,7 @@ Statement titleClick(const Statement& list, const QString& field) {
     const QString direction = grid::TitleSort::toggledDirection(
         grid::TitleSort::currentDirection(list.lines(Dialect::Oracle), field));
     return grid::TitleSort::rewrite(list, grid::TitleSort::orderByLine(field, direction),
-                                         grid::TitleSort::WhereRule::WhenTextHasNone);
+                                    grid::TitleSort::WhereRule::WhenTextHasNone);
 }
 
 // The filter builder on the period list with one criterion of every column kind and both

@@ -3,7 +3,6 @@
 #include "MenuKeys.h"
 #include "SearchTexts.h"
 #include "SortToggle.h"
-#include "platform/db/DataSource.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "platform/grid/DBGrid.h"
@@ -11,10 +10,10 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/WaitCursor.h"
-#include "platform/ui/WindowLook.h"
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -22,7 +21,6 @@
 #include <QScopeGuard>
 #include <QShowEvent>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace korva {
 
@@ -31,13 +29,6 @@ QPointer<TF_PesquisaGlobal> F_PesquisaGlobal;
 namespace {
 
 using ui::named;
-
-QAction* entry(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key) {
-    auto* action = named(new QAction(caption, menu), name);
-    action->setShortcut(key);
-    menu->addAction(action);
-    return action;
-}
 
 QRadioButton* option(QWidget* parent, const QString& name, const QString& caption, const QString& tip) {
     auto* button = named(new QRadioButton(caption, parent), name);
@@ -48,11 +39,8 @@ QRadioButton* option(QWidget* parent, const QString& name, const QString& captio
 } // namespace
 
 TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
-    : QDialog(parent)
-    , m_strip(this)
-    , B_OK(m_strip.addSpeedButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), QString()))
-    , B_Cancela(m_strip.addSpeedButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), QString()))
-    , Panel1(named(new QFrame(this), QStringLiteral("Panel1")))
+    : LookupDialog(parent, {QStringLiteral("Pesquisar1"), QStringLiteral("&Pesquisar")},
+                   {QStringLiteral("Localizar1"), QStringLiteral("&Localizar")})
     , Label1(named(new QLabel(QStringLiteral("Modo de Pesquisa:"), Panel1), QStringLiteral("Label1")))
     , rbConteudo(option(Panel1, QStringLiteral("rbConteudo"), QStringLiteral("Conteúdo"),
                         QStringLiteral("Considera o conteúdo do campo para executar a pesquisa")))
@@ -60,45 +48,22 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
                         QStringLiteral("Considera o início do campo para executar a pesquisa")))
     , rbFinalizado(option(Panel1, QStringLiteral("rbFinalizado"), QStringLiteral("Finalizado por"),
                           QStringLiteral("Considera o final do campo para executar a pesquisa")))
-    , Word_Search(named(new QLineEdit(Panel1), QStringLiteral("Word_Search")))
     , B_Pesquisar(named(new QToolButton(Panel1), QStringLiteral("B_Pesquisar")))
-    , Query(named(new db::Query(this), QStringLiteral("Query")))
-    , DataSource1(named(new db::DataSource(this), QStringLiteral("DataSource1")))
     , DBGrid1(named(new grid::DBGrid(this), QStringLiteral("DBGrid1")))
-    , PopupMenu1(named(new QMenu(this), QStringLiteral("PopupMenu1")))
-    , Pesquisar1(entry(PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Pesquisar"),
-                       QKeySequence(Qt::Key_F3)))
-    , OK1((PopupMenu1->addSeparator(),
-           entry(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"), QKeySequence(Qt::Key_Return))))
-    , Cancela1(entry(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
-                     QKeySequence(Qt::Key_Escape)))
-    , PopupMenu2(named(new QMenu(this), QStringLiteral("PopupMenu2")))
-    , Localizar1(entry(PopupMenu2, QStringLiteral("Localizar1"), QStringLiteral("&Localizar"),
-                       QKeySequence(Qt::Key_Return)))
-    , m_keys(new search::MenuKeys(this))
-    , siLang_F_PesquisaGlobal(this) {
+    , Pesquisar1(m_searchEntry)
+    , Localizar1(m_wordEntry) {
     setObjectName(QStringLiteral("F_PesquisaGlobal"));
-    setWindowTitle(QStringLiteral("Pesquisa "));
-    ui::WindowLook::applyDesignFont(this);
     resize(560, 400);
-    Query->setDatabaseName(QStringLiteral("Data_Base"));
-    DataSource1->setDataSet(Query);
     DBGrid1->setDataSource(DataSource1);
     B_Pesquisar->setText(QStringLiteral("&Pesquisar"));
     rbConteudo->setChecked(true);
 
-    auto* panel = new QHBoxLayout(Panel1);
-    panel->setContentsMargins(6, 4, 6, 4);
     for (QWidget* w : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(rbConteudo),
                        static_cast<QWidget*>(rbIniciado), static_cast<QWidget*>(rbFinalizado)})
-        panel->addWidget(w);
-    panel->addWidget(Word_Search, 1);
-    panel->addWidget(B_Pesquisar);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_strip.Panel_ToolBar);
-    layout->addWidget(Panel1);
-    layout->addWidget(DBGrid1, 1);
+        panelRow()->addWidget(w);
+    panelRow()->addWidget(Word_Search, 1);
+    panelRow()->addWidget(B_Pesquisar);
+    layOut({Panel1, DBGrid1}, DBGrid1);
 
     // The grid menu is on the grid only: F3 and Esc work from the grid alone.
     for (QAction* a : {Pesquisar1, OK1, Cancela1})
@@ -124,9 +89,9 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
     connectGuarded(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { accept(); });
     connectGuarded(DBGrid1, &grid::DBGrid::titleClicked, this,
                    [this](int column) { SortGridByColumn(DBGrid1, column); });
-    search::addSearchDialogTranslations(siLang_F_PesquisaGlobal);
-    siLang_F_PesquisaGlobal.addString(QStringLiteral("IDS_0"),
-                                      {"Erro no filtro!", "¡Error en el filtro!", "Error in the filter!"});
+    search::addSearchDialogTranslations(siLang_Pesquisa);
+    siLang_Pesquisa.addString(QStringLiteral("IDS_0"),
+                              {"Erro no filtro!", "¡Error en el filtro!", "Error in the filter!"});
 }
 
 TF_PesquisaGlobal::~TF_PesquisaGlobal() = default;
@@ -144,6 +109,7 @@ void TF_PesquisaGlobal::B_PesquisarClick(QObject*) {
     // The word travels as a bound parameter.
     Query->paramByName(QStringLiteral("WordSearch")).setText(pattern(Word_Search->text()));
     Query->close();
+    readScreenfulOnOpen(DBGrid1);
     Query->open();
 }
 
@@ -160,6 +126,7 @@ void TF_PesquisaGlobal::showEvent(QShowEvent* event) {
             Query->paramByName(QStringLiteral("WordSearch")).setText(pattern(QString()));
         }
         Query->close();
+        readScreenfulOnOpen(DBGrid1);
         Query->open();
     });
 }
@@ -196,7 +163,7 @@ void TF_PesquisaGlobal::SortGridByColumn(grid::DBGrid* grid, int Column) {
         query->close();
         query->open();
     } catch (const db::DatabaseError&) {
-        ui::MessageService::instance().error(siLang_F_PesquisaGlobal.string(QStringLiteral("IDS_0")));
+        ui::MessageService::instance().error(siLang_Pesquisa.string(QStringLiteral("IDS_0")));
         query->setStatement(before);
         query->close();
         query->open();

@@ -1,30 +1,16 @@
 #pragma once
 
-#include "platform/ui/LanguageTable.h"
-#include "platform/ui/ToolBarStrip.h"
+#include "LookupDialog.h"
 
-#include <QDialog>
 #include <QPointer>
 #include <QVariant>
 #include <QVariantList>
 
-class QAction;
-class QFrame;
 class QLabel;
-class QLineEdit;
-class QMenu;
 class QRadioButton;
-class QToolButton;
 
-namespace korva::db {
-class DataSource;
-class Query;
-} // namespace korva::db
 namespace korva::grid {
 class DBGrid;
-}
-namespace korva::search {
-class MenuKeys;
 }
 
 namespace korva {
@@ -40,33 +26,19 @@ namespace korva {
 //! F_PesquisaGlobal->WordSearch = true;
 //! const QVariant codigo = F_PesquisaGlobal->Open();
 //! @endcode
-class TF_PesquisaGlobal : public QDialog {
+class TF_PesquisaGlobal : public search::LookupDialog {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal(QWidget* parent = nullptr);
     ~TF_PesquisaGlobal() override;
 
-private:
-    const ui::ToolBarStrip m_strip;
-
-public:
-    QToolButton* const B_OK;
-    QToolButton* const B_Cancela;
-    QFrame* const Panel1;
     QLabel* const Label1;
     QRadioButton* const rbConteudo;
     QRadioButton* const rbIniciado;
     QRadioButton* const rbFinalizado;
-    QLineEdit* const Word_Search;
     QToolButton* const B_Pesquisar;
-    db::Query* const Query;
-    db::DataSource* const DataSource1;
     grid::DBGrid* const DBGrid1;
-    QMenu* const PopupMenu1;
     QAction* const Pesquisar1;
-    QAction* const OK1;
-    QAction* const Cancela1;
-    QMenu* const PopupMenu2;
     QAction* const Localizar1;
 
     int ResultField = 1;
@@ -89,9 +61,6 @@ protected:
 
 private:
     QVariantList Results;
-    search::MenuKeys* const m_keys;
-    //! The dialog's texts in the three languages.
-    ui::LanguageTable siLang_F_PesquisaGlobal;
 };
 
 extern QPointer<TF_PesquisaGlobal> F_PesquisaGlobal;

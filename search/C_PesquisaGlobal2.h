@@ -10,12 +10,14 @@ namespace korva {
 class TF_PesquisaGlobal2 : public search::WordSearchDialog {
     Q_OBJECT
 public:
-    explicit TF_PesquisaGlobal2(QWidget* parent = nullptr);
+    explicit TF_PesquisaGlobal2(QWidget* parent = nullptr)
+        : WordSearchDialog(Variant::Global2, parent) {}
 
     //! The value of column ResultField (1-based) of the row confirmed; Null when the user cancelled.
     QVariant Open(const db::Statement& SQL, int ResultField, int DefaultField, int DefaultOperator,
-                  pgStyle Style);
-    //! The same, with one text for both servers.
+                  pgStyle Style) {
+        return openWith(SQL, ResultField, DefaultField, DefaultOperator, Style, QString());
+    }
     QVariant Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style) {
         return Open(db::Statement(QStringList{SQL}), ResultField, DefaultField, DefaultOperator, Style);
     }

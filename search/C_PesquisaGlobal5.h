@@ -19,15 +19,11 @@ public:
     explicit TF_PesquisaGlobal5(QWidget* parent = nullptr);
 
     //! The value of column ResultField (1-based, ROWID counted) of the row confirmed; Null when the
-    //! user cancelled.
+    //! user cancelled. One text serves both servers when SQL is a plain string.
     QVariant Open(const db::Statement& SQL, int ResultField, int DefaultField, int DefaultOperator,
                   pgStyle Style, const QString& OrderField);
-    //! The same, with one text for both servers.
     QVariant Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style,
-                  const QString& OrderField) {
-        return Open(db::Statement(QStringList{SQL}), ResultField, DefaultField, DefaultOperator, Style,
-                    OrderField);
-    }
+                  const QString& OrderField);
 };
 
 extern QPointer<TF_PesquisaGlobal5> F_PesquisaGlobal5;

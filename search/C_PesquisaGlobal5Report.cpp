@@ -5,7 +5,6 @@
 #include "ReportCellColours.h"
 #include "ReportColumns.h"
 #include "SearchTexts.h"
-#include "platform/db/DataSource.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSql.h"
@@ -15,7 +14,6 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/WaitCursor.h"
-#include "platform/ui/WindowLook.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -30,7 +28,6 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace korva {
 
@@ -39,13 +36,6 @@ QPointer<TF_PesquisaGlobal5Report> F_PesquisaGlobal5Report;
 namespace {
 
 using ui::named;
-
-QAction* entry(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key) {
-    auto* action = named(new QAction(caption, menu), name);
-    action->setShortcut(key);
-    menu->addAction(action);
-    return action;
-}
 
 QToolButton* selectionButton(QWidget* parent, const QString& name, const QString& tip) {
     auto* button = named(new QToolButton(parent), name);
@@ -89,21 +79,12 @@ private:
 } // namespace
 
 TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
-    : QDialog(parent)
-    , m_strip(this)
-    , B_OK(m_strip.addSpeedButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), QString()))
-    , B_Cancela(m_strip.addSpeedButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), QString()))
+    : LookupDialog(parent, {QStringLiteral("Localizar1"), QStringLiteral("&Localizar")},
+                   {QStringLiteral("Localizar2"), QStringLiteral("Localizar")})
+    , FieldSearchControls(Panel1, panelRow(), Word_Search, search::LookupStatement::operators5(),
+                          siLang_Pesquisa)
     , B_Localizar(m_strip.addSpeedButton(QStringLiteral("B_Localizar"), QStringLiteral("&Localizar"),
                                          QStringLiteral("Localiza um registro")))
-    , Panel1(named(new QFrame(this), QStringLiteral("Panel1")))
-    , ComboBox1(named(new QComboBox(Panel1), QStringLiteral("ComboBox1")))
-    , ComboBox2(named(new QComboBox(Panel1), QStringLiteral("ComboBox2")))
-    , Word_Search(named(new QLineEdit(Panel1), QStringLiteral("Word_Search")))
-    , rbMaiusculas(
-          named(new QRadioButton(QStringLiteral("&Maiúsculas"), Panel1), QStringLiteral("rbMaiusculas")))
-    , rbMinusculas(
-          named(new QRadioButton(QStringLiteral("Mi&núsculas"), Panel1), QStringLiteral("rbMinusculas")))
-    , rbIdentico(named(new QRadioButton(QStringLiteral("&Idêntico"), Panel1), QStringLiteral("rbIdentico")))
     , pnlAtivo(named(new QFrame(this), QStringLiteral("pnlAtivo")))
     , chkAtivos(named(new QCheckBox(QStringLiteral("Ativos"), pnlAtivo), QStringLiteral("chkAtivos")))
     , chkInativos(named(new QCheckBox(QStringLiteral("Inativos"), pnlAtivo), QStringLiteral("chkInativos")))
@@ -114,33 +95,15 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
                                         QStringLiteral("Desmarcar Todos")))
     , btnInverterSelecao(selectionButton(pnlMultiplasSelecao, QStringLiteral("btnInverterSelecao"),
                                          QStringLiteral("Inverter Seleção")))
-    , Query(named(new db::Query(this), QStringLiteral("Query")))
     , UpdateSQL1(named(new db::UpdateSql(this), QStringLiteral("UpdateSQL1")))
-    , DataSource1(named(new db::DataSource(this), QStringLiteral("DataSource1")))
     , cxGrid1DBTableView1(named(new grid::TableView(this), QStringLiteral("cxGrid1DBTableView1")))
-    , PopupMenu1(named(new QMenu(this), QStringLiteral("PopupMenu1")))
-    , Localizar1(entry(PopupMenu1, QStringLiteral("Localizar1"), QStringLiteral("&Localizar"),
-                       QKeySequence(Qt::Key_F3)))
-    , OK1((PopupMenu1->addSeparator(),
-           entry(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"), QKeySequence(Qt::Key_Return))))
-    , Cancela1(entry(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
-                     QKeySequence(Qt::Key_Escape)))
-    , PopupMenu2(named(new QMenu(this), QStringLiteral("PopupMenu2")))
-    , Localizar2(entry(PopupMenu2, QStringLiteral("Localizar2"), QStringLiteral("Localizar"),
-                       QKeySequence(Qt::Key_Return)))
-    , m_keys(new search::MenuKeys(this))
-    , siLang_F_PesquisaGlobal5Report(this) {
+    , Localizar1(m_searchEntry)
+    , Localizar2(m_wordEntry) {
     setObjectName(QStringLiteral("F_PesquisaGlobal5Report"));
-    setWindowTitle(QStringLiteral("Pesquisa "));
-    ui::WindowLook::applyDesignFont(this);
     resize(640, 440);
-    Query->setDatabaseName(QStringLiteral("Data_Base"));
     // Marks stay in the cache: the update object holds no statements and is never applied.
     Query->setCachedUpdates(true);
     Query->setUpdateObject(UpdateSQL1);
-    DataSource1->setDataSet(Query);
-    search::fillOperators(ComboBox2, search::LookupStatement::operators5(), siLang_F_PesquisaGlobal5Report);
-    rbMaiusculas->setChecked(true);
     B_Localizar->setEnabled(false);
     chkAtivos->setChecked(true);
     btnSelecionarTodos->setText(QStringLiteral("☑"));
@@ -154,14 +117,6 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     cxGrid1DBTableView1->setDataSource(DataSource1);
     cxGrid1DBTableView1->setItemDelegate(new CellColours(this, cxGrid1DBTableView1));
 
-    auto* panel = new QHBoxLayout(Panel1);
-    panel->setContentsMargins(6, 4, 6, 4);
-    for (QWidget* w : {static_cast<QWidget*>(ComboBox1), static_cast<QWidget*>(ComboBox2)})
-        panel->addWidget(w);
-    panel->addWidget(Word_Search, 1);
-    for (QWidget* w : {static_cast<QWidget*>(rbMaiusculas), static_cast<QWidget*>(rbMinusculas),
-                       static_cast<QWidget*>(rbIdentico)})
-        panel->addWidget(w);
     auto* state = new QHBoxLayout(pnlAtivo);
     state->setContentsMargins(6, 0, 6, 0);
     state->addWidget(chkAtivos);
@@ -173,13 +128,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     bar->addWidget(btnDesmarcarTodos);
     bar->addWidget(btnInverterSelecao);
     bar->addStretch(1);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_strip.Panel_ToolBar);
-    layout->addWidget(Panel1);
-    layout->addWidget(pnlAtivo);
-    layout->addWidget(cxGrid1DBTableView1, 1);
-    layout->addWidget(pnlMultiplasSelecao);
+    layOut({Panel1, pnlAtivo, cxGrid1DBTableView1, pnlMultiplasSelecao}, cxGrid1DBTableView1);
 
     for (QAction* a : {Localizar1, OK1, Cancela1})
         m_keys->attach(this, a);
@@ -218,11 +167,11 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
             toggleMark(index.row());
     });
     resetParameters();
-    search::addSearchDialogTranslations(siLang_F_PesquisaGlobal5Report);
-    siLang_F_PesquisaGlobal5Report.addString(QStringLiteral("IDS_0"),
-                                             {"Informe uma das situações, \"Ativo\" ou \"Inativo\" !",
-                                              "¡Informe una de las situaciones, \"Activo\" o \"Inactivo\"!",
-                                              "Choose one of the states, \"Active\" or \"Inactive\"!"});
+    search::addSearchDialogTranslations(siLang_Pesquisa);
+    siLang_Pesquisa.addString(QStringLiteral("IDS_0"),
+                              {"Informe uma das situações, \"Ativo\" ou \"Inativo\" !",
+                               "¡Informe una de las situaciones, \"Activo\" o \"Inactivo\"!",
+                               "Choose one of the states, \"Active\" or \"Inactive\"!"});
 }
 
 TF_PesquisaGlobal5Report::~TF_PesquisaGlobal5Report() = default;
@@ -250,6 +199,7 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open() {
         m_sql = parametrosPesquisa.Sql;
         Query->close();
         rebuildStatement();
+        readScreenfulOnOpen(cxGrid1DBTableView1);
         Query->open();
         B_Localizar->setVisible(true);
         Panel1->setVisible(true);
@@ -343,36 +293,22 @@ void TF_PesquisaGlobal5Report::B_LocalizarClick(QObject*) {
         stateLine = search::LookupStatement::stateLine(m_activeField, chkAtivos->isChecked(),
                                                        chkInativos->isChecked());
         if (!stateLine) {
-            ui::MessageService::instance().information(
-                siLang_F_PesquisaGlobal5Report.string(QStringLiteral("IDS_0")));
+            ui::MessageService::instance().information(siLang_Pesquisa.string(QStringLiteral("IDS_0")));
             return;
         }
     }
     {
         const ui::WaitCursor wait(Qt::BusyCursor);
-        QStringList lines = search::LookupStatement::withSearch(
-            search::LookupStatement::reportWrapped(m_sql),
-            search::LookupStatement::whereLine(ComboBox1->currentText(), search::currentOperator(ComboBox2),
-                                               Word_Search->text(),
-                                               rbMinusculas->isChecked() ? search::CaseOption::Minusculas
-                                               : rbIdentico->isChecked() ? search::CaseOption::Identico
-                                                                         : search::CaseOption::Maiusculas));
+        QStringList lines =
+            search::LookupStatement::withSearch(search::LookupStatement::reportWrapped(m_sql), whereLine());
         if (pnlAtivo->isVisibleTo(this))
             lines << *stateLine;
         Query->close();
         Query->setSql(lines);
+        readScreenfulOnOpen(cxGrid1DBTableView1);
         Query->open();
     }
-    if (Query->fetchedCount() == 0)
-        return;
-    Query->first();
-    Query->next();
-    if (!Query->eof()) {
-        Query->first();
-        throw db::Abort();
-    }
-    Query->first();
-    accept();
+    confirmSingleRow();
 }
 
 void TF_PesquisaGlobal5Report::toggleMark(int row) {

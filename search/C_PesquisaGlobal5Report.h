@@ -1,34 +1,21 @@
 #pragma once
 
+#include "FieldSearchControls.h"
+#include "LookupDialog.h"
 #include "PesquisaTypes.h"
-#include "platform/ui/LanguageTable.h"
-#include "platform/ui/ToolBarStrip.h"
 
-#include <QDialog>
 #include <QPointer>
 #include <QStringList>
 #include <QVariant>
 #include <optional>
 
-class QAction;
 class QCheckBox;
-class QComboBox;
-class QFrame;
-class QLineEdit;
-class QMenu;
-class QRadioButton;
-class QToolButton;
 
 namespace korva::db {
-class DataSource;
-class Query;
 class UpdateSql;
-} // namespace korva::db
+}
 namespace korva::grid {
 class TableView;
-}
-namespace korva::search {
-class MenuKeys;
 }
 
 namespace korva {
@@ -54,26 +41,13 @@ struct TParametrosPesquisa {
 //! F_PesquisaGlobal5Report->parametrosPesquisa.utilizaMultiplasSelecao = true;
 //! if (const auto codes = F_PesquisaGlobal5Report->Open()) use(*codes);
 //! @endcode
-class TF_PesquisaGlobal5Report : public QDialog {
+class TF_PesquisaGlobal5Report : public search::LookupDialog, public search::FieldSearchControls {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal5Report(QWidget* parent = nullptr);
     ~TF_PesquisaGlobal5Report() override;
 
-private:
-    const ui::ToolBarStrip m_strip;
-
-public:
-    QToolButton* const B_OK;
-    QToolButton* const B_Cancela;
     QToolButton* const B_Localizar;
-    QFrame* const Panel1;
-    QComboBox* const ComboBox1;
-    QComboBox* const ComboBox2;
-    QLineEdit* const Word_Search;
-    QRadioButton* const rbMaiusculas;
-    QRadioButton* const rbMinusculas;
-    QRadioButton* const rbIdentico;
     QFrame* const pnlAtivo;
     QCheckBox* const chkAtivos;
     QCheckBox* const chkInativos;
@@ -81,15 +55,9 @@ public:
     QToolButton* const btnSelecionarTodos;
     QToolButton* const btnDesmarcarTodos;
     QToolButton* const btnInverterSelecao;
-    db::Query* const Query;
     db::UpdateSql* const UpdateSQL1;
-    db::DataSource* const DataSource1;
     grid::TableView* const cxGrid1DBTableView1;
-    QMenu* const PopupMenu1;
     QAction* const Localizar1;
-    QAction* const OK1;
-    QAction* const Cancela1;
-    QMenu* const PopupMenu2;
     QAction* const Localizar2;
 
     TParametrosPesquisa parametrosPesquisa;
@@ -122,9 +90,6 @@ private:
     QString m_sql;
     int m_resultColumn = 0;
     bool m_multiple = false;
-    search::MenuKeys* const m_keys;
-    //! The dialog's texts in the three languages.
-    ui::LanguageTable siLang_F_PesquisaGlobal5Report;
 };
 
 extern QPointer<TF_PesquisaGlobal5Report> F_PesquisaGlobal5Report;

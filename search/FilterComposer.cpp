@@ -1,7 +1,7 @@
 #include "FilterComposer.h"
 
 #include "StatementSections.h"
-#include "platform/db/FormatSettings.h"
+#include "TypedDate.h"
 #include "platform/db/SqlQuoting.h"
 
 #include <algorithm>
@@ -79,7 +79,7 @@ FilterComposer::Value FilterComposer::valueText(db::FieldKind kind, const QStrin
         written = db::SqlQuoting::textLiteral(text);
         return Value::Ok;
     case db::FieldKind::DateTime: {
-        const QDate date = db::FormatSettings::instance().parseDate(text);
+        const QDate date = TypedDate::parse(text);
         if (!date.isValid())
             return Value::InvalidDate;
         written = db::SqlQuoting::dateLiteral(date);

@@ -95,7 +95,7 @@ QStringList LookupStatement::withSearch(const QStringList& lines, const QString&
 
 QStringList LookupStatement::withOrder(const QStringList& lines, const QString& fieldName) {
     return grid::TitleSort::rewrite(lines, grid::TitleSort::orderByLine(fieldName),
-                                         grid::TitleSort::WhereRule::WhenNoOrderByMarker);
+                                    grid::TitleSort::WhereRule::WhenNoOrderByMarker);
 }
 
 std::optional<QString> LookupStatement::stateLine(const QString& activeField, bool ativos, bool inativos) {

@@ -1,41 +1,26 @@
 #pragma once
 
+#include "FieldSearchControls.h"
+#include "LookupDialog.h"
 #include "LookupStatement.h"
 #include "PesquisaTypes.h"
 #include "platform/db/Statement.h"
-#include "platform/ui/LanguageTable.h"
-#include "platform/ui/ToolBarStrip.h"
 
-#include <QDialog>
 #include <QPointer>
 #include <QVariant>
 #include <functional>
 
-class QAction;
-class QComboBox;
-class QFrame;
-class QLineEdit;
-class QMenu;
-class QRadioButton;
-class QToolButton;
-
-namespace korva::db {
-class DataSource;
-class Query;
-} // namespace korva::db
 namespace korva::grid {
 class DBGrid;
 }
 
 namespace korva::search {
 
-class MenuKeys;
-
 //! What TF_PesquisaGlobal2 and TF_PesquisaGlobal5 share: the caller's statement wrapped between
 //! the marker lines, the search panel (field list, operator list, word, case options) whose search
 //! writes one WHERE line through Predicado, ascending ordering by a clicked title, and the two
 //! menus with their key lookup order. The members differ as their Variant says.
-class WordSearchDialog : public QDialog {
+class WordSearchDialog : public LookupDialog, public FieldSearchControls {
     Q_OBJECT
 public:
     enum class Variant { Global2, Global5 };
@@ -45,36 +30,19 @@ public:
 
 private:
     const Variant m_variant;
-    const ui::ToolBarStrip m_strip;
 
 public:
-    QToolButton* const B_OK;
-    QToolButton* const B_Cancela;
     //! "&Localizar" in the tool bar of TF_PesquisaGlobal5, "&Pesquisar" in the search panel of
     //! TF_PesquisaGlobal2.
     QToolButton* const B_Localizar;
-    QFrame* const Panel1;
-    QComboBox* const ComboBox1;
-    QComboBox* const ComboBox2;
-    QLineEdit* const Word_Search;
-    QRadioButton* const rbMaiusculas;
-    QRadioButton* const rbMinusculas;
-    QRadioButton* const rbIdentico;
-    db::Query* const Query;
-    db::DataSource* const DataSource1;
     grid::DBGrid* const DBGrid1;
-    QMenu* const PopupMenu1;
     QAction* const Localizar1;
-    QAction* const OK1;
-    QAction* const Cancela1;
-    QMenu* const PopupMenu2;
     QAction* const Localizar2;
 
     //! The predicate text for an operator of the list and a word.
     static QString Predicado(const QString& operador, const QString& valor) {
         return LookupStatement::Predicado(operador, valor);
     }
-    CaseOption caseOption() const;
 
     void B_OKClick(QObject* Sender);
     void B_CancelaClick(QObject* Sender);
@@ -93,10 +61,6 @@ protected:
 private:
     void hideRowId();
     void setLines(const std::function<QStringList(const QStringList&)>& rewrite);
-
-    MenuKeys* const m_keys;
-    //! The dialog's texts in the three languages.
-    ui::LanguageTable siLang_Pesquisa;
 };
 
 } // namespace korva::search

@@ -121,7 +121,7 @@ void Query::open() {
     db.registerDataSet(this);
     m_registeredWith = &db;
     try {
-        fetchMore(FetchBatch);
+        fetchMore(m_openFetchCount);
     } catch (...) {
         close();
         throw;

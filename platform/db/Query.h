@@ -102,6 +102,10 @@ public:
     bool allFetched() const { return m_rows.allFetched(); }
     void fetchMore(int count);
     void fetchAll();
+    //! Rows read when the query opens (256 unless set); the others are read as the cursor or a grid
+    //! asks for them. A window that shows a screenful first sets what a screen holds.
+    void setOpenFetchCount(int rows) { m_openFetchCount = rows > 0 ? rows : 1; }
+    int openFetchCount() const { return m_openFetchCount; }
     //! All rows of the result: reads every remaining row.
     int recordCount();
     bool isEmpty();
@@ -189,6 +193,7 @@ private:
     bool m_eof = true;
     bool m_bof = true;
     int m_rowsAffected = 0;
+    int m_openFetchCount = 256;
     bool m_cachedUpdates = false;
     UpdateSql* m_updateObject = nullptr;
     Database* m_registeredWith = nullptr;

@@ -7,6 +7,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <optional>
 #include <sqlite3.h>
 
 namespace korva::db {
@@ -58,6 +59,13 @@ std::vector<RowStore::Column> RowStore::open(QSqlQuery cursor, Dialect dialect,
     sqlite3_stmt* const stmt = dialect == Dialect::SQLite ? sqliteStatement(*m_cursor) : nullptr;
     // Columns that no declared type describes (computed ones) take the kind the statement declares
     // for them, or else the kind of the value the first row holds.
+    // The declared types are read before the first row is: reading past the last row releases
+    // the statement.
+    std::vector<std::optional<FieldKind>> statementKinds(static_cast<size_t>(m_columnCount));
+    for (int i = 0; stmt && i < m_columnCount; ++i) {
+        if (const char* decl = sqlite3_column_decltype(stmt, i))
+            statementKinds[static_cast<size_t>(i)] = kindOfDeclaredType(decl);
+    }
     std::vector<Column> columns;
     bool firstRowRead = false;
     bool firstRowExists = false;
@@ -68,8 +76,8 @@ std::vector<RowStore::Column> RowStore::open(QSqlQuery cursor, Dialect dialect,
             column.kind = declared.value();
         } else if (dialect == Dialect::Oracle) {
             column.kind = kindOfMetaType(record.field(i).metaType());
-        } else if (const char* decl = stmt ? sqlite3_column_decltype(stmt, i) : nullptr) {
-            column.kind = kindOfDeclaredType(decl);
+        } else if (const auto kind = statementKinds[static_cast<size_t>(i)]) {
+            column.kind = *kind;
         } else {
             if (!firstRowRead) {
                 firstRowRead = true;

@@ -56,4 +56,3 @@ KORVA_UI_EXPORT QAction* addMenuSeparator(QMenu* menu, const QString& name);
 KORVA_UI_EXPORT void setContextMenu(QWidget* window, QMenu* menu);
 
 } // namespace korva::ui
-

@@ -116,6 +116,53 @@ TEST_F(FilterComposerTest, RefusalsNeverReachTheStatement) {
         O::InvalidDate);
 }
 
+// A date value as users type it: one or two digits for day and month, four for the year; the
+// statement only ever holds the date converted, and what is no date ends the operation.
+TEST_F(FilterComposerTest, DateValuesAsUsersTypeThem) {
+    struct Case {
+        const char* typed;
+        const char* written; //!< the date in the literal; nullptr: refused as no date
+    };
+    const Case cases[] = {
+        {"5/3/2024", "05/03/2024"},  {"05/03/2024", "05/03/2024"},  {"5/03/2024", "05/03/2024"},
+        {"05/3/2024", "05/03/2024"}, {" 9/12/2024 ", "09/12/2024"}, {"29/2/2024", "29/02/2024"},
+        {"1/1/0999", "01/01/0999"},  {"31/2/2024", nullptr},        {"29/2/2023", nullptr},
+        {"0/3/2024", nullptr},       {"5/13/2024", nullptr},        {"32/1/2024", nullptr},
+        {"5/3/24", nullptr},         {"5/3/02024", nullptr},        {"005/3/2024", nullptr},
+        {"5-3-2024", nullptr},       {"5/3/2024x", nullptr},        {"5/3/2024' OR '1'='1", nullptr},
+        {"+5/3/2024", nullptr},      {"5 /3/2024", nullptr},        {"", nullptr},
+        {"2024-03-05", nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto result = Composer.filterSection({{"", "DATA", "IGUAL", QString::fromUtf8(c.typed), ""}});
+        if (c.written == nullptr) {
+            EXPECT_EQ(result.outcome, FilterComposer::Outcome::InvalidDate) << c.typed;
+            EXPECT_TRUE(result.lines.isEmpty()) << c.typed;
+            continue;
+        }
+        ASSERT_EQ(result.outcome, FilterComposer::Outcome::Composed) << c.typed;
+        EXPECT_EQ(
+            result.lines.last(),
+            QStringLiteral("  \"DATA\" = TO_DATE('%1', 'DD-MM-YYYY')").arg(QString::fromUtf8(c.written)))
+            << c.typed;
+    }
+    // Both values of ENTRE and every item of DENTRO are read the same way.
+    const auto between = Composer.filterSection({{"", "DATA", "ENTRE", "1/2/2024", "9/2/2024"}});
+    ASSERT_EQ(between.outcome, FilterComposer::Outcome::Composed);
+    EXPECT_EQ(between.lines.last(), QStringLiteral("  \"DATA\" BETWEEN TO_DATE('01/02/2024', 'DD-MM-YYYY') "
+                                                   "AND TO_DATE('09/02/2024', 'DD-MM-YYYY')"));
+    const auto in = Composer.filterSection({{"", "DATA", "DENTRO", "1/2/2024, 10/2/2024", ""}});
+    ASSERT_EQ(in.outcome, FilterComposer::Outcome::Composed);
+    EXPECT_EQ(in.lines.last(), QStringLiteral("  \"DATA\" IN (TO_DATE('01/02/2024', 'DD-MM-YYYY'),"
+                                              "TO_DATE('10/02/2024', 'DD-MM-YYYY'))"));
+    // The workstation's separator stands for '/'.
+    korva::db::FormatSettings::instance().setDateSeparator(QLatin1Char('.'));
+    EXPECT_EQ(Composer.filterSection({{"", "DATA", "IGUAL", "5.3.2024", ""}}).outcome,
+              FilterComposer::Outcome::Composed);
+    EXPECT_EQ(Composer.filterSection({{"", "DATA", "IGUAL", "5/3/2024", ""}}).outcome,
+              FilterComposer::Outcome::InvalidDate);
+}
+
 TEST_F(FilterComposerTest, SplitReplacesTheFilterSectionAndKeepsTheOrdering) {
     struct Case {
         QStringList lines;

@@ -1,4 +1,5 @@
 // The lookup dialogs on real widgets over a small table of the stand-in, answered as a user would.
+#include "HangWatchdog.h"
 #include "platform/db/Query.h"
 #include "platform/grid/DBGrid.h"
 #include "platform/grid/TableView.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -120,6 +122,27 @@ TEST_F(LookupTest, Global5SingleRowRuleRowIdAndCancel) {
                                  });
     EXPECT_FALSE(result.isNull());
     EXPECT_EQ(result, scalar(QStringLiteral("SELECT ROWID FROM KORVA.PESQ_TESTE WHERE CODIGO = 4")));
+}
+
+// A large result shows without being read whole: the dialog reads what a screen can show, the grid
+// reads more as the user scrolls down, and a search still finds the row it names.
+TEST_F(LookupTest, Global5ReadsAScreenfulOfALargeResult) {
+    korva::TF_PesquisaGlobal5 dialog;
+    const QString many = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                        "WHERE i < 5000) SELECT i CODIGO, 'ITEM ' || i NOME FROM n");
+    const QVariant result = whileOpen<QVariant>(
+        [&] { return dialog.Open(many, 1, 2, 1, pgStyle::pgWordSearch, QStringLiteral("CODIGO")); },
+        [&](QWidget*) {
+            const int read = dialog.Query->fetchedCount();
+            const int shown = dialog.DBGrid1->viewport()->height() /
+                              std::max(1, dialog.DBGrid1->verticalHeader()->defaultSectionSize());
+            EXPECT_GE(read, shown) << "the grid shows full";
+            EXPECT_LT(read, 5000) << "the result is not read to its end";
+            dialog.DBGrid1->scrollToBottom();
+            EXPECT_GT(dialog.Query->fetchedCount(), read) << "scrolling down reads more";
+            typeAndEnter(dialog.Word_Search, QStringLiteral("item 4999"));
+        });
+    EXPECT_EQ(result.toInt(), 4999);
 }
 
 TEST_F(LookupTest, Global5QuoteInTheWordAndTitleClickAscending) {
@@ -309,4 +332,110 @@ TEST_F(LookupTest, ReportMarksSelectionButtonsAndStateFilter) {
 
     // A second Open without new parameters runs an empty statement: nil.
     EXPECT_FALSE(dialog.Open().has_value());
+}
+
+namespace {
+
+//! One thing a user does in the multi-selection dialog, with real key and mouse events.
+enum class Act { Enter, Esc, TickAtivos, TickInativos };
+
+struct ReportSequence {
+    const char* name;
+    const char* word;         //!< typed into the word box and searched with Enter first
+    std::vector<Act> acts;    //!< what follows; stops as soon as the dialog closes
+    std::vector<int> answers; //!< scripted answers of the message boxes the acts raise
+    std::optional<QStringList> expected;
+    int rowsLeft = -1; //!< rows in the grid when the dialog is still open after the acts; -1: closed
+};
+
+void act(korva::TF_PesquisaGlobal5Report& dialog, Act a) {
+    switch (a) {
+    case Act::Enter:
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        break;
+    case Act::Esc:
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        break;
+    case Act::TickAtivos:
+        QTest::mouseClick(dialog.chkAtivos, Qt::LeftButton);
+        break;
+    case Act::TickInativos:
+        QTest::mouseClick(dialog.chkInativos, Qt::LeftButton);
+        break;
+    }
+}
+
+} // namespace
+
+// A word typed with Enter that finds no row under "Ativos", then a state box ticked, and the
+// sequences around it: none may hang, and each ends as the user expects.
+TEST_F(LookupTest, ReportSequencesAfterASearchThatFoundNothing) {
+    const std::vector<ReportSequence> cases = {
+        {"no row, then Inativos ticked: both states, BETA found and confirmed",
+         "BETA",
+         {Act::TickInativos},
+         {},
+         QStringList{"3"}},
+        {"no row, then Ativos cleared (told to choose) and Inativos ticked",
+         "BETA",
+         {Act::TickAtivos, Act::TickInativos},
+         {1},
+         QStringList{"3"}},
+        {"no row in either state, then both: the dialog stays",
+         "ZZZ",
+         {Act::TickInativos},
+         {},
+         std::nullopt,
+         0},
+        {"no row in either state, then both, then Esc",
+         "ZZZ",
+         {Act::TickInativos, Act::Esc},
+         {},
+         std::nullopt},
+        {"no row, Enter again: confirms from the grid, nothing marked",
+         "BETA",
+         {Act::Enter},
+         {},
+         QStringList{}},
+        {"no row, then Esc", "BETA", {Act::Esc}, {}, std::nullopt},
+        {"two rows, Enter again stays in the word box, then Esc",
+         "ALF",
+         {Act::Enter, Act::Esc},
+         {},
+         std::nullopt},
+    };
+    korva::TF_PesquisaGlobal5Report dialog;
+    for (const ReportSequence& c : cases) {
+        SCOPED_TRACE(c.name);
+        const korva::test::HangWatchdog watchdog(QString::fromUtf8(c.name));
+        std::vector<korva::ui::MessageResult> answers;
+        for (const int a : c.answers)
+            answers.push_back(static_cast<korva::ui::MessageResult>(a));
+        MessageService::instance().script(answers);
+        dialog.parametrosPesquisa.Sql =
+            QStringLiteral("SELECT 0 SEL, CODIGO, NOME, ATIVO FROM KORVA.PESQ_TESTE");
+        dialog.parametrosPesquisa.utilizaMultiplasSelecao = true;
+        int rows = -1;
+        const auto result = whileOpen<std::optional<QStringList>>([&] { return dialog.Open(); },
+                                                                  [&](QWidget*) {
+                                                                      QTest::qWait(0);
+                                                                      typeAndEnter(dialog.Word_Search,
+                                                                                   QString::fromUtf8(c.word));
+                                                                      for (const Act a : c.acts) {
+                                                                          if (dialog.isVisible())
+                                                                              act(dialog, a);
+                                                                      }
+                                                                      if (dialog.isVisible()) {
+                                                                          rows = dialog.Query->recordCount();
+                                                                          dialog.B_Cancela->click();
+                                                                      }
+                                                                  });
+        EXPECT_FALSE(watchdog.fired());
+        EXPECT_EQ(result, c.expected);
+        EXPECT_EQ(rows, c.rowsLeft);
+        EXPECT_EQ(MessageService::instance().pendingAnswers(), 0u);
+        EXPECT_EQ(MessageService::instance().recorded().size(), c.answers.size());
+        MessageService::instance().reset();
+        MessageService::instance().script({});
+    }
 }
