@@ -3,6 +3,7 @@
 #include "GridExport.h"
 #include "GridExportSource.h"
 #include "SpreadsheetWriter.h"
+#include "platform/ui/ToolBarStrip.h"
 
 #include <QObject>
 #include <QPoint>
@@ -30,7 +31,7 @@ public:
     using SourceFactory = std::function<GridExportSource()>;
 
     //! The property of a window that holds its context menu (a QMenu* as QObject*).
-    static constexpr const char* WindowMenuProperty = "windowContextMenu";
+    static constexpr const char* WindowMenuProperty = ui::WindowMenuProperty;
 
     //! source makes what the grid shows at the time of the export.
     GridExportCommand(QTableView& grid, SourceFactory source);

@@ -1,7 +1,5 @@
 #include "ToolBarStrip.h"
 
-#include "platform/grid/GridExportCommand.h"
-
 #include <QAction>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -110,7 +108,7 @@ QAction* addMenuSeparator(QMenu* menu, const QString& name) {
 void setContextMenu(QWidget* window, QMenu* menu) {
     window->setContextMenuPolicy(Qt::CustomContextMenu);
     // The window's grids show these items in their own context menu, below their export item.
-    window->setProperty(grid::GridExportCommand::WindowMenuProperty, QVariant::fromValue<QObject*>(menu));
+    window->setProperty(WindowMenuProperty, QVariant::fromValue<QObject*>(menu));
     QObject::connect(window, &QWidget::customContextMenuRequested, menu,
                      [window, menu](const QPoint& position) { menu->popup(window->mapToGlobal(position)); });
 }

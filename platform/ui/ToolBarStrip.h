@@ -54,5 +54,8 @@ KORVA_UI_EXPORT QAction* addMenuItem(QWidget* window, QMenu* menu, const QString
 KORVA_UI_EXPORT QAction* addMenuSeparator(QMenu* menu, const QString& name);
 //! Makes the menu the window's context menu.
 KORVA_UI_EXPORT void setContextMenu(QWidget* window, QMenu* menu);
+//! The window property holding the QMenu* that setContextMenu made the window's context menu, for
+//! controls inside the window that show those items in a context menu of their own.
+inline constexpr const char* WindowMenuProperty = "windowContextMenu";
 
 } // namespace korva::ui

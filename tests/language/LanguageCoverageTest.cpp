@@ -18,6 +18,7 @@
 #include "search/C_PesquisaGlobal5.h"
 #include "search/C_PesquisaGlobal5Report.h"
 #include "search/CriteriaGrid.h"
+#include "search/FilterDialogRegistration.h"
 #include "tests/costing/ResultViewsFixture.h"
 
 #include <QThread>
@@ -100,6 +101,8 @@ class LanguageCoverageTest : public ResultViewsFixture {
 protected:
     void SetUp() override {
         ResultViewsFixture::SetUp();
+        // The record list reaches the filter builder as in the module: through the registered opener.
+        search::registerFilterDialog();
         m_application = std::make_unique<ui::Application>();
         m_application->setExceptionHandler([this](QObject* sender, const std::exception& error) {
             m_errors << QString::fromUtf8(error.what()) + QStringLiteral(" @") +
@@ -110,6 +113,7 @@ protected:
         LanguageDispatcher::instance().setActiveLanguage(LanguageDispatcher::Portuguese);
         m_list.reset();
         m_application.reset();
+        search::unregisterFilterDialog();
         ResultViewsFixture::TearDown();
     }
 
