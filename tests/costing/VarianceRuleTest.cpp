@@ -2,7 +2,9 @@
 
 #include "costing/VarianceSettings.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -123,14 +125,19 @@ private:
 
 class VarianceSettingsTest : public ::testing::Test {
 protected:
+    //! Each call writes a file of its own: QSettings keeps what it read of a file in the process and
+    //! would not see a rewrite of the same size within the same second.
     QString write(const QByteArray& text) {
-        const QString path = m_dir.filePath(QString::fromLatin1(VarianceSettings::FileName));
+        const QString path = m_dir.filePath(QString::number(++m_files) + QLatin1Char('/') +
+                                            QString::fromLatin1(VarianceSettings::FileName));
+        EXPECT_TRUE(QDir().mkpath(QFileInfo(path).path()));
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(text);
         return path;
     }
     QTemporaryDir m_dir;
+    int m_files = 0;
 };
 
 TEST_F(VarianceSettingsTest, WithoutTheFileOrTheKeyTheThresholdIsTheDefaultWithoutAWarning) {
