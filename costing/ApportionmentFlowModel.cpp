@@ -11,7 +11,7 @@ namespace korva::costing {
 
 namespace {
 
-double number(db::Query& q, const char* name) {
+double fieldValue(db::Query& q, const char* name) {
     return q.fieldByName(QString::fromLatin1(name)).asDouble();
 }
 
@@ -46,27 +46,27 @@ ApportionmentFlowModel ApportionmentFlowModel::fromQueries(db::Query& groups, db
     for (groups.first(); !groups.eof(); groups.next()) {
         FlowNode group;
         group.kind = FlowNode::Kind::Group;
-        group.id = number(groups, "ID_GRUPO_RATEIO");
+        group.id = fieldValue(groups, "ID_GRUPO_RATEIO");
         group.caption = groups.fieldByName(QStringLiteral("DESCRICAO")).asString();
-        group.direct = number(groups, "CUSTOS_DIRETOS");
-        group.indirect = number(groups, "CUSTOS_INDIRETOS");
-        group.received = number(groups, "CUSTOS_RATEADOS");
-        group.transferred = number(groups, "TRANSFEREIDOS");
-        group.total = number(groups, "TOTAL");
+        group.direct = fieldValue(groups, "CUSTOS_DIRETOS");
+        group.indirect = fieldValue(groups, "CUSTOS_INDIRETOS");
+        group.received = fieldValue(groups, "CUSTOS_RATEADOS");
+        group.transferred = fieldValue(groups, "TRANSFEREIDOS");
+        group.total = fieldValue(groups, "TOTAL");
         model.addGroup(group);
     }
     for (bands.first(); !bands.eof(); bands.next()) {
         FlowNode receiver;
         if (bands.fieldByName(QStringLiteral("ID_GRUPO_DESTINO")).isNull()) {
             receiver.kind = FlowNode::Kind::CostObject;
-            receiver.id = number(bands, "CODIGO_OBJETO_DESTINO");
+            receiver.id = fieldValue(bands, "CODIGO_OBJETO_DESTINO");
             receiver.caption = bands.fieldByName(QStringLiteral("DESCRICAO_DESTINO")).asString();
             receiver.classification = bands.fieldByName(QStringLiteral("CLASSIFICACAO_DESTINO")).asString();
         } else {
             receiver.kind = FlowNode::Kind::Group;
-            receiver.id = number(bands, "ID_GRUPO_DESTINO");
+            receiver.id = fieldValue(bands, "ID_GRUPO_DESTINO");
         }
-        model.addBand(number(bands, "ID_GRUPO_ORIGEM"), receiver, number(bands, "VALOR"));
+        model.addBand(fieldValue(bands, "ID_GRUPO_ORIGEM"), receiver, fieldValue(bands, "VALOR"));
     }
     model.sortCostObjects();
     return model;
