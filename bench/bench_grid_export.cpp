@@ -9,6 +9,7 @@
 //
 //   bench_grid_export [rows]          (default 200000)
 
+#include "BenchSupport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -20,8 +21,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -32,35 +31,16 @@ namespace {
 
 const QString Select = QStringLiteral("SELECT ID, DESCRICAO, VALOR, DATA FROM BENCH_ROWS ORDER BY ID");
 
-// A line of /proc/self/status in kilobytes ("VmRSS", "VmHWM").
-long statusKb(const char* key) {
-    QFile file(QStringLiteral("/proc/self/status"));
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray prefix = QByteArray(key) + ':';
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').front().toLong();
-    }
-    return -1;
-}
-
 void build(const QString& dir, int rows) {
-    korva::server::createDatabase(dir, {korva::server::DataSet::Empty});
-    const auto connection = korva::server::openSession(dir);
-    QSqlQuery sql(connection->database());
-    const QString insert =
+    korva::bench::buildRowTable(
+        dir,
+        QStringLiteral(
+            "CREATE TABLE BENCH_ROWS (ID NUMBER, DESCRICAO VARCHAR2(40), VALOR NUMBER, DATA DATE)"),
         QStringLiteral("INSERT INTO BENCH_ROWS (ID, DESCRICAO, VALOR, DATA) "
                        "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < %1) "
                        "SELECT I, 'Linha ' || I, I * 1.25, DATE('2020-01-01', '+' || (I % 2000) || ' days') "
                        "FROM N")
-            .arg(rows);
-    if (!sql.exec(QStringLiteral(
-            "CREATE TABLE BENCH_ROWS (ID NUMBER, DESCRICAO VARCHAR2(40), VALOR NUMBER, DATA DATE)")) ||
-        !sql.exec(insert)) {
-        std::fprintf(stderr, "cannot build the rows: %s\n", qPrintable(sql.lastError().text()));
-        std::exit(1);
-    }
+            .arg(rows));
 }
 
 struct Result {
@@ -86,7 +66,7 @@ Result measureGrid(const QString& dir, const QString& mode, const QString& file)
     QCoreApplication::processEvents();
 
     korva::db::Query query;
-    const long baseline = statusKb("VmHWM");
+    const long baseline = korva::bench::statusKb("VmHWM");
     QElapsedTimer timer;
     timer.start();
     query.setSql({Select});
@@ -100,7 +80,7 @@ Result measureGrid(const QString& dir, const QString& mode, const QString& file)
     QCoreApplication::processEvents();
     Result result;
     result.ms = timer.elapsed();
-    result.peakGrowthKb = statusKb("VmHWM") - baseline;
+    result.peakGrowthKb = korva::bench::statusKb("VmHWM") - baseline;
     result.bytes = QFileInfo(file).size();
     if (query.fetchedCount() == 0)
         std::exit(1);
@@ -110,7 +90,7 @@ Result measureGrid(const QString& dir, const QString& mode, const QString& file)
 // The peer: a raw QSqlQuery loop writing the same cells, holding no rows.
 Result measurePeer(const QString& dir, const QString& mode, const QString& file) {
     const auto connection = korva::server::openSession(dir);
-    const long baseline = statusKb("VmHWM");
+    const long baseline = korva::bench::statusKb("VmHWM");
     QElapsedTimer timer;
     timer.start();
     QSqlQuery sql(connection->database());
@@ -159,31 +139,19 @@ Result measurePeer(const QString& dir, const QString& mode, const QString& file)
     }
     Result result;
     result.ms = timer.elapsed();
-    result.peakGrowthKb = statusKb("VmHWM") - baseline;
+    result.peakGrowthKb = korva::bench::statusKb("VmHWM") - baseline;
     result.bytes = QFileInfo(file).size();
     return result;
 }
 
-Result runChild(const QString& self, const QString& dir, const QString& mode, const QString& file) {
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(self, {QStringLiteral("--child"), mode, dir, file});
-    child.waitForFinished(-1);
-    const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
-    if (child.exitCode() != 0 || fields.size() != 3) {
-        std::fprintf(stderr, "the %s run failed\n", qPrintable(mode));
-        std::exit(1);
-    }
-    return {fields[0].toLongLong(), fields[1].toLong(), fields[2].toLongLong()};
+Result runChild(const QString& dir, const QString& mode, const QString& file) {
+    const QByteArrayList words = korva::bench::childWords({QStringLiteral("--child"), mode, dir, file}, 3);
+    return {words[0].toLongLong(), words[1].toLong(), words[2].toLongLong()};
 }
 
 void print(const char* label, const Result& r) {
     std::printf("%-46s %10lld %14.1f %12.1f\n", label, static_cast<long long>(r.ms), r.peakGrowthKb / 1024.0,
                 static_cast<double>(r.bytes) / (1024.0 * 1024.0));
-}
-
-double ratio(double a, double b) {
-    return b > 0 ? a / b : 0.0;
 }
 
 } // namespace
@@ -211,16 +179,13 @@ int main(int argc, char** argv) {
     build(dir, rows);
     std::printf("built %d rows in %lld ms\n", rows, static_cast<long long>(buildTimer.elapsed()));
 
-    const QString self = QCoreApplication::applicationFilePath();
-    const Result dataset =
-        runChild(self, dir, QStringLiteral("dataset"), temp.filePath(QStringLiteral("none")));
-    const Result xlsx =
-        runChild(self, dir, QStringLiteral("xlsx"), temp.filePath(QStringLiteral("grid.xlsx")));
-    const Result csv = runChild(self, dir, QStringLiteral("csv"), temp.filePath(QStringLiteral("grid.csv")));
+    const Result dataset = runChild(dir, QStringLiteral("dataset"), temp.filePath(QStringLiteral("none")));
+    const Result xlsx = runChild(dir, QStringLiteral("xlsx"), temp.filePath(QStringLiteral("grid.xlsx")));
+    const Result csv = runChild(dir, QStringLiteral("csv"), temp.filePath(QStringLiteral("grid.csv")));
     const Result peerXlsx =
-        runChild(self, dir, QStringLiteral("peer-xlsx"), temp.filePath(QStringLiteral("peer.xlsx")));
+        runChild(dir, QStringLiteral("peer-xlsx"), temp.filePath(QStringLiteral("peer.xlsx")));
     const Result peerCsv =
-        runChild(self, dir, QStringLiteral("peer-csv"), temp.filePath(QStringLiteral("peer.csv")));
+        runChild(dir, QStringLiteral("peer-csv"), temp.filePath(QStringLiteral("peer.csv")));
 
     std::printf("%-46s %10s %14s %12s\n", "", "time (ms)", "peak RSS (MB)", "file (MB)");
     print("grid opened, every row read (dataset)", dataset);
@@ -229,10 +194,12 @@ int main(int argc, char** argv) {
     print("raw QSqlQuery loop to libxlsxwriter", peerXlsx);
     print("raw QSqlQuery loop to CSV lines", peerCsv);
     std::printf("peak memory, export / dataset: XLSX %.2f, CSV %.2f\n",
-                ratio(static_cast<double>(xlsx.peakGrowthKb), static_cast<double>(dataset.peakGrowthKb)),
-                ratio(static_cast<double>(csv.peakGrowthKb), static_cast<double>(dataset.peakGrowthKb)));
+                korva::bench::ratio(static_cast<double>(xlsx.peakGrowthKb),
+                                    static_cast<double>(dataset.peakGrowthKb)),
+                korva::bench::ratio(static_cast<double>(csv.peakGrowthKb),
+                                    static_cast<double>(dataset.peakGrowthKb)));
     std::printf("time, export / raw loop: XLSX %.2f, CSV %.2f\n",
-                ratio(static_cast<double>(xlsx.ms), static_cast<double>(peerXlsx.ms)),
-                ratio(static_cast<double>(csv.ms), static_cast<double>(peerCsv.ms)));
+                korva::bench::ratio(static_cast<double>(xlsx.ms), static_cast<double>(peerXlsx.ms)),
+                korva::bench::ratio(static_cast<double>(csv.ms), static_cast<double>(peerCsv.ms)));
     return 0;
 }
