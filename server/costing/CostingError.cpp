@@ -21,6 +21,9 @@ db::DatabaseError periodRefusal(CostingErrorCode code, double periodId) {
         return costingError(code, QStringLiteral("Apuração de custo %1 já está fechada").arg(id));
     case CostingErrorCode::NotClosed:
         return costingError(code, QStringLiteral("Apuração de custo %1 não está fechada").arg(id));
+    case CostingErrorCode::ClosingNotCalculated:
+        return costingError(
+            code, QStringLiteral("Apuração de custo %1 não está apurada e não pode ser fechada").arg(id));
     case CostingErrorCode::ApportionmentPercentOutOfRange:
     case CostingErrorCode::AccountingPostingFailed:
         break;

@@ -16,6 +16,7 @@ enum class CostingErrorCode {
     AlreadyClosed = 20005,
     NotClosed = 20006,
     ApportionmentPercentOutOfRange = 20007,
+    ClosingNotCalculated = 20008,
     AccountingPostingFailed = 20010,
 };
 

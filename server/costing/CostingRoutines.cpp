@@ -60,6 +60,9 @@ void fecharApuracao(sqlite3* db, SessionState& session, double id) {
     const CostingPeriod period = periods.require(id);
     if (period.closed)
         throw periodRefusal(CostingErrorCode::AlreadyClosed, id);
+    // A period closed without its costs would hold none, and being closed it could not be calculated.
+    if (!period.calculated)
+        throw periodRefusal(CostingErrorCode::ClosingNotCalculated, id);
     costing::AccountingPosting(db, session).post(period);
     periods.setClosing(id, serverNow(db), session.user);
 }

@@ -23,6 +23,7 @@ struct SessionState;
 //! | 20005 | the period is already closed (close) |
 //! | 20006 | the period is not closed (undo the closing) |
 //! | 20007 | an apportionment group's percentage lies outside 0 to 100 (calculate) |
+//! | 20008 | the period is not calculated (close) |
 //! | 20010 | "CTB_ONLINE - ...": the accounting posting of the closing failed (close) |
 void registerCostingProcedures(db::Connection& connection, SessionState& session);
 

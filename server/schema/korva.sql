@@ -46,4 +46,5 @@ INSERT INTO ERRO_MENSAGEM (CODIGO_ERRO, MENSAGEM) VALUES
   ('ORA-20005', 'Apuração já está fechada.'),
   ('ORA-20006', 'Apuração não está fechada: não há fechamento a desfazer.'),
   ('ORA-20007', 'Percentual de rateio inválido: o percentual a distribuir de um grupo de rateio deve estar entre 0 e 100.'),
+  ('ORA-20008', 'Apuração não calculada: apure o período antes de fechá-lo.'),
   ('ORA-20010', 'Falha na contabilização on-line do custeio.');

@@ -33,6 +33,14 @@ TEST(DbTool, CreatesShowsAndRunsTheCostingRoutines) {
     EXPECT_THAT(shown.out.toStdString(), ::testing::HasSubstr("MARÇO    2024  open"));
     EXPECT_THAT(shown.out.toStdString(), ::testing::HasSubstr("FEVEREIRO2024  calculated"));
 
+    // A month that was never calculated cannot be closed: it would hold no costs and block its run.
+    const Result closed =
+        korvaDb({QStringLiteral("run"), dir, QStringLiteral("FECHAR_APURACAO"), QStringLiteral("3")});
+    EXPECT_EQ(closed.exitCode, 1);
+    EXPECT_THAT(closed.err.toStdString(), ::testing::HasSubstr("ORA-20008"));
+    EXPECT_THAT(korvaDb({QStringLiteral("show"), dir}).out.toStdString(),
+                ::testing::HasSubstr("MARÇO    2024  open"));
+
     const Result ran =
         korvaDb({QStringLiteral("run"), dir, QStringLiteral("APURAR_CUSTO"), QStringLiteral("3")});
     EXPECT_EQ(ran.exitCode, 0) << ran.err.toStdString();

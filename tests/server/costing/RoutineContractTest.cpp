@@ -103,6 +103,10 @@ TEST_P(RefusalTest, RefusesWithItsCodeAndChangesNothing) {
     }
     EXPECT_EQ(state(), stateBefore);
     EXPECT_EQ(movementCount(kPeriod), movementsBefore);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM KORVA.ERRO_MENSAGEM WHERE CODIGO_ERRO = ?"),
+                     {QString::fromLatin1(refusal.code)}),
+              1)
+        << "the error dialog has no text of its own for " << refusal.code;
 }
 
 constexpr double kUnknown = 999;
@@ -111,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
     EachRoutine, RefusalTest,
     ::testing::Values(
         Refusal{"CalculateUnknown", {}, "APURAR_CUSTO", kUnknown, "ORA-20001"},
-        Refusal{"CalculateClosed", {"FECHAR_APURACAO"}, "APURAR_CUSTO", 100, "ORA-20002"},
+        Refusal{"CalculateClosed", {"APURAR_CUSTO", "FECHAR_APURACAO"}, "APURAR_CUSTO", 100, "ORA-20002"},
         Refusal{"CalculateTwice", {"APURAR_CUSTO"}, "APURAR_CUSTO", 100, "ORA-20003"},
         Refusal{"UndoUnknown", {}, "DESFAZER_APURACAO_CUSTO", kUnknown, "ORA-20001"},
         Refusal{
@@ -119,9 +123,31 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"UndoNotCalculated", {}, "DESFAZER_APURACAO_CUSTO", 100, "ORA-20004"},
         Refusal{"CloseUnknown", {}, "FECHAR_APURACAO", kUnknown, "ORA-20001"},
         Refusal{"CloseTwice", {"APURAR_CUSTO", "FECHAR_APURACAO"}, "FECHAR_APURACAO", 100, "ORA-20005"},
+        Refusal{"CloseNotCalculated", {}, "FECHAR_APURACAO", 100, "ORA-20008"},
+        Refusal{"CloseUndoneCalculation",
+                {"APURAR_CUSTO", "DESFAZER_APURACAO_CUSTO"},
+                "FECHAR_APURACAO",
+                100,
+                "ORA-20008"},
         Refusal{"ReopenUnknown", {}, "DESFAZER_FECHAMENTO_APURACAO", kUnknown, "ORA-20001"},
         Refusal{"ReopenOpen", {"APURAR_CUSTO"}, "DESFAZER_FECHAMENTO_APURACAO", 100, "ORA-20006"}),
     [](const ::testing::TestParamInfo<Refusal>& param) { return std::string(param.param.name); });
+
+TEST_F(RoutineContractTest, ClosingAnUncalculatedPeriodIsRefusedInTheUsersWordsAndItCanStillBeCalculated) {
+    try {
+        call(QStringLiteral("FECHAR_APURACAO"), kPeriod);
+        FAIL() << "a period without costs was closed";
+    } catch (const db::DatabaseError& error) {
+        EXPECT_EQ(error.message(),
+                  QStringLiteral("ORA-20008: Apuração de custo 100 não está apurada e não pode ser fechada"));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT PKG_ERRO_MENSAGEM_ERRO(?)"), {error.message()}).toString(),
+                  QStringLiteral("Apuração não calculada: apure o período antes de fechá-lo."));
+    }
+    EXPECT_TRUE(column("DATA_FECHAMENTO").isNull());
+    call(QStringLiteral("APURAR_CUSTO"), kPeriod);
+    call(QStringLiteral("FECHAR_APURACAO"), kPeriod);
+    EXPECT_FALSE(column("DATA_FECHAMENTO").isNull());
+}
 
 TEST_F(RoutineContractTest, ACallWithoutThePeriodKeyIsRefused) {
     for (const QVariantList& arguments :
