@@ -1,11 +1,36 @@
 #include "Apportionment.h"
 
-#include "CentShares.h"
+#include "LargestRemainder.h"
 
 #include <cmath>
 #include <unordered_map>
 
 namespace korva::server::costing {
+
+namespace {
+
+// The positive balances of one company's members in a group, in key order.
+struct CompanyBalances {
+    std::vector<CostKey> keys;
+    std::vector<qint64> cents;
+    qint64 total = 0;
+};
+
+std::vector<CompanyBalances> byCompany(const std::map<CostKey, qint64>& balances) {
+    std::vector<CompanyBalances> companies;
+    for (const auto& [key, cents] : balances) {
+        if (cents <= 0)
+            continue;
+        if (companies.empty() || companies.back().keys.front().empresa != key.empresa)
+            companies.emplace_back();
+        companies.back().keys.push_back(key);
+        companies.back().cents.push_back(cents);
+        companies.back().total += cents;
+    }
+    return companies;
+}
+
+} // namespace
 
 std::vector<ApportionmentMovement>
 Apportionment::distribute(const std::map<CostKey, qint64>& memberBalances) const {
@@ -23,22 +48,28 @@ Apportionment::distribute(const std::map<CostKey, qint64>& memberBalances) const
         weights.reserve(group.targets.size());
         for (const ApportionmentTarget& target : group.targets)
             weights.push_back(target.weight);
-        // A copy: what the group's own members receive from it must not be passed on again now.
-        const std::map<CostKey, qint64> balances = balancesOfGroup[group.id];
-        for (const auto& [key, cents] : balances) {
-            const qint64 amount = std::llround(static_cast<double>(cents) * group.percent / 100.0);
+        // Built from a copy taken now: what the group's own members receive from it is not passed on
+        // again in this round.
+        for (const CompanyBalances& company : byCompany(balancesOfGroup[group.id])) {
+            const qint64 amount = std::llround(static_cast<double>(company.total) * group.percent / 100.0);
             if (amount <= 0)
                 continue;
-            movements.push_back({key, group.id, -amount, std::nullopt});
-            const std::vector<qint64> shares = centShares(amount, weights);
-            for (std::size_t i = 0; i < shares.size(); ++i) {
-                if (shares[i] == 0)
+            const std::vector<qint64> leaving = largestRemainderShares(amount, company.cents);
+            for (std::size_t k = 0; k < company.keys.size(); ++k) {
+                if (leaving[k] == 0)
                     continue;
-                const CostKey received{key.empresa, group.targets[i].costObject, key.account};
-                const std::optional<qint64> receiverGroup = m_rules.groupOf(received.costObject);
-                movements.push_back({received, receiverGroup, shares[i], key.costObject});
-                if (receiverGroup)
-                    balancesOfGroup[*receiverGroup][received] += shares[i];
+                const CostKey& key = company.keys[k];
+                movements.push_back({key, group.id, -leaving[k], std::nullopt});
+                const std::vector<qint64> shares = largestRemainderShares(leaving[k], weights);
+                for (std::size_t i = 0; i < shares.size(); ++i) {
+                    if (shares[i] == 0)
+                        continue;
+                    const CostKey received{key.empresa, group.targets[i].costObject, key.account};
+                    const std::optional<qint64> receiverGroup = m_rules.groupOf(received.costObject);
+                    movements.push_back({received, receiverGroup, shares[i], key.costObject});
+                    if (receiverGroup)
+                        balancesOfGroup[*receiverGroup][received] += shares[i];
+                }
             }
         }
     }

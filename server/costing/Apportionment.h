@@ -28,14 +28,16 @@ struct ApportionmentMovement {
 
 //! The apportionment itself, on amounts in whole cents so that nothing is lost to rounding.
 //!
-//! Groups run in calculation order. When a group runs, each of its members' positive balance within
-//! the group (direct + indirect + received so far, per company and ledger account) is multiplied by
-//! the group's percentage and rounded to the cent; that amount leaves the member and is shared among
-//! the group's targets by weight, each share rounded to the cent and the remainder given to the last
-//! target (highest code), so that what a group transfers is received exactly. A target that is a
-//! member of a group adds what it receives to its balance there, so a group that runs later passes
-//! it on. Balances are taken as they stand when the group starts: a target in the same group keeps
-//! what it receives. Zero and negative balances transfer nothing.
+//! Groups run in calculation order. When a group runs, it transfers, per company, its percentage of
+//! the total of its members' positive balances there (direct + indirect + received so far, per cost
+//! object and ledger account), rounded to the cent once. That amount is split over the balances in
+//! proportion to them, and what leaves each balance over the group's targets by weight, both times
+//! by largest remainder (LargestRemainder.h): every movement is whole cents, what a balance
+//! transfers is exactly what the targets receive from it, and the group's movements add up to its
+//! rounded amount, so that no cent is made or lost whatever the number of accounts. A target that is
+//! a member of a group adds what it receives to its balance there, so a group that runs later
+//! passes it on. Balances are taken as they stand when the group starts: a target in the same group
+//! keeps what it receives. Zero and negative balances transfer nothing.
 class Apportionment {
 public:
     explicit Apportionment(const ApportionmentRules& rules)

@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
         PostingCase{"NotACostAccount", kHead, "2024-03-15 12:00:00", kNotCost, false}),
     [](const ::testing::TestParamInfo<PostingCase>& param) { return std::string(param.param.name); });
 
-TEST_F(CostingRunTest, ApportionmentSharesByWeightWithTheRemainderOnTheLastTarget) {
+TEST_F(CostingRunTest, ApportionmentSharesByWeightWithTheRemainderOnTheLargestFraction) {
     addGroup(1, 1, 100);
     addMember(1, 500);
     addTarget(1, 601, 1);
@@ -148,8 +148,38 @@ TEST_F(CostingRunTest, ApportionmentSharesByWeightWithTheRemainderOnTheLastTarge
 
     EXPECT_EQ(movements("R"),
               (QStringList{"1/500/10/1/-=-60.00", "1/500/20/1/-=-40.00", "1/601/10/-/500=20.00",
-                           "1/601/20/-/500=13.33", "1/602/10/-/500=20.00", "1/602/20/-/500=13.33",
-                           "1/700/10/-/500=20.00", "1/700/20/-/500=13.34"}));
+                           "1/601/20/-/500=13.34", "1/602/10/-/500=20.00", "1/602/20/-/500=13.33",
+                           "1/700/10/-/500=20.00", "1/700/20/-/500=13.33"}));
+    expectEveryGroupConserved();
+}
+
+TEST_F(CostingRunTest, AGroupTransfersItsPercentageOfItsTotalRoundedOnceInWholeCents) {
+    // 500 holds 128,244.68 over four accounts; half of it is 64,122.34. Half of each account alone
+    // ends in half a cent: rounded one by one they would make 64,122.36.
+    addAccount(11, QStringLiteral("D"));
+    addAccount(12, QStringLiteral("D"));
+    addGroup(1, 1, 50);
+    addMember(1, 500);
+    addTarget(1, 601, 1);
+    addTarget(1, 602, 1);
+    addPosting(kHead, QStringLiteral("2024-03-05"), kDirect, 500, 25000.01);
+    addPosting(kHead, QStringLiteral("2024-03-05"), 11, 500, 25000.01);
+    addPosting(kHead, QStringLiteral("2024-03-05"), 12, 500, 25000.01);
+    addPosting(kHead, QStringLiteral("2024-03-05"), kIndirect, 500, 40000.00);
+    addPosting(kHead, QStringLiteral("2024-03-06"), kIndirect, 500, 13244.65);
+
+    call(QStringLiteral("APURAR_CUSTO"), kPeriod);
+
+    // The 6,412,234 cents leave the accounts by their balances; the two half cents left over go to
+    // the earlier accounts. Each account's part is halved between the targets the same way.
+    EXPECT_EQ(movements("R"),
+              (QStringList{"1/500/10/1/-=-12500.01", "1/500/11/1/-=-12500.01", "1/500/12/1/-=-12500.00",
+                           "1/500/20/1/-=-26622.32", "1/601/10/-/500=6250.01", "1/601/11/-/500=6250.01",
+                           "1/601/12/-/500=6250.00", "1/601/20/-/500=13311.16", "1/602/10/-/500=6250.00",
+                           "1/602/11/-/500=6250.00", "1/602/12/-/500=6250.00", "1/602/20/-/500=13311.16"}));
+    EXPECT_NEAR(movementTotal(QStringLiteral("M.ID_APURACAO_CUSTO = ? AND M.ORIGEM = 'R' AND M.VALOR < 0"),
+                              {kPeriod}),
+                -64122.34, 1e-6);
     expectEveryGroupConserved();
 }
 
