@@ -3,13 +3,18 @@
 // that pass plus the apportionment, the production lines and the writes, so it can never beat the
 // floor; the ratio says what the rest costs.
 //
-//   bench_costing_run [postings (default 1000000)]
+// Each figure is measured at two sizes, a quarter of the postings and all of them, on a database of
+// its own, and the growth of each pass from the smaller to the larger says whether its work grows
+// with the rows it reads (about 4) or faster (a product of two row counts would give 16).
+//
+//   bench_costing_run [postings (default 1000000)] [runs (default 5)]
 
 #include "BenchSupport.h"
 #include "platform/db/Connection.h"
 #include "server/SqliteStatement.h"
 #include "server/StandInServer.h"
 #include "server/costing/CostingPeriod.h"
+#include "server/costing/CostingRun.h"
 #include "server/costing/DirectCostPass.h"
 #include "server/costing/PeriodScope.h"
 
@@ -18,18 +23,32 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
+#include <vector>
 
 using namespace korva;
 
 namespace {
 
-constexpr int kRepetitions = 3;
 constexpr double kPeriodId = 900000;
 constexpr qint64 kHeadOffice = 1;
 
-double bestOf(const std::function<void()>& measured, const std::function<void()>& between = {}) {
-    return bench::bestOf(kRepetitions, measured, between);
+// The median, so that one run slowed down by the other programs of a shared machine does not move it.
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+double elapsedMs(const QElapsedTimer& timer) {
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+// The processor time of this process, which the other programs of a shared machine do not inflate
+// as they do the wall-clock time (but which leaves out the waits for the disk).
+double cpuMs() {
+    return static_cast<double>(std::clock()) * 1000.0 / CLOCKS_PER_SEC;
 }
 
 // A period of the head office covering every posting of the ledger.
@@ -61,12 +80,24 @@ qint64 countOfPeriod(sqlite3* db, const char* sql) {
     return select.toInt(0);
 }
 
-} // namespace
+void exec(sqlite3* db, const char* sql) {
+    server::SqliteStatement(db, sql).execute();
+}
 
-int main(int argc, char** argv) {
-    const QCoreApplication application(argc, argv);
-    const qint64 postings = argc > 1 ? QByteArray(argv[1]).toLongLong() : 1000000;
+//! What one size measured: medians in milliseconds, and what the run wrote.
+struct SizeFigures {
+    qint64 postings = 0;
+    double floorMs = 0;
+    double runMs = 0;
+    double floorCpuMs = 0;
+    double runCpuMs = 0;
+    server::costing::CostingPassTimes passes;
+    qint64 sums = 0;
+    qint64 movements = 0;
+    qint64 lines = 0;
+};
 
+SizeFigures measure(qint64 postings, int runs) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("db"));
     QElapsedTimer creation;
@@ -76,42 +107,99 @@ int main(int argc, char** argv) {
     options.largePostings = postings;
     server::createDatabase(path, options);
     std::printf("database with %lld postings created in %.0f ms\n", static_cast<long long>(postings),
-                static_cast<double>(creation.elapsed()));
+                elapsedMs(creation));
 
     const std::unique_ptr<db::Connection> connection = server::openSession(path);
     sqlite3* const db = server::handleOf(*connection);
     const server::costing::CostingPeriod period = addCoveringPeriod(db);
 
-    qint64 groups = 0;
-    const double floorMs = bestOf([&] {
+    SizeFigures figures;
+    figures.postings = postings;
+    std::vector<double> floor, run, floorCpu, runCpu, direct, apportionment, lines;
+    for (int i = 0; i < runs; ++i) {
+        const double cpuStart = cpuMs();
+        QElapsedTimer timer;
+        timer.start();
         server::SqliteStatement aggregate(db, server::costing::DirectCostPass::aggregateSql());
         server::costing::bindPeriodScope(aggregate, period);
-        groups = 0;
+        figures.sums = 0;
         while (aggregate.step())
-            ++groups;
-    });
-
+            ++figures.sums;
+        floor.push_back(elapsedMs(timer));
+        floorCpu.push_back(cpuMs() - cpuStart);
+    }
     const QVariantList id{kPeriodId};
-    qint64 movements = 0;
-    qint64 lines = 0;
-    const double runMs = bestOf(
-        [&] { connection->callProcedure(QStringLiteral("KORVA_CST.PKG_APURACAO_CUSTO.APURAR_CUSTO"), id); },
-        [&] {
-            movements = countOfPeriod(
-                db, "SELECT COUNT(*) FROM KORVA_CST.APURACAO_MOVIMENTO WHERE ID_APURACAO_CUSTO = :ID");
-            lines = countOfPeriod(
-                db, "SELECT COUNT(*) FROM KORVA_CST.APURACAO_LINHA WHERE ID_APURACAO_CUSTO = :ID");
-            connection->callProcedure(QStringLiteral("KORVA_CST.PKG_APURACAO_CUSTO.DESFAZER_APURACAO_CUSTO"),
-                                      id);
-        });
+    for (int i = 0; i < runs; ++i) {
+        const double cpuStart = cpuMs();
+        QElapsedTimer timer;
+        timer.start();
+        connection->callProcedure(QStringLiteral("KORVA_CST.PKG_APURACAO_CUSTO.APURAR_CUSTO"), id);
+        run.push_back(elapsedMs(timer));
+        runCpu.push_back(cpuMs() - cpuStart);
+        figures.movements = countOfPeriod(
+            db, "SELECT COUNT(*) FROM KORVA_CST.APURACAO_MOVIMENTO WHERE ID_APURACAO_CUSTO = :ID");
+        figures.lines =
+            countOfPeriod(db, "SELECT COUNT(*) FROM KORVA_CST.APURACAO_LINHA WHERE ID_APURACAO_CUSTO = :ID");
+        connection->callProcedure(QStringLiteral("KORVA_CST.PKG_APURACAO_CUSTO.DESFAZER_APURACAO_CUSTO"), id);
+    }
+    // The passes one by one: the run's own steps, rolled back after each run.
+    for (int i = 0; i < runs; ++i) {
+        exec(db, "SAVEPOINT bench_passes");
+        const server::costing::CostingRunTotals totals = server::costing::CostingRun(db).run(period);
+        exec(db, "ROLLBACK TO bench_passes");
+        exec(db, "RELEASE bench_passes");
+        direct.push_back(totals.milliseconds.directCosts);
+        apportionment.push_back(totals.milliseconds.apportionment);
+        lines.push_back(totals.milliseconds.productionLines);
+    }
+    figures.floorMs = median(floor);
+    figures.runMs = median(run);
+    figures.floorCpuMs = median(floorCpu);
+    figures.runCpuMs = median(runCpu);
+    figures.passes = {median(direct), median(apportionment), median(lines)};
 
     std::printf("period %s .. %s of company %lld: %lld cost sums, %lld movements, %lld line results\n",
                 qPrintable(period.dataInicial.toString(Qt::ISODate)),
                 qPrintable(period.dataFinal.toString(Qt::ISODate)), static_cast<long long>(period.empresa),
-                static_cast<long long>(groups), static_cast<long long>(movements),
-                static_cast<long long>(lines));
-    std::printf("floor (raw aggregate pass), best of %d: %8.1f ms\n", kRepetitions, floorMs);
-    std::printf("APURAR_CUSTO run, best of %d:          %8.1f ms\n", kRepetitions, runMs);
-    std::printf("ratio run / floor:                     %8.2f (goal <= 3)\n", runMs / floorMs);
+                static_cast<long long>(figures.sums), static_cast<long long>(figures.movements),
+                static_cast<long long>(figures.lines));
+    std::printf("floor (raw aggregate pass), median of %d: %8.1f ms (processor %.1f ms)\n", runs,
+                figures.floorMs, figures.floorCpuMs);
+    std::printf("APURAR_CUSTO run, median of %d:          %8.1f ms (processor %.1f ms)\n", runs,
+                figures.runMs, figures.runCpuMs);
+    std::printf("  direct costs %.1f ms, apportionment %.1f ms, production lines %.1f ms\n",
+                figures.passes.directCosts, figures.passes.apportionment, figures.passes.productionLines);
+    std::printf("ratio run / floor at %lld postings:     %8.2f (goal <= 1.2), processor time %.2f\n",
+                static_cast<long long>(postings), bench::ratio(figures.runMs, figures.floorMs),
+                bench::ratio(figures.runCpuMs, figures.floorCpuMs));
+    return figures;
+}
+
+void printGrowth(const char* what, double small, double large) {
+    std::printf("growth %-32s %8.2f (goal <= 5)\n", what, bench::ratio(large, small));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const QCoreApplication application(argc, argv);
+    const qint64 postings = argc > 1 ? QByteArray(argv[1]).toLongLong() : 1000000;
+    const int runs = argc > 2 ? QByteArray(argv[2]).toInt() : 5;
+    if (postings < 4 || runs < 1) {
+        std::fprintf(stderr, "usage: bench_costing_run [postings >= 4] [runs >= 1]\n");
+        return 2;
+    }
+
+    const SizeFigures small = measure(postings / 4, runs);
+    const SizeFigures large = measure(postings, runs);
+    std::printf("for %lld postings against %lld (medians of %d runs):\n", static_cast<long long>(postings),
+                static_cast<long long>(postings / 4), runs);
+    printGrowth("of the floor", small.floorMs, large.floorMs);
+    printGrowth("of the APURAR_CUSTO run", small.runMs, large.runMs);
+    printGrowth("of the direct-cost pass", small.passes.directCosts, large.passes.directCosts);
+    printGrowth("of the apportionment pass", small.passes.apportionment, large.passes.apportionment);
+    printGrowth("of the production-line pass", small.passes.productionLines, large.passes.productionLines);
+    std::printf("ratio run / floor:                     %8.2f (goal <= 1.2), processor time %.2f\n",
+                bench::ratio(large.runMs, large.floorMs), bench::ratio(large.runCpuMs, large.floorCpuMs));
     return 0;
 }

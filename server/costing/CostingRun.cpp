@@ -6,6 +6,8 @@
 #include "ProductionLinePass.h"
 #include "SequenceBlock.h"
 
+#include <QElapsedTimer>
+
 namespace korva::server::costing {
 
 CostingRunTotals CostingRun::run(const CostingPeriod& period) const {
@@ -15,9 +17,16 @@ CostingRunTotals CostingRun::run(const CostingPeriod& period) const {
     SequenceBlock lineIds(m_db, QStringLiteral("KORVA_CST.SQ_APURACAO_LINHA"));
 
     CostingRunTotals totals;
+    QElapsedTimer timer;
+    timer.start();
+    const auto lap = [&timer] { return static_cast<double>(timer.nsecsElapsed()) / 1e6; };
     totals.costMovements = DirectCostPass(m_db).run(period, movementIds);
+    totals.milliseconds.directCosts = lap();
     totals.apportionmentMovements = ApportionmentPass(m_db, rules).run(period, movementIds);
+    totals.milliseconds.apportionment = lap() - totals.milliseconds.directCosts;
     totals.productionLines = ProductionLinePass(m_db).run(period, lineIds);
+    totals.milliseconds.productionLines =
+        lap() - totals.milliseconds.directCosts - totals.milliseconds.apportionment;
 
     movementIds.store();
     lineIds.store();

@@ -8,11 +8,19 @@ struct sqlite3;
 
 namespace korva::server::costing {
 
-//! How many rows a costing run wrote, by kind.
+//! How long each pass of a costing run took, in milliseconds (the benchmark's figures per pass).
+struct CostingPassTimes {
+    double directCosts = 0;
+    double apportionment = 0;
+    double productionLines = 0;
+};
+
+//! How many rows a costing run wrote, by kind, and how long its passes took.
 struct CostingRunTotals {
     qint64 costMovements = 0;          // origin 'D' and 'I'
     qint64 apportionmentMovements = 0; // origin 'R'
     qint64 productionLines = 0;
+    CostingPassTimes milliseconds;
 };
 
 //! One departmental costing run of an open, not yet calculated period: direct and indirect costs,

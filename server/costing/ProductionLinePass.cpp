@@ -16,7 +16,8 @@ namespace {
 // The producing lines of the period's companies, each beside the cost of its cost object in its
 // company, in cents. The movements are summed once per (company, cost object) of the producing
 // lines rather than once per line, so that the period's movements are read a single time. Lines
-// sharing a cost object come together, by line id.
+// sharing a cost object come together, by line id. (Z, not P, names the producing lines: P is the
+// production records inside PRODUZIU.)
 constexpr const char* selectLines =
     "WITH PRODUZIU AS ("
     "  SELECT L.ID_LINHA_PRODUCAO, L.CODIGO_EMPRESA, L.CODIGO_OBJETO_CUSTO,"
@@ -36,12 +37,12 @@ constexpr const char* selectLines =
     "   WHERE M.ID_APURACAO_CUSTO = :ID_APURACAO_CUSTO"
     "     AND M.CODIGO_OBJETO_CUSTO IN (SELECT CODIGO_OBJETO_CUSTO FROM PRODUZIU)"
     "   GROUP BY M.CODIGO_EMPRESA, M.CODIGO_OBJETO_CUSTO)"
-    "SELECT P.ID_LINHA_PRODUCAO, P.CODIGO_EMPRESA, P.CODIGO_OBJETO_CUSTO, P.QTDE, P.DIAS,"
+    "SELECT Z.ID_LINHA_PRODUCAO, Z.CODIGO_EMPRESA, Z.CODIGO_OBJETO_CUSTO, Z.QTDE, Z.DIAS,"
     "       COALESCE(C.DIRETO, 0), COALESCE(C.INDIRETO, 0), COALESCE(C.TRANSFERIDO, 0)"
-    "  FROM PRODUZIU P"
-    "  LEFT JOIN CUSTO C ON C.CODIGO_EMPRESA = P.CODIGO_EMPRESA AND C.CODIGO_OBJETO_CUSTO = "
-    "P.CODIGO_OBJETO_CUSTO"
-    " ORDER BY P.CODIGO_EMPRESA, P.CODIGO_OBJETO_CUSTO, P.ID_LINHA_PRODUCAO";
+    "  FROM PRODUZIU Z"
+    "  LEFT JOIN CUSTO C ON C.CODIGO_EMPRESA = Z.CODIGO_EMPRESA AND C.CODIGO_OBJETO_CUSTO = "
+    "Z.CODIGO_OBJETO_CUSTO"
+    " ORDER BY Z.CODIGO_EMPRESA, Z.CODIGO_OBJETO_CUSTO, Z.ID_LINHA_PRODUCAO";
 
 constexpr const char* insertLine =
     "INSERT INTO KORVA_CST.APURACAO_LINHA (ID_APURACAO_LINHA, ID_APURACAO_CUSTO, ID_LINHA_PRODUCAO,"
