@@ -173,7 +173,23 @@ TEST_F(ApportionmentFlowTest, BandsFollowTheConfiguredTargetsAndCostObjectsRecei
 }
 
 TEST_F(ApportionmentFlowTest, APeriodWithoutRunOrABranchWithoutGroupsGivesAnEmptyFlow) {
-    EXPECT_TRUE(ApportionmentFlowModel::load(2, 1).isEmpty() == viewRows(2, 1).empty());
+    // May of head office 1: saved after April, never calculated. Its branches have a flow in the
+    // calculated April, and none in May.
+    exec(QStringLiteral("INSERT INTO KORVA_CST.APURACAO_CUSTO (ID_APURACAO_CUSTO, CODIGO_EMPRESA, "
+                        "DATA_INICIAL, DATA_FINAL) SELECT 950, CODIGO_EMPRESA, DATE(DATA_FINAL, '+1 day'), "
+                        "DATE(DATA_FINAL, '+1 day', '+1 month', '-1 day') FROM KORVA_CST.APURACAO_CUSTO "
+                        "WHERE ID_APURACAO_CUSTO = 4"));
+    ASSERT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM KORVA_CST.APURACAO_MOVIMENTO "
+                                    "WHERE ID_APURACAO_CUSTO = 950"))
+                  .toInt(),
+              0);
+    for (const double branch : {1.0, 0.0}) {
+        SCOPED_TRACE(testing::Message() << "branch " << branch);
+        ASSERT_FALSE(ApportionmentFlowModel::load(4, branch).isEmpty());
+        const ApportionmentFlowModel uncalculated = ApportionmentFlowModel::load(950, branch);
+        EXPECT_TRUE(uncalculated.isEmpty());
+        EXPECT_TRUE(uncalculated.nodes().empty());
+    }
     EXPECT_TRUE(ApportionmentFlowModel::load(3, 99).nodes().empty());
     EXPECT_TRUE(ApportionmentFlowModel::load(999, 1).nodes().empty());
 }

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "costing/U_ApuracaoCusteio.h"
-#include "platform/db/FormatSettings.h"
 #include "platform/db/Query.h"
 #include "platform/ui/MessageService.h"
 #include "server/ServerClock.h"
+#include "tests/support/BrazilianFormats.h"
 #include "tests/support/DataBaseFixture.h"
+#include "tests/support/KeptLanguage.h"
 #include "tests/support/ModalWatcher.h"
 
 #include <QApplication>
@@ -16,25 +17,20 @@
 
 namespace korva::test {
 
-//! The demo stand-in with "Data_Base" attached, message boxes scripted by each test, Portuguese
-//! month names on the workstation, and the costing list window of the session's company.
+//! The demo stand-in with "Data_Base" attached, message boxes scripted by each test, a Brazilian
+//! workstation's formats, and the costing list window of the session's company. The session's
+//! language is put back as each test found it.
 class CostingFixture : public DataBaseFixture {
 protected:
     void SetUp() override {
         DataBaseFixture::SetUp();
         ui::MessageService::instance().reset();
         ui::MessageService::instance().script({});
-        db::FormatSettings::instance().setLongMonthNames(
-            {QStringLiteral("janeiro"), QStringLiteral("fevereiro"), QStringLiteral("março"),
-             QStringLiteral("abril"), QStringLiteral("maio"), QStringLiteral("junho"),
-             QStringLiteral("julho"), QStringLiteral("agosto"), QStringLiteral("setembro"),
-             QStringLiteral("outubro"), QStringLiteral("novembro"), QStringLiteral("dezembro")});
     }
     void TearDown() override {
         m_list.reset();
         EXPECT_EQ(ui::MessageService::instance().pendingAnswers(), 0u) << "answers left unused";
         ui::MessageService::instance().reset();
-        db::FormatSettings::instance().loadFromSystem();
         DataBaseFixture::TearDown();
     }
 
@@ -76,6 +72,8 @@ protected:
         return m_list->MainTable->fieldByName(QString::fromLatin1(field)).value();
     }
 
+    const BrazilianFormats m_formats;
+    const KeptLanguage m_language;
     std::unique_ptr<TF_ApuracaoCusteio> m_list;
 };
 

@@ -20,7 +20,6 @@
 namespace korva::test {
 namespace {
 
-using costing::PeriodState;
 using db::Query;
 using ui::MessageService;
 
@@ -559,6 +558,8 @@ struct ReadBackCase {
     const char* meanwhile;
     //! The start of the error reported, none when the read-back succeeds.
     const char* error;
+    //! The calculation button's caption afterwards: the state the record holds.
+    const char* caption;
 };
 
 class EditorReadBack : public EditorServerErrorTest, public ::testing::WithParamInterface<ReadBackCase> {};
@@ -584,9 +585,7 @@ TEST_P(EditorReadBack, TheStatusIsReadBackOrItsFailureShown) {
         e.btnApurar->click();
         expectPagesBack();
         // The buttons follow the state the record holds, whether or not the read-back finished.
-        EXPECT_EQ(controls().calculateCaption, PeriodState::isSet(field("DATA_APURACAO"))
-                                                   ? QStringLiteral("Desfazer")
-                                                   : QStringLiteral("Apurar"));
+        EXPECT_EQ(e.btnApurar->text(), QString::fromUtf8(c.caption));
         if (QLatin1String(c.error).isEmpty()) {
             EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join(QLatin1Char('\n')).toStdString();
             EXPECT_EQ(e.btnApurar->text(), QStringLiteral("Desfazer"));
@@ -606,14 +605,17 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, EditorReadBack,
     ::testing::Values(
         // Another user saves a period that overlaps this one while it is being calculated: the
-        // read-back saves the period without changing its days, so no overlap check refuses it.
+        // read-back saves the period without changing its days, so no overlap check refuses it; the
+        // record then holds the calculation.
         ReadBackCase{"AnOverlappingPeriodSavedMeanwhile",
                      "INSERT INTO KORVA_CST.APURACAO_CUSTO (ID_APURACAO_CUSTO, CODIGO_EMPRESA, DATA_INICIAL, "
                      "DATA_FINAL) VALUES (950, 1, '2024-03-10 00:00:00', '2024-03-20 00:00:00')",
-                     ""},
+                     "", "Desfazer"},
+        // The read-back finds no period to save: the record still holds the period as it was before,
+        // not calculated.
         ReadBackCase{"ThePeriodDeletedMeanwhile",
                      "DELETE FROM KORVA_CST.APURACAO_CUSTO WHERE ID_APURACAO_CUSTO = 3",
-                     "Update failed: the record was changed or deleted by another user"}),
+                     "Update failed: the record was changed or deleted by another user", "Apurar"}),
     [](const ::testing::TestParamInfo<ReadBackCase>& param) { return param.param.name; });
 
 TEST_F(EditorTest, TheWaitingPanelSpeaksTheUsersLanguage) {
@@ -626,7 +628,6 @@ TEST_F(EditorTest, TheWaitingPanelSpeaksTheUsersLanguage) {
         editor().btnApurar->click();
         texts = watch.texts;
     });
-    ui::LanguageDispatcher::instance().setActiveLanguage(ui::LanguageDispatcher::Portuguese);
     EXPECT_EQ(texts, (QStringList{QStringLiteral("Calculating the costs. Please wait..."),
                                   QStringLiteral("Undoing the calculation. Please wait...")}));
 }

@@ -298,7 +298,6 @@ TEST_F(ListTest, TheWarningsSpeakTheUsersLanguage) {
     list.B_Exclui->click();
     setServerNow(QDateTime::currentDateTime().addSecs(4 * 60 * 60));
     list.Exibe(true);
-    korva::ui::LanguageDispatcher::instance().setActiveLanguage(korva::ui::LanguageDispatcher::Portuguese);
     const auto shown = MessageService::instance().recorded();
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(

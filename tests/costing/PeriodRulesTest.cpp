@@ -5,11 +5,13 @@
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
+#include "server/SessionRegistry.h"
 #include "tests/support/DataBaseFixture.h"
+#include "tests/support/LockWaitWatch.h"
 
 #include <QDateTime>
-#include <atomic>
-#include <chrono>
+#include <future>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -192,14 +194,21 @@ TEST_F(PeriodOverlapTest, TwoSessionsSavingOverlappingPeriodsAtOnceSaveOnlyOne) 
     ASSERT_TRUE(save(QStringLiteral("Data_Base"), {901, 3, QDate(2024, 5, 1), QDate(2024, 7, 31)}));
 
     // The second session, on a thread of its own, saves June while the first has not committed.
-    std::atomic<bool> starting{false};
+    // It tells when it has found the first session's lock and waits for it (or when it ended
+    // without waiting); only then does the first session commit.
+    std::promise<bool> waitingSignal;
+    std::future<bool> waiting = waitingSignal.get_future();
+    std::once_flag signalled;
+    const auto signal = [&](bool waited) {
+        std::call_once(signalled, [&] { waitingSignal.set_value(waited); });
+    };
     std::optional<bool> secondSaved;
     QString secondError;
     std::thread other([&] {
         try {
             const std::unique_ptr<db::Connection> session = server::openSession(databaseDir());
             second.attach(session.get());
-            starting = true;
+            const LockWaitWatch watch(server::handleOf(*session), [&] { signal(true); });
             session->startTransaction(); // waits here for the first session's commit
             secondSaved = save(second.name(), {902, 3, QDate(2024, 6, 1), QDate(2024, 6, 30)});
             if (*secondSaved)
@@ -210,14 +219,13 @@ TEST_F(PeriodOverlapTest, TwoSessionsSavingOverlappingPeriodsAtOnceSaveOnlyOne) 
             secondError = QString::fromUtf8(error.what());
         }
         second.detach();
+        signal(false);
     });
-    while (!starting)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    // Gives the second session time to reach its transaction's start, then lets it go on.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const bool secondWaited = waiting.get();
     connection().commit();
     other.join();
 
+    EXPECT_TRUE(secondWaited) << "the second session did not wait for the first one's lock";
     EXPECT_TRUE(secondError.isEmpty()) << secondError.toStdString();
     ASSERT_TRUE(secondSaved.has_value());
     EXPECT_FALSE(*secondSaved) << "the second session found the first one's period";

@@ -31,6 +31,9 @@ class VarianceColoursTest : public ResultViewsFixture {
 protected:
     void SetUp() override {
         ResultViewsFixture::SetUp();
+        // The colours below follow the default threshold, which applies without a settings file.
+        ASSERT_FALSE(QFileInfo::exists(costing::VarianceSettings::defaultPath()))
+            << "a settings file beside the tests would change the threshold these tests expect";
         exec(QStringLiteral(
             "INSERT INTO KORVA_PCP.LINHA_PRODUCAO VALUES "
             "(904, 'LINHA LIMITE', 1, 'P', 901001), (905, 'LINHA SEM PLANO', 1, 'P', 901002)"));
@@ -121,11 +124,6 @@ bool isColoured(const QString& field) {
         if (field == QLatin1String(coloured))
             return true;
     return false;
-}
-
-TEST_F(VarianceColoursTest, TheDefaultThresholdAppliesWithoutASettingsFile) {
-    ASSERT_FALSE(QFileInfo::exists(costing::VarianceSettings::defaultPath()))
-        << "a settings file beside the tests would change the threshold these tests expect";
 }
 
 TEST_F(VarianceColoursTest, TheActualAndDifferenceCellsCarryTheRulesColourAndNoOtherCellDoes) {

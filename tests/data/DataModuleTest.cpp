@@ -3,6 +3,7 @@
 #include "platform/db/Query.h"
 #include "server/StandInServer.h"
 #include "tests/support/DataBaseFixture.h"
+#include "tests/support/KeptEnvironmentVariable.h"
 
 using korva::TDataModule_Library;
 
@@ -18,9 +19,11 @@ protected:
     }
     void TearDown() override {
         korva::db::Database::setConnectionFactory({});
-        qunsetenv(TDataModule_Library::RolePasswordVariable);
         StandInFixture::TearDown();
     }
+
+    //! The tests set the role's password; the tests after them get the environment back.
+    const korva::test::KeptEnvironmentVariable m_rolePassword{TDataModule_Library::RolePasswordVariable};
 };
 
 TEST_F(DataModuleTest, AfterConnectEnablesTheRoleAndSetsTheDefaultCompany) {

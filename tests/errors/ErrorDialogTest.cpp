@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 #include <QToolButton>
@@ -438,12 +439,17 @@ struct GuardedCase {
     std::function<void()> fail;
     bool detachDataBase;
     QStringList answered;
-    const char* shown; // part of the text the dialog shows
+    const char* shown; // part of the text the dialog shows; none when nothing may be shown
 };
 
 class AsExceptionHandler : public ErrorDialogTest, public ::testing::WithParamInterface<GuardedCase> {};
 
 TEST_P(AsExceptionHandler, NothingReachesTheEventLoop) {
+    // A message box in place of the dialog is recorded, and one the script does not expect fails.
+    ui::MessageService& messages = ui::MessageService::instance();
+    messages.reset();
+    messages.script({});
+    const auto unscripted = qScopeGuard([&messages] { messages.reset(); });
     ui::Application application;
     application.setExceptionHandler(exceptionHandlerOf(dialog.get()));
     if (GetParam().detachDataBase)
@@ -469,7 +475,14 @@ TEST_P(AsExceptionHandler, NothingReachesTheEventLoop) {
 
     EXPECT_TRUE(ranToTheEnd);
     EXPECT_EQ(watcher.answered(), GetParam().answered);
-    EXPECT_TRUE(shown.contains(QString::fromUtf8(GetParam().shown))) << shown.toStdString();
+    if (GetParam().shown) {
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(GetParam().shown))) << shown.toStdString();
+    } else {
+        // Nothing of the failure reaches the user: no window, no message box, no text in the dialog.
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_TRUE(dialog->Memo1->toPlainText().isEmpty()) << dialog->Memo1->toPlainText().toStdString();
+        EXPECT_TRUE(messages.recorded().empty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -480,7 +493,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false,
                     {QStringLiteral("F_Erro")},
                     "Apuração já calculada: desfaça a apuração antes de apurar novamente."},
-        GuardedCase{"SilentAbort", [] { throw db::Abort(); }, false, {}, ""},
+        GuardedCase{"SilentAbort", [] { throw db::Abort(); }, false, {}, nullptr},
         GuardedCase{"TranslationFails",
                     [] { throw std::runtime_error("ORA-20003: x"); },
                     true,

@@ -2,17 +2,21 @@
 #include "framework/C_Form5.h"
 
 #include <QPointer>
+#include <optional>
 #include <type_traits>
 
 namespace korva::test {
 namespace {
 
-//! What a descendant's own handlers saw: each FormDestroy call, and whether the base's part had run
-//! before it (the base handler is called first).
+//! What a descendant's own handlers saw: each FormDestroy call, whether the window still had all its
+//! controls then, and, for the list window (whose base FormDestroy closes the list), whether the
+//! base's part had run before it (the base handler is called first).
 struct Seen {
     int destroys = 0;
     int creates = 0;
-    bool listClosedByBase = true;
+    bool controlsThereAtDestroy = false;
+    std::optional<bool> listOpenBeforeBase;
+    std::optional<bool> listClosedByBase;
 };
 
 //! A descendant of one of the base windows with a closing and a destroying handler of its own.
@@ -21,7 +25,8 @@ public:
     Probe(Seen& seen, CloseAction onClose, QWidget* parent = nullptr)
         : Window(parent)
         , m_seen(seen)
-        , m_onClose(onClose) {
+        , m_onClose(onClose)
+        , m_controls(this->template findChildren<QWidget*>().size()) {
         if constexpr (std::is_base_of_v<TF_EntryGrid5, Window>) {
             this->MainTable->setStatement(empresasStatement());
             setEmpresaUpdates(*this->UPD_MainTable);
@@ -37,8 +42,12 @@ public:
         action = m_onClose;
     }
     void FormDestroy(QObject* sender) override {
+        if constexpr (std::is_base_of_v<TF_EntryGrid5, Window>)
+            m_seen.listOpenBeforeBase = this->MainTable->isActive();
         Window::FormDestroy(sender);
         ++m_seen.destroys;
+        m_seen.controlsThereAtDestroy =
+            m_controls > 0 && this->template findChildren<QWidget*>().size() >= m_controls;
         if constexpr (std::is_base_of_v<TF_EntryGrid5, Window>)
             m_seen.listClosedByBase = !this->MainTable->isActive();
     }
@@ -46,6 +55,8 @@ public:
 private:
     Seen& m_seen;
     const CloseAction m_onClose;
+    //! The controls the window was made with.
+    const qsizetype m_controls;
 };
 
 //! How a window's life ends: made with new, shown or not, then closed and/or deleted in one way.
@@ -113,7 +124,12 @@ TYPED_TEST(LifecycleTest, DescendantsFormDestroyRunsOnceHoweverTheWindowEnds) {
         ending.end(window, owner);
         EXPECT_TRUE(window.isNull()) << "the window is gone";
         EXPECT_EQ(seen.destroys, 1);
-        EXPECT_TRUE(seen.listClosedByBase) << "the base's FormDestroy ran before the descendant's";
+        EXPECT_TRUE(seen.controlsThereAtDestroy) << "FormDestroy ran on the whole window";
+        if constexpr (std::is_base_of_v<TF_EntryGrid5, TypeParam>) {
+            ASSERT_TRUE(seen.listOpenBeforeBase.has_value() && seen.listClosedByBase.has_value());
+            EXPECT_EQ(*seen.listOpenBeforeBase, ending.shown) << "showing the window opens its list";
+            EXPECT_TRUE(*seen.listClosedByBase) << "the base's FormDestroy ran before the descendant's";
+        }
         runDeferredDeletes();
         EXPECT_EQ(seen.destroys, 1) << "nothing runs it again";
     }

@@ -6,6 +6,7 @@
 #include "platform/ui/LanguageDispatcher.h"
 #include "platform/ui/MessageService.h"
 #include "server/ServerClock.h"
+#include "tests/support/KeptLanguage.h"
 #include "tests/support/ModalWatcher.h"
 #include "tests/support/StandInFixture.h"
 
@@ -73,6 +74,8 @@ protected:
         return found;
     }
 
+    //! DBSync takes the session's language over; the tests after this one get theirs back.
+    const korva::test::KeptLanguage m_language;
     QLibrary m_library;
     DBSyncFn m_dbSync = nullptr;
     ExFn m_ex = nullptr;
@@ -291,7 +294,8 @@ TEST_F(ModuleTest, TheSharedSearchDialogsLiveHiddenFromLoadAndGoFirstAtLibExit) 
     dbSync();
     const QStringList names{"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5",
                             "F_PesquisaGlobal5Report", "F_Erro"};
-    QStringList destroyed;
+    // Each dialog goes while the data module its handlers may still reach is there.
+    QStringList destroyedBeforeTheDataModule;
     for (const QString& name : names) {
         QWidget* found = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -300,8 +304,15 @@ TEST_F(ModuleTest, TheSharedSearchDialogsLiveHiddenFromLoadAndGoFirstAtLibExit) 
         }
         ASSERT_NE(found, nullptr) << name.toStdString();
         EXPECT_FALSE(found->isVisible()) << name.toStdString();
-        QObject::connect(found, &QObject::destroyed, [&destroyed, name] { destroyed << name; });
+        QObject::connect(found, &QObject::destroyed, [&destroyedBeforeTheDataModule, name] {
+            if (korva::db::Database::find(QStringLiteral("Data_Base")))
+                destroyedBeforeTheDataModule << name;
+        });
     }
     m_libExit();
-    EXPECT_EQ(destroyed, names);
+    EXPECT_EQ(korva::db::Database::find(QStringLiteral("Data_Base")), nullptr);
+    destroyedBeforeTheDataModule.sort();
+    QStringList expected = names;
+    expected.sort();
+    EXPECT_EQ(destroyedBeforeTheDataModule, expected);
 }

@@ -3,6 +3,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "tests/support/BrazilianFormats.h"
 #include "tests/support/StandInFixture.h"
 
 #include <memory>
@@ -10,7 +11,8 @@
 namespace korva::test {
 
 //! A fresh stand-in database with "Data_Base" attached and a table LISTA of rows 1..count: ID (a
-//! number), NOME ("Nome n", a text), DATA (a date) and VALOR (a number), shown through DS_Lista.
+//! number), NOME ("Nome n", a text), DATA (a date) and VALOR (a number), shown through DS_Lista,
+//! formatted as on a Brazilian workstation.
 class ListingFixture : public StandInFixture {
 protected:
     void SetUp() override {
@@ -43,6 +45,7 @@ protected:
         m_query->open();
     }
 
+    const BrazilianFormats m_formats;
     std::unique_ptr<db::Database> m_database;
     std::unique_ptr<db::Query> m_query;
     std::unique_ptr<db::DataSource> m_source;

@@ -80,7 +80,14 @@ TEST_F(LookupTest, Global5SingleRowRuleRowIdAndCancel) {
         [&] { return dialog.Open(Items, 1, 2, 1, pgStyle::pgWordSearch, QStringLiteral("NOME")); },
         [&](QWidget*) {
             EXPECT_EQ(dialog.ComboBox1->currentText(), QStringLiteral("NOME"));
-            EXPECT_FALSE(dialog.B_Localizar->isEnabled() && dialog.Word_Search->text().isEmpty());
+            // "Localizar" is enabled only while there is a word to search for.
+            ASSERT_TRUE(dialog.Word_Search->text().isEmpty());
+            EXPECT_FALSE(dialog.B_Localizar->isEnabled());
+            dialog.Word_Search->setFocus();
+            QTest::keyClicks(dialog.Word_Search, QStringLiteral("b"));
+            EXPECT_TRUE(dialog.B_Localizar->isEnabled());
+            QTest::keyClick(dialog.Word_Search, Qt::Key_Backspace);
+            EXPECT_FALSE(dialog.B_Localizar->isEnabled());
             typeAndEnter(dialog.Word_Search, QStringLiteral("bet"));
         });
     EXPECT_EQ(result.toInt(), 3);

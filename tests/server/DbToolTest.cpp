@@ -1,5 +1,9 @@
+#include "platform/db/Connection.h"
+#include "server/StandInServer.h"
+
 #include <QDir>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -27,9 +31,20 @@ TEST(DbTool, CreatesShowsAndRunsTheCostingRoutines) {
                                     QStringLiteral("demo"), QStringLiteral("--seed"), QStringLiteral("3")});
     ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
 
+    // The tool counts the postings the database holds.
+    qlonglong postings = 0;
+    {
+        const auto session = korva::server::openSession(dir);
+        QSqlQuery count(session->database());
+        ASSERT_TRUE(count.exec(QStringLiteral("SELECT COUNT(*) FROM KORVA_FIS.LANCAMENTO_CONTABIL")) &&
+                    count.next());
+        postings = count.value(0).toLongLong();
+    }
+    ASSERT_GT(postings, 0);
     const Result shown = korvaDb({QStringLiteral("show"), dir});
     ASSERT_EQ(shown.exitCode, 0) << shown.err.toStdString();
-    EXPECT_THAT(shown.out.toStdString(), ::testing::ContainsRegex("KORVA_FIS.LANCAMENTO_CONTABIL +3360"));
+    EXPECT_THAT(shown.out.toStdString(), ::testing::ContainsRegex("KORVA_FIS.LANCAMENTO_CONTABIL +" +
+                                                                  std::to_string(postings) + "[^0-9]"));
     EXPECT_THAT(shown.out.toStdString(), ::testing::HasSubstr("MARÇO    2024  open"));
     EXPECT_THAT(shown.out.toStdString(), ::testing::HasSubstr("FEVEREIRO2024  calculated"));
 

@@ -4,7 +4,9 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/StatementRunner.h"
 #include "server/DatabaseFolder.h"
+#include "server/SessionRegistry.h"
 #include "server/StandInServer.h"
+#include "tests/support/LockWaitWatch.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -135,10 +137,14 @@ QVariant calculatedAt(korva::db::Connection& connection, double period) {
 
 TEST_F(LockWait, ACalculationWaitsForAnotherWriterToFinish) {
     const auto connection = korva::server::openSession(dir());
-    // Another writer (a second calculation) holds the costing file's write lock for a moment.
-    LockHolder holder(file("korva_cst.db"), "BEGIN IMMEDIATE", 300ms);
+    // Another writer (a second calculation) holds the costing file's write lock until the
+    // calculation has found it locked and started to wait; only then does it finish.
+    LockHolder holder(file("korva_cst.db"), "BEGIN IMMEDIATE", 60s);
     ASSERT_TRUE(holder.locked());
+    const korva::test::LockWaitWatch watch(korva::server::handleOf(*connection), [&] { holder.release(); });
+    EXPECT_EQ(watch.busyTimeout(), korva::server::ConnectionSettings::defaultBusyTimeout);
     EXPECT_NO_THROW(runBlock(*connection, calculation, 3));
+    EXPECT_GE(watch.waits(), 1) << "the calculation did not wait for the other writer";
     EXPECT_FALSE(connection->inTransaction());
     EXPECT_FALSE(calculatedAt(*connection, 3).isNull());
 }

@@ -2,6 +2,7 @@
 #include "platform/db/DatabaseError.h"
 #include "server/DatabaseFolder.h"
 #include "server/StandInServer.h"
+#include "tests/support/KeptEnvironmentVariable.h"
 #include "tests/support/StandInFixture.h"
 
 #include <QDir>
@@ -73,8 +74,6 @@ TEST_F(SessionProcedures, UnknownProcedureIsAnOracleError) {
 //! The role's password comes from the environment when the database is created.
 class RolePasswordTest : public ::testing::Test {
 protected:
-    void TearDown() override { qunsetenv("KORVA_ROLE_PASSWORD"); }
-
     std::unique_ptr<korva::db::Connection> createAndOpen(const char* password) {
         if (password)
             qputenv("KORVA_ROLE_PASSWORD", password);
@@ -84,6 +83,8 @@ protected:
         return korva::server::openSession(m_dir.path());
     }
 
+    //! The tests set or unset the password; the tests after them get the environment back.
+    const korva::test::KeptEnvironmentVariable m_rolePassword{"KORVA_ROLE_PASSWORD"};
     QTemporaryDir m_dir;
 };
 

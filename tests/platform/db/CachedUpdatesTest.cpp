@@ -2,6 +2,7 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSql.h"
+#include "tests/support/BrazilianFormats.h"
 
 using korva::db::DatabaseError;
 using korva::db::DataSetError;
@@ -10,6 +11,9 @@ using korva::db::UpdateSql;
 
 class CachedUpdatesTest : public DbFixture {
 protected:
+    //! Dates typed as text are read in the workstation's pattern, here dd/MM/yyyy.
+    const korva::test::BrazilianFormats m_formats;
+
     void SetUp() override {
         DbFixture::SetUp();
         sql("INSERT INTO KORVA_CST.APURACAO_CUSTO VALUES (1, 1, '2024-01-01 00:00:00', '2024-01-31 "
@@ -189,6 +193,9 @@ TEST_F(CachedUpdatesTest, WrongValuesAreRefusedAndLeaveTheRecordUnchanged) {
                  DataSetError);
     EXPECT_EQ(m_table.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asDouble(), 1.0);
     EXPECT_EQ(m_table.fieldByName(QStringLiteral("DATA_INICIAL")).asDateTime().date(), QDate(2024, 1, 1));
+    // The refused date was written as the workstation writes dates: a day that exists is taken.
+    m_table.fieldByName(QStringLiteral("DATA_INICIAL")).setValue(QStringLiteral("29/02/2024"));
+    EXPECT_EQ(m_table.fieldByName(QStringLiteral("DATA_INICIAL")).asDateTime().date(), QDate(2024, 2, 29));
     m_table.cancel();
     EXPECT_FALSE(m_table.updatesPending());
 }

@@ -14,6 +14,7 @@
 #include "platform/grid/XlsxWriter.h"
 #include "platform/ui/LanguageDispatcher.h"
 #include "platform/ui/MessageService.h"
+#include "tests/support/KeptLanguage.h"
 #include "tests/support/ModalWatcher.h"
 
 #include <QAction>
@@ -24,6 +25,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -424,7 +426,9 @@ TEST_F(GridExportCommandTest, TheContextMenuOffersTheExportAndTheWindowsOwnItems
 // The menu item speaks the module's language; a translation file has the last word.
 TEST_F(GridExportCommandTest, TheMenuTextFollowsTheLanguageAndTheTranslationFile) {
     ui::LanguageDispatcher& languages = ui::LanguageDispatcher::instance();
-    const int saved = languages.activeLanguage();
+    // However the test ends, the tests after it get their language and built-in texts back.
+    const korva::test::KeptLanguage language;
+    const auto builtInTexts = qScopeGuard([] { GridLocalizer::reset(); });
     DBGrid grid;
     struct Case {
         int language;
@@ -442,8 +446,6 @@ TEST_F(GridExportCommandTest, TheMenuTextFollowsTheLanguageAndTheTranslationFile
     file.close();
     ASSERT_TRUE(GridLocalizer::load(path("traducaodevexpress.ini"), 1));
     EXPECT_EQ(GridLocalizer::text(GridText::ExportToSpreadsheet), QStringLiteral("Planilha..."));
-    GridLocalizer::reset();
-    languages.setActiveLanguage(saved);
     EXPECT_EQ(grid.exportCommand()->action()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
 }
 

@@ -7,9 +7,11 @@
 #include "platform/grid/GridFooter.h"
 #include "platform/grid/GridHeaderView.h"
 
+#include <QImage>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <utility>
 
 using namespace korva;
 using namespace korva::grid;
@@ -44,6 +46,28 @@ protected:
     }
 
     QPoint captionCentre(int column) const { return m_view->gridHeader()->captionRect(column).center(); }
+    //! A column's caption cell as the header draws it now.
+    QImage captionImage(int column) const {
+        GridHeaderView* const header = m_view->gridHeader();
+        return header->viewport()->grab(header->captionRect(column)).toImage();
+    }
+    //! Where a drawing of a caption cell differs from the plain one: the number of changed pixels
+    //! above the cell's middle row and below it.
+    static std::pair<int, int> changedAboveAndBelow(const QImage& plain, const QImage& drawn) {
+        std::pair<int, int> changed{0, 0};
+        if (plain.size() != drawn.size()) {
+            ADD_FAILURE() << "the cell changed its size";
+            return changed;
+        }
+        const int middle = plain.rect().center().y();
+        for (int y = 0; y < plain.height(); ++y) {
+            for (int x = 0; x < plain.width(); ++x) {
+                if (y != middle && plain.pixel(x, y) != drawn.pixel(x, y))
+                    ++(y < middle ? changed.first : changed.second);
+            }
+        }
+        return changed;
+    }
 
     std::unique_ptr<TableView> m_view;
 };
@@ -107,11 +131,24 @@ TEST_F(TableViewTest, HeaderClickReportsColumnAndField) {
         EXPECT_EQ(clicked.at(0).at(1).toString(), m_view->gridColumn(column).fieldName());
         clicked.clear();
     }
-    // The view shows the sort order that title sorting reports back to it.
+    // The view shows the sort order that title sorting reports back to it: a triangle in the
+    // column's caption, its wide side on top for descending and at the bottom for ascending, and in
+    // no other caption.
+    const QImage plain = captionImage(2);
+    const QImage neighbour = captionImage(1);
     m_view->setColumnSortOrder(2, Qt::DescendingOrder);
+    const auto [downAbove, downBelow] = changedAboveAndBelow(plain, captionImage(2));
+    EXPECT_GT(downBelow, 0) << "descending shows a triangle";
+    EXPECT_GT(downAbove, downBelow) << "descending points down";
+    EXPECT_EQ(captionImage(1), neighbour);
     EXPECT_EQ(m_view->columnSortOrder(2), Qt::DescendingOrder);
     EXPECT_FALSE(m_view->columnSortOrder(1).has_value());
+    m_view->setColumnSortOrder(2, Qt::AscendingOrder);
+    const auto [upAbove, upBelow] = changedAboveAndBelow(plain, captionImage(2));
+    EXPECT_GT(upAbove, 0) << "ascending shows a triangle";
+    EXPECT_GT(upBelow, upAbove) << "ascending points up";
     m_view->clearColumnSortOrder();
+    EXPECT_EQ(captionImage(2), plain) << "no order shown once cleared";
     EXPECT_FALSE(m_view->columnSortOrder(2).has_value());
 }
 
