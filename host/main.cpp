@@ -10,6 +10,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
+#include "server/DatabaseFolder.h"
+#include "server/FaultDiagnosis.h"
 #include "server/StandInServer.h"
 
 #include <QApplication>
@@ -100,6 +102,7 @@ int main(int argc, char* argv[]) {
     parser.process(app);
 
     HostLifetime lifetime;
+    QString standInFolder; // set once the host opens a stand-in database
     try {
         korva::host::AutomationServer automationServer;
         if (parser.isSet(automation))
@@ -118,6 +121,7 @@ int main(int argc, char* argv[]) {
             });
         } else {
             const QString dir = parser.value(database);
+            standInFolder = dir;
             korva::db::Database::setConnectionFactory([dir, name = sessionUser](const QStringList&) {
                 return korva::server::openSession(dir, {name.toUpper(), {}});
             });
@@ -142,7 +146,12 @@ int main(int argc, char* argv[]) {
         library.libExit();
         return result;
     } catch (const korva::db::DatabaseError& error) {
-        std::fprintf(stderr, "korva-host: %s\n", qPrintable(error.message()));
+        // SQLite names no file in "database disk image is malformed" or "database is locked".
+        const QString message = standInFolder.isEmpty()
+                                    ? error.message()
+                                    : korva::server::FaultDiagnosis::explain(
+                                          korva::server::DatabaseFolder(standInFolder), error.message());
+        std::fprintf(stderr, "korva-host: %s\n", qPrintable(message));
         return 2;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "korva-host: %s\n", error.what());

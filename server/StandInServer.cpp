@@ -40,6 +40,8 @@ void prepareSession(db::Connection& connection, const DatabaseFolder& folder, co
 
     auto session = std::make_shared<SessionState>();
     session->user = options.user.trimmed().toUpper();
+    session->folder = folder.path();
+    session->busyTimeout = options.busyTimeout;
     registerBuiltinFunctions(db, session);
     registerPackageFunctions(db, session);
     SessionRegistry::instance().add(db, session);

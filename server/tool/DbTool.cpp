@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseError.h"
 #include "server/DatabaseFolder.h"
+#include "server/FaultDiagnosis.h"
 #include "server/IntegrityCheck.h"
 #include "server/StandInServer.h"
 #include "server/tool/StatementListing.h"
@@ -69,7 +70,11 @@ int DbTool::run(const QStringList& arguments) {
         if (command == QStringLiteral("statements"))
             return statements(arguments.mid(1));
     } catch (const db::DatabaseError& error) {
-        m_err << "korva-db: " << error.message() << "\n";
+        // SQLite names no file in "database disk image is malformed" or "database is locked".
+        const QString message = m_folder.isEmpty()
+                                    ? error.message()
+                                    : FaultDiagnosis::explain(DatabaseFolder(m_folder), error.message());
+        m_err << "korva-db: " << message << "\n";
         m_err.flush();
         return ServerError;
     }
@@ -125,7 +130,8 @@ int DbTool::create(const QStringList& arguments) {
 int DbTool::show(const QStringList& arguments) {
     if (arguments.size() != 1)
         return usage(QStringLiteral("show needs exactly one folder"));
-    const auto connection = openSession(arguments.first());
+    m_folder = arguments.first();
+    const auto connection = openSession(m_folder);
     QStringList schemas{QStringLiteral("main")};
     for (const SchemaFile& schema : DatabaseFolder::schemas())
         schemas << schema.schema;
@@ -193,6 +199,7 @@ int DbTool::check(const QStringList& arguments) {
             break;
         case IntegrityCheck::Verdict::Damaged:
         case IntegrityCheck::Verdict::Missing:
+        case IntegrityCheck::Verdict::Foreign:
             exitCode = Damaged;
             break;
         case IntegrityCheck::Verdict::Locked:
@@ -215,7 +222,8 @@ int DbTool::runRoutine(const QStringList& arguments) {
         return usage(QStringLiteral("'%1' is not a number").arg(arguments.at(2)));
     const QString routine =
         QStringLiteral("KORVA_CST.PKG_APURACAO_CUSTO.") + arguments.at(1).trimmed().toUpper();
-    const auto connection = openSession(arguments.first());
+    m_folder = arguments.first();
+    const auto connection = openSession(m_folder);
     if (!connection->hasProcedure(routine))
         return usage(QStringLiteral("unknown routine '%1'").arg(arguments.at(1)));
     connection->startTransaction();
