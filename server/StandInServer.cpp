@@ -52,7 +52,7 @@ void prepareSession(db::Connection& connection, const DatabaseFolder& folder, co
 } // namespace
 
 void createDatabase(const QString& dir, const CreateOptions& options) {
-    DatabaseCreator(dir).create(options, [dir] { return openSession(dir); });
+    DatabaseCreator(dir).create(options, [](const QString& built) { return openSession(built); });
 }
 
 std::unique_ptr<db::Connection> openSession(const QString& dir, const SessionOptions& options) {

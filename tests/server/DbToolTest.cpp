@@ -1,6 +1,10 @@
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -80,6 +84,39 @@ TEST(DbTool, ReportsServerErrorsWithoutUsage) {
         korvaDb({QStringLiteral("run"), temp.path(), QStringLiteral("APURAR_CUSTO"), QStringLiteral("42")});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_THAT(missing.err.toStdString(), ::testing::HasSubstr("ORA-20001"));
+}
+
+bool holdsAnyDatabaseFile(const QString& dir) {
+    QDirIterator it(dir, {QStringLiteral("*.db")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    return it.hasNext();
+}
+
+TEST(DbTool, ACreateKilledHalfWayLeavesNoFolderThatLooksLikeADatabase) {
+    QTemporaryDir temp;
+    const QString dir = temp.filePath(QStringLiteral("demo"));
+    QProcess create;
+    create.start(QStringLiteral(KORVA_DB_BINARY),
+                 {QStringLiteral("create"), dir, QStringLiteral("--data"), QStringLiteral("demo")});
+    ASSERT_TRUE(create.waitForStarted());
+    // Killed (as by kill -9 or a power cut) as soon as its first file exists.
+    QElapsedTimer waited;
+    waited.start();
+    while (!holdsAnyDatabaseFile(temp.path()) && create.state() == QProcess::Running &&
+           waited.elapsed() < 60000)
+        QThread::msleep(2);
+    ASSERT_EQ(create.state(), QProcess::Running) << "creation ended before it could be interrupted";
+    create.kill();
+    create.waitForFinished();
+
+    // The folder is not there: opening, check and a new create agree on it.
+    EXPECT_FALSE(QFileInfo::exists(dir));
+    EXPECT_EQ(korvaDb({QStringLiteral("show"), dir}).exitCode, 1);
+    const Result again =
+        korvaDb({QStringLiteral("create"), dir, QStringLiteral("--data"), QStringLiteral("demo")});
+    EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
+    const Result checked = korvaDb({QStringLiteral("check"), dir});
+    EXPECT_EQ(checked.exitCode, 0) << checked.out.toStdString();
+    EXPECT_EQ(korvaDb({QStringLiteral("show"), dir}).exitCode, 0);
 }
 
 } // namespace
