@@ -54,7 +54,11 @@ void judgeContent(sqlite3* db, IntegrityCheck::Depth depth, IntegrityCheck::File
 } // namespace
 
 QString IntegrityCheck::FileReport::reason(std::chrono::milliseconds busyTimeout) const {
-    const QString findings = problems.join(QStringLiteral("; "));
+    // A few findings tell what is wrong; korva-db check lists them all.
+    constexpr qsizetype shown = 3;
+    QString findings = problems.mid(0, shown).join(QStringLiteral("; "));
+    if (problems.size() > shown)
+        findings += QStringLiteral("; and %1 more").arg(problems.size() - shown);
     switch (verdict) {
     case Verdict::Sound:
         return {};
