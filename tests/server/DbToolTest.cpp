@@ -62,6 +62,22 @@ TEST(DbTool, RefusesBadCommandLinesWithUsage) {
          QStringLiteral("demo"), QStringLiteral("--seed"), QStringLiteral("abc")},
         {QStringLiteral("run"), temp.path(), QStringLiteral("APURAR_CUSTO")},
         {QStringLiteral("show")},
+        {QStringLiteral("create"), temp.filePath(QStringLiteral("x")), QStringLiteral("--data"),
+         QStringLiteral("demo"), QStringLiteral("--postings"), QStringLiteral("5")},
+        {QStringLiteral("create"), temp.filePath(QStringLiteral("x")), QStringLiteral("--data"),
+         QStringLiteral("large"), QStringLiteral("--postings"), QStringLiteral("0")},
+        {QStringLiteral("create"), temp.filePath(QStringLiteral("x")), QStringLiteral("--data"),
+         QStringLiteral("large"), QStringLiteral("--postings"), QStringLiteral("1e3")},
+        {QStringLiteral("create"), temp.filePath(QStringLiteral("x")), QStringLiteral("--data"),
+         QStringLiteral("demo"), QStringLiteral("--seed"), QStringLiteral("4294967296")},
+        {QStringLiteral("create"), temp.filePath(QStringLiteral("x")), QStringLiteral("--data"),
+         QStringLiteral("demo"), QStringLiteral("-x")},
+        {QStringLiteral("run"), temp.path(), QStringLiteral("APURAR_CUSTO"), QStringLiteral("1.5")},
+        {QStringLiteral("run"), temp.path(), QStringLiteral("APURAR_CUSTO"), QStringLiteral("-3")},
+        {QStringLiteral("run"), temp.path(), QStringLiteral("APURAR_CUSTO"), QStringLiteral("nan")},
+        {QStringLiteral("show"), temp.path(), QStringLiteral("extra")},
+        {QStringLiteral("show"), QStringLiteral("--verbose")},
+        {QStringLiteral("check"), temp.path(), QStringLiteral("-q")},
     };
     for (const QStringList& arguments : cases) {
         const Result result = korvaDb(arguments);
@@ -69,6 +85,16 @@ TEST(DbTool, RefusesBadCommandLinesWithUsage) {
         EXPECT_THAT(result.err.toStdString(), ::testing::HasSubstr("usage:"));
     }
     EXPECT_FALSE(QDir(temp.filePath(QStringLiteral("x"))).exists());
+}
+
+TEST(DbTool, HelpPrintsTheUsageAndSucceeds) {
+    for (const char* help : {"--help", "-h", "help"}) {
+        const Result result = korvaDb({QString::fromLatin1(help)});
+        EXPECT_EQ(result.exitCode, 0) << help;
+        EXPECT_THAT(result.out.toStdString(), ::testing::HasSubstr("usage:"));
+        EXPECT_THAT(result.out.toStdString(), ::testing::HasSubstr("Exit status"));
+        EXPECT_TRUE(result.err.isEmpty()) << result.err.toStdString();
+    }
 }
 
 TEST(DbTool, ReportsServerErrorsWithoutUsage) {
