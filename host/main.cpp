@@ -4,16 +4,18 @@
 
 #include "AutomationServer.h"
 #include "HostLifetime.h"
+#include "HostOptions.h"
 #include "ModuleLibrary.h"
 #include "ServerConnection.h"
 #include "SessionParameters.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
+#include "server/DatabaseFolder.h"
+#include "server/FaultDiagnosis.h"
 #include "server/StandInServer.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -62,53 +64,30 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("korva-host"));
     QApplication::setApplicationDisplayName(QStringLiteral("Korva"));
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Opens the departmental costing module on a database."));
-    parser.addHelpOption();
-    const QCommandLineOption database(QStringLiteral("database"), QStringLiteral("Stand-in database folder."),
-                                      QStringLiteral("DIR"), QStringLiteral("demo-db"));
-    const QCommandLineOption connect(
-        QStringLiteral("connect"),
-        QStringLiteral(
-            "The suite's Oracle server instead of a stand-in: QOCI:CONNECTION or QODBC:CONNECTION. "
-            "The user and password come from KORVA_DB_USER and KORVA_DB_PASSWORD."),
-        QStringLiteral("DRIVER:CONNECTION"));
-    const QCommandLineOption language(QStringLiteral("language"),
-                                      QStringLiteral("1 Portuguese, 2 Spanish, 3 English."),
-                                      QStringLiteral("N"), QStringLiteral("1"));
-    const QCommandLineOption company(QStringLiteral("company"), QStringLiteral("The session's company."),
-                                     QStringLiteral("N"), QStringLiteral("1"));
-    const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("The session's user (stand-in)."),
-                                  QStringLiteral("NAME"), QStringLiteral("KORVA"));
-    const QCommandLineOption modal(QStringLiteral("modal"),
-                                   QStringLiteral("Open the costing window modally."));
-    const QCommandLineOption screenshot(QStringLiteral("screenshot"),
-                                        QStringLiteral("Save the costing window as a PNG and exit."),
-                                        QStringLiteral("FILE"));
-    const QCommandLineOption screenshotDelay(
-        QStringLiteral("screenshot-delay"),
-        QStringLiteral("Milliseconds from the first window's showing to the screenshot."),
-        QStringLiteral("MS"), QStringLiteral("800"));
-    const QCommandLineOption module(QStringLiteral("module"), QStringLiteral("The module library."),
-                                    QStringLiteral("PATH"));
-    const QCommandLineOption automation(
-        QStringLiteral("automation"),
-        QStringLiteral("Take line commands on the local socket NAME (for tests; same user only)."),
-        QStringLiteral("NAME"));
-    parser.addOptions(
-        {database, connect, language, company, user, modal, screenshot, screenshotDelay, module, automation});
-    parser.process(app);
+    QString refusal;
+    const std::optional<korva::host::HostOptions> options =
+        korva::host::HostOptions::parse(QCoreApplication::arguments(), refusal);
+    if (!options) {
+        std::fprintf(stderr, "korva-host: %s\n%s", qPrintable(refusal),
+                     qPrintable(korva::host::HostOptions::usage()));
+        return 1;
+    }
+    if (options->help) {
+        std::fputs(qPrintable(korva::host::HostOptions::usage()), stdout);
+        return 0;
+    }
 
     HostLifetime lifetime;
+    QString standInFolder; // set once the host opens a stand-in database
     try {
         korva::host::AutomationServer automationServer;
-        if (parser.isSet(automation))
-            automationServer.listen(parser.value(automation));
+        if (!options->automation.isEmpty())
+            automationServer.listen(options->automation);
 
         std::unique_ptr<korva::db::Connection> session;
-        QString sessionUser = parser.value(user);
-        if (parser.isSet(connect)) {
-            const auto address = korva::host::ServerConnection::Address::parse(parser.value(connect));
+        QString sessionUser = options->user;
+        if (!options->connect.isEmpty()) {
+            const auto address = korva::host::ServerConnection::Address::parse(options->connect);
             const auto credentials = korva::host::ServerConnection::Credentials::fromEnvironment();
             session = korva::host::ServerConnection::open(address, credentials);
             sessionUser = credentials.user;
@@ -117,32 +96,38 @@ int main(int argc, char* argv[]) {
                 return korva::host::ServerConnection::open(address, credentials);
             });
         } else {
-            const QString dir = parser.value(database);
+            const QString dir = options->database;
+            standInFolder = dir;
             korva::db::Database::setConnectionFactory([dir, name = sessionUser](const QStringList&) {
                 return korva::server::openSession(dir, {name.toUpper(), {}});
             });
             session = korva::server::openSession(dir, {sessionUser.toUpper(), {}});
         }
-        korva::host::setSessionCompany(*session, parser.value(company).toDouble());
-        korva::host::writeSessionParameters(*session,
-                                            {{QStringLiteral("LANGUAGE"), parser.value(language)},
-                                             {QStringLiteral("DEFAULT COMPANY"), parser.value(company)},
-                                             {QStringLiteral("USER NAME"), sessionUser}});
-        korva::host::ModuleLibrary library(parser.isSet(module) ? parser.value(module)
-                                                                : korva::host::ModuleLibrary::defaultPath());
+        korva::host::setSessionCompany(*session, options->company);
+        korva::host::writeSessionParameters(
+            *session, {{QStringLiteral("LANGUAGE"), QString::number(options->language)},
+                       {QStringLiteral("DEFAULT COMPANY"), QString::number(options->company)},
+                       {QStringLiteral("USER NAME"), sessionUser}});
+        korva::host::ModuleLibrary library(
+            options->module.isEmpty() ? korva::host::ModuleLibrary::defaultPath() : options->module);
         library.dbSync(session.get());
-        if (parser.isSet(screenshot))
-            scheduleScreenshot(parser.value(screenshot), parser.value(screenshotDelay).toInt(), lifetime);
-        library.exApuracaoCusteio(parser.isSet(modal));
+        if (!options->screenshot.isEmpty())
+            scheduleScreenshot(options->screenshot, options->screenshotDelayMs, lifetime);
+        library.exApuracaoCusteio(options->modal);
         int result = lifetime.exitCode();
-        if (!parser.isSet(modal)) {
+        if (!options->modal) {
             lifetime.windowsOpened();
             result = lifetime.exec();
         }
         library.libExit();
         return result;
     } catch (const korva::db::DatabaseError& error) {
-        std::fprintf(stderr, "korva-host: %s\n", qPrintable(error.message()));
+        // SQLite names no file in "database disk image is malformed" or "database is locked".
+        const QString message = standInFolder.isEmpty()
+                                    ? error.message()
+                                    : korva::server::FaultDiagnosis::explain(
+                                          korva::server::DatabaseFolder(standInFolder), error.message());
+        std::fprintf(stderr, "korva-host: %s\n", qPrintable(message));
         return 2;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "korva-host: %s\n", error.what());

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+#include <filesystem>
 
 namespace korva::server {
 
@@ -64,28 +66,37 @@ void writeRole(sqlite3* db) {
 } // namespace
 
 DatabaseCreator::DatabaseCreator(const QString& dir)
-    : m_folder(dir) {}
+    : m_target(dir) {}
 
 void DatabaseCreator::create(const CreateOptions& options, const SessionOpener& openSession) {
     claimFolder();
-    try {
-        createSchemaFiles();
-        fillMainFile(options);
-        runCosting(options, openSession);
-    } catch (...) {
-        removeWhatWasMade();
-        throw;
-    }
+    const QFileInfo target(m_target.path());
+    if (!QDir().mkpath(target.absolutePath()))
+        throw db::DatabaseError(
+            QStringLiteral("Cannot create the folder %1 for a new database").arg(target.absolutePath()));
+    // Removed with everything in it unless the database is complete and renamed into place.
+    QTemporaryDir building(
+        QDir(target.absolutePath()).filePath(QStringLiteral(".%1.creating-XXXXXX").arg(target.fileName())));
+    if (!building.isValid())
+        throw db::DatabaseError(
+            QStringLiteral("Cannot create a folder beside %1 to build the database in: %2")
+                .arg(m_target.path(), building.errorString()));
+    const DatabaseFolder folder(building.path());
+    createSchemaFiles(folder);
+    fillMainFile(folder, options);
+    runCosting(folder, options, openSession);
+    moveIntoPlace(building.path());
+    building.setAutoRemove(false);
 }
 
-void DatabaseCreator::claimFolder() {
-    const QString path = m_folder.path();
-    switch (m_folder.state()) {
+void DatabaseCreator::claimFolder() const {
+    const QString path = m_target.path();
+    switch (m_target.state()) {
     case DatabaseFolder::State::Missing:
-        if (QFileInfo::exists(path) || !QDir().mkpath(path))
+        if (QFileInfo::exists(path))
             throw db::DatabaseError(
-                QStringLiteral("Cannot create the folder %1 for a new database").arg(path));
-        m_madeFolder = true;
+                QStringLiteral("Cannot create the folder %1 for a new database: a file has that name")
+                    .arg(path));
         return;
     case DatabaseFolder::State::Empty:
         return;
@@ -99,22 +110,19 @@ void DatabaseCreator::claimFolder() {
     }
 }
 
-void DatabaseCreator::createSchemaFiles() {
+void DatabaseCreator::createSchemaFiles(const DatabaseFolder& folder) {
     for (const SchemaFile& schema : DatabaseFolder::schemas()) {
-        const QString file = m_folder.fileOf(schema);
-        m_madeFiles << file;
-        SqliteDatabase db(file, SqliteDatabase::Mode::Create);
+        SqliteDatabase db(folder.fileOf(schema), SqliteDatabase::Mode::Create);
         db.execute(schemaScript(schema.fileName));
     }
 }
 
-void DatabaseCreator::fillMainFile(const CreateOptions& options) {
-    m_madeFiles << m_folder.mainFile();
-    SqliteDatabase db(m_folder.mainFile(), SqliteDatabase::Mode::Create);
+void DatabaseCreator::fillMainFile(const DatabaseFolder& folder, const CreateOptions& options) {
+    SqliteDatabase db(folder.mainFile(), SqliteDatabase::Mode::Create);
     db.execute(schemaScript(DatabaseFolder::mainFileName()));
-    m_folder.attachTo(db.handle());
-    // A new database is deleted when creation fails, so it needs no syncing on the way; a large
-    // cache keeps the bulk inserts of the large data set in memory until the commit.
+    folder.attachTo(db.handle());
+    // A database that is not complete is never renamed into place, so it needs no syncing on the
+    // way; a large cache keeps the bulk inserts of the large data set in memory until the commit.
     for (const QString& schema : QStringList{QStringLiteral("main")} + schemaNames()) {
         db.execute(QStringLiteral("PRAGMA \"%1\".synchronous = OFF").arg(schema));
         db.execute(QStringLiteral("PRAGMA \"%1\".cache_size = -262144").arg(schema));
@@ -130,25 +138,27 @@ void DatabaseCreator::fillMainFile(const CreateOptions& options) {
     db.execute(QStringLiteral("COMMIT"));
 }
 
-void DatabaseCreator::runCosting(const CreateOptions& options, const SessionOpener& openSession) const {
+void DatabaseCreator::runCosting(const DatabaseFolder& folder, const CreateOptions& options,
+                                 const SessionOpener& openSession) {
     const std::vector<DemoDataGenerator::CostingStep> steps = DemoDataGenerator::costingSteps(options.data);
     if (steps.empty())
         return;
     // The calculated and closed periods are the server's own costing run, not made-up rows.
-    const auto connection = openSession();
+    const auto connection = openSession(folder.path());
     connection->startTransaction();
     for (const DemoDataGenerator::CostingStep& step : steps)
         connection->callProcedure(step.routine, {static_cast<double>(step.idApuracaoCusto)});
     connection->commit();
 }
 
-void DatabaseCreator::removeWhatWasMade() const {
-    for (const QString& file : m_madeFiles) {
-        QFile::remove(file);
-        QFile::remove(file + QStringLiteral("-journal"));
-    }
-    if (m_madeFolder)
-        QDir().rmdir(m_folder.path());
+void DatabaseCreator::moveIntoPlace(const QString& built) const {
+    // rename(2) replaces an empty folder of the target's name in one step, and never a full one.
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(built.toStdString()),
+                            std::filesystem::path(m_target.path().toStdString()), error);
+    if (error)
+        throw db::DatabaseError(QStringLiteral("Cannot put the new database in place at %1: %2")
+                                    .arg(m_target.path(), QString::fromStdString(error.message())));
 }
 
 } // namespace korva::server

@@ -12,56 +12,6 @@
 
 namespace korva::server {
 
-namespace {
-
-QString journalOf(const QString& file) {
-    return file + QStringLiteral("-journal");
-}
-
-bool hasJournal(const QString& file) {
-    return QFileInfo(journalOf(file)).size() > 0;
-}
-
-// SQLite's quick check reads the whole file: about 20 ms for a file of the demo (1 MB) and 6 s
-// for the 160 MB ledger of the large data set on the build machine. Files up to this size are
-// checked at every opening; larger ones only after a crash and by korva-db check.
-constexpr qint64 quickCheckedAlways = 8 * 1024 * 1024;
-
-//! Why a file of the folder cannot be used, or nothing. Opening it read-write lets SQLite roll
-//! back a transaction that a crash left half-done (its "hot" journal); a file so recovered gets
-//! the quick check, since a crash is when damage is likeliest, and so does every small file.
-QString problemOf(const QString& file, std::chrono::milliseconds busyTimeout) {
-    if (!QFileInfo(file).isFile())
-        return QStringLiteral("is missing");
-    const bool hadJournal = hasJournal(file);
-    try {
-        const SqliteDatabase db(file, SqliteDatabase::Mode::ReadWrite, busyTimeout);
-        // The first read takes the shared lock, and with it rolls back a hot journal.
-        SqliteStatement count(db.handle(), QStringLiteral("SELECT COUNT(*) FROM sqlite_schema"));
-        if (!count.step() || count.toInt(0) == 0)
-            return QStringLiteral("holds no tables");
-        // A journal that is still there belongs to another connection's open transaction.
-        const bool recovered = hadJournal && !QFileInfo::exists(journalOf(file));
-        if (recovered || QFileInfo(file).size() <= quickCheckedAlways) {
-            const QStringList findings =
-                IntegrityCheck::problemsOf(db.handle(), QStringLiteral("main"), IntegrityCheck::Depth::Quick);
-            if (!findings.isEmpty())
-                return QStringLiteral("is damaged: %1").arg(findings.join(QStringLiteral("; ")));
-        }
-        return {};
-    } catch (const SqliteError& error) {
-        if (error.isLock())
-            return QStringLiteral("is locked by another program (waited %1 ms): %2")
-                .arg(busyTimeout.count())
-                .arg(error.message());
-        if (error.isDamage())
-            return QStringLiteral("is damaged: %1").arg(error.message());
-        return QStringLiteral("cannot be read: %1").arg(error.message());
-    }
-}
-
-} // namespace
-
 DatabaseFolder::DatabaseFolder(QString path)
     : m_path(QDir::cleanPath(std::move(path))) {}
 
@@ -120,13 +70,16 @@ void DatabaseFolder::checkUsable(std::chrono::milliseconds busyTimeout) const {
     };
     if (!QFileInfo(m_path).isDir())
         refuse(QStringLiteral("the folder does not exist"));
-    if (const QString problem = problemOf(mainFile(), busyTimeout); !problem.isEmpty())
-        refuse(QStringLiteral("%1 %2").arg(mainFileName(), problem));
-    if (!hasMarker(busyTimeout))
-        refuse(QStringLiteral("%1 belongs to something else").arg(mainFileName()));
+    // Every file gets SQLite's quick check at every opening, the large ledger included: a file
+    // damaged where the session does not happen to read would otherwise be written into.
+    const auto reasonOf = [busyTimeout](const QString& file) {
+        return IntegrityCheck::inspect(file, IntegrityCheck::Depth::Quick, busyTimeout).reason(busyTimeout);
+    };
+    if (const QString reason = reasonOf(mainFile()); !reason.isEmpty())
+        refuse(QStringLiteral("%1 %2").arg(mainFileName(), reason));
     for (const SchemaFile& schema : schemas()) {
-        if (const QString problem = problemOf(fileOf(schema), busyTimeout); !problem.isEmpty())
-            refuse(QStringLiteral("%1 (schema %2) %3").arg(schema.fileName, schema.schema, problem));
+        if (const QString reason = reasonOf(fileOf(schema)); !reason.isEmpty())
+            refuse(QStringLiteral("%1 (schema %2) %3").arg(schema.fileName, schema.schema, reason));
     }
 }
 

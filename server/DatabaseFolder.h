@@ -46,11 +46,11 @@ public:
 
     State state() const;
     //! Throws DatabaseError naming the folder, the file and the reason unless every file of the
-    //! database is present and readable as SQLite with its tables, and main.db carries the marker.
-    //! A crashed transaction's journal is rolled back, as any SQLite writer does on opening, and
-    //! the file then gets SQLite's quick check, as does every small file (the demo's, not the
-    //! large ledger: korva-db check covers that). A file that another program holds locked is
-    //! waited for up to busyTimeout and then reported as locked, not as damaged.
+    //! database is present, holds the tables of its schema, passes SQLite's quick check, and
+    //! main.db carries the marker (IntegrityCheck::inspect judges each). A crashed transaction's
+    //! journal is rolled back first, as any SQLite writer does on opening. A file that another
+    //! program holds locked is waited for up to busyTimeout and then reported as locked, not as
+    //! damaged.
     void checkUsable(std::chrono::milliseconds busyTimeout = ConnectionSettings::defaultBusyTimeout) const;
     //! Attaches every schema file to db under its schema name.
     void attachTo(sqlite3* db) const;

@@ -1,5 +1,7 @@
 #include "IntegrityCheck.h"
 
+#include "DatabaseFolder.h"
+#include "SchemaTables.h"
 #include "SqliteDatabase.h"
 #include "SqliteError.h"
 #include "SqliteStatement.h"
@@ -9,9 +11,72 @@
 namespace korva::server {
 
 namespace {
+
 // Enough findings to tell what is wrong; a badly damaged file can have millions.
 constexpr int maximumFindings = 20;
+
+QStringList tablesOf(sqlite3* db) {
+    SqliteStatement select(db, QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table'"));
+    QStringList tables;
+    while (select.step())
+        tables << select.text(0);
+    return tables;
+}
+
+bool hasMarker(sqlite3* db) {
+    SqliteStatement select(db, QStringLiteral("SELECT VALOR FROM CATALOGO WHERE CHAVE = ?"));
+    select.bindText(1, DatabaseFolder::markerKey());
+    return select.step() && select.text(0) == DatabaseFolder::markerValue();
+}
+
+//! The content of a readable file: its tables, SQLite's check, its schema's tables.
+void judgeContent(sqlite3* db, IntegrityCheck::Depth depth, IntegrityCheck::FileReport& report) {
+    // The first read takes the shared lock, and with it rolls back a crashed transaction's journal.
+    const QStringList tables = tablesOf(db);
+    report.problems = IntegrityCheck::problemsOf(db, QStringLiteral("main"), depth);
+    if (tables.isEmpty())
+        report.problems << QStringLiteral("holds no tables");
+    if (!report.problems.isEmpty()) {
+        report.verdict = IntegrityCheck::Verdict::Damaged;
+        return;
+    }
+    const QStringList missing = SchemaTables::missingFrom(SchemaTables::expectedIn(report.fileName), tables);
+    if (!missing.isEmpty()) {
+        report.verdict = IntegrityCheck::Verdict::Foreign;
+        report.problems << QStringLiteral("holds the tables of another schema or program (missing: %1)")
+                               .arg(missing.join(QStringLiteral(", ")));
+    } else if (report.fileName == DatabaseFolder::mainFileName() && !hasMarker(db)) {
+        report.verdict = IntegrityCheck::Verdict::Foreign;
+        report.problems << QStringLiteral("belongs to something else (no Korva stand-in catalogue)");
+    }
+}
+
 } // namespace
+
+QString IntegrityCheck::FileReport::reason(std::chrono::milliseconds busyTimeout) const {
+    // A few findings tell what is wrong; korva-db check lists them all.
+    constexpr qsizetype shown = 3;
+    QString findings = problems.mid(0, shown).join(QStringLiteral("; "));
+    if (problems.size() > shown)
+        findings += QStringLiteral("; and %1 more").arg(problems.size() - shown);
+    switch (verdict) {
+    case Verdict::Sound:
+        return {};
+    case Verdict::Damaged:
+        return QStringLiteral("is damaged: %1").arg(findings);
+    case Verdict::Missing:
+        return QStringLiteral("is missing");
+    case Verdict::Foreign:
+        return findings;
+    case Verdict::Locked:
+        return QStringLiteral("is locked by another program (waited %1 ms): %2")
+            .arg(busyTimeout.count())
+            .arg(findings);
+    case Verdict::Unreadable:
+        return QStringLiteral("cannot be read: %1").arg(findings);
+    }
+    return findings;
+}
 
 QStringList IntegrityCheck::problemsOf(sqlite3* db, const QString& schema, Depth depth) {
     // The schema names are "main" or our own constants, never user text.
@@ -27,31 +92,31 @@ QStringList IntegrityCheck::problemsOf(sqlite3* db, const QString& schema, Depth
     return findings;
 }
 
+IntegrityCheck::FileReport IntegrityCheck::inspect(const QString& file, Depth depth,
+                                                   std::chrono::milliseconds busyTimeout) {
+    FileReport report{QFileInfo(file).fileName(), Verdict::Sound, {}};
+    if (!QFileInfo(file).isFile()) {
+        report.verdict = Verdict::Missing;
+        return report;
+    }
+    try {
+        const SqliteDatabase db(file, SqliteDatabase::Mode::ReadWrite, busyTimeout);
+        judgeContent(db.handle(), depth, report);
+    } catch (const SqliteError& error) {
+        report.verdict = error.isLock()     ? Verdict::Locked
+                         : error.isDamage() ? Verdict::Damaged
+                                            : Verdict::Unreadable;
+        report.problems << error.message();
+    }
+    return report;
+}
+
 std::vector<IntegrityCheck::FileReport> IntegrityCheck::checkFiles(const QStringList& files, Depth depth,
                                                                    std::chrono::milliseconds busyTimeout) {
     std::vector<FileReport> reports;
-    for (const QString& file : files) {
-        FileReport report{QFileInfo(file).fileName(), Verdict::Sound, {}};
-        if (!QFileInfo(file).isFile()) {
-            report.verdict = Verdict::Missing;
-        } else {
-            try {
-                const SqliteDatabase db(file, SqliteDatabase::Mode::ReadWrite, busyTimeout);
-                report.problems = problemsOf(db.handle(), QStringLiteral("main"), depth);
-                SqliteStatement tables(db.handle(), QStringLiteral("SELECT COUNT(*) FROM sqlite_schema"));
-                if (!tables.step() || tables.toInt(0) == 0)
-                    report.problems << QStringLiteral("holds no tables");
-                if (!report.problems.isEmpty())
-                    report.verdict = Verdict::Damaged;
-            } catch (const SqliteError& error) {
-                report.verdict = error.isLock()     ? Verdict::Locked
-                                 : error.isDamage() ? Verdict::Damaged
-                                                    : Verdict::Unreadable;
-                report.problems << error.message();
-            }
-        }
-        reports.push_back(report);
-    }
+    reports.reserve(static_cast<std::size_t>(files.size()));
+    for (const QString& file : files)
+        reports.push_back(inspect(file, depth, busyTimeout));
     return reports;
 }
 
@@ -63,6 +128,8 @@ QString IntegrityCheck::describe(Verdict verdict) {
         return QStringLiteral("damaged");
     case Verdict::Missing:
         return QStringLiteral("missing");
+    case Verdict::Foreign:
+        return QStringLiteral("not the file of its schema");
     case Verdict::Locked:
         return QStringLiteral("locked by another program");
     case Verdict::Unreadable:

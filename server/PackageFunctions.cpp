@@ -1,6 +1,8 @@
 #include "PackageFunctions.h"
 
+#include "DatabaseFolder.h"
 #include "ErrorTranslation.h"
+#include "FaultDiagnosis.h"
 #include "SequenceStore.h"
 #include "SqlFunctionSupport.h"
 #include "SqliteStatement.h"
@@ -59,8 +61,21 @@ void mensagemErro(sqlite3_context* context, int, sqlite3_value** argv) {
             sqlite3_result_null(context);
             return;
         }
-        const ErrorTranslation translation(sqlite3_context_db_handle(context));
-        sqlfn::resultText(context, translation.translate(sqlfn::text(argv[0])));
+        sqlite3* const db = sqlite3_context_db_handle(context);
+        const QString message = sqlfn::text(argv[0]);
+        const SessionState& session = sqlfn::sessionOf(context);
+        const FaultDiagnosis::Kind kind = FaultDiagnosis::kindOf(message);
+        if (kind == FaultDiagnosis::Kind::Other || session.folder.isEmpty()) {
+            sqlfn::resultText(context, ErrorTranslation(db).translate(message));
+            return;
+        }
+        // SQLite names no file; the user and whoever mends the folder need to know which one.
+        if (kind == FaultDiagnosis::Kind::Damage) {
+            // Nothing more is written by this session into a folder with a damaged file.
+            sqlite3_exec(db, "PRAGMA query_only = ON", nullptr, nullptr, nullptr);
+        }
+        sqlfn::resultText(
+            context, FaultDiagnosis::explain(DatabaseFolder(session.folder), message, session.busyTimeout));
     });
 }
 
@@ -87,7 +102,7 @@ void registerPackageFunctions(sqlite3* db, const std::shared_ptr<SessionState>& 
     sqlfn::define(db, "PKG_KORVA_GET_NO_INSERT", 0, Purity::Volatile, getNoInsert, session);
     sqlfn::define(db, "PKG_KORVA_GET_NO_UPDATE", 0, Purity::Volatile, getNoUpdate, session);
     sqlfn::define(db, "PKG_KORVA_GET_NO_DELETE", 0, Purity::Volatile, getNoDelete, session);
-    sqlfn::define(db, "PKG_ERRO_MENSAGEM_ERRO", 1, Purity::Volatile, mensagemErro);
+    sqlfn::define(db, "PKG_ERRO_MENSAGEM_ERRO", 1, Purity::Volatile, mensagemErro, session);
     sqlfn::define(db, "PKG_CONTA_CONTABIL_NIVEL", 1, Purity::Deterministic, nivel);
     sqlfn::define(db, "KORVA_SESSION_USER", 0, Purity::Volatile, sessionUser, session);
 }

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -24,6 +25,8 @@ enum class NlsLanguage { American, BrazilianPortuguese };
 //! What the stand-in keeps per database session, as Oracle keeps package state per session.
 struct SessionState {
     QString user;                                      // the session's user, upper case
+    QString folder;                                    // the stand-in folder the session opened
+    std::chrono::milliseconds busyTimeout{10000};      // the session's wait for another's lock
     std::optional<double> empresa;                     // set by PKG_KORVA.SET_EMPRESA
     bool nlsParametersSet = false;                     // set by SET_NLS_PARAMETERS
     NlsLanguage nlsLanguage = NlsLanguage::American;   // language of TO_CHAR without NLS argument

@@ -40,6 +40,8 @@ void prepareSession(db::Connection& connection, const DatabaseFolder& folder, co
 
     auto session = std::make_shared<SessionState>();
     session->user = options.user.trimmed().toUpper();
+    session->folder = folder.path();
+    session->busyTimeout = options.busyTimeout;
     registerBuiltinFunctions(db, session);
     registerPackageFunctions(db, session);
     SessionRegistry::instance().add(db, session);
@@ -50,7 +52,7 @@ void prepareSession(db::Connection& connection, const DatabaseFolder& folder, co
 } // namespace
 
 void createDatabase(const QString& dir, const CreateOptions& options) {
-    DatabaseCreator(dir).create(options, [dir] { return openSession(dir); });
+    DatabaseCreator(dir).create(options, [](const QString& built) { return openSession(built); });
 }
 
 std::unique_ptr<db::Connection> openSession(const QString& dir, const SessionOptions& options) {

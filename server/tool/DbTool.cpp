@@ -3,12 +3,14 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseError.h"
 #include "server/DatabaseFolder.h"
+#include "server/FaultDiagnosis.h"
 #include "server/IntegrityCheck.h"
 #include "server/StandInServer.h"
 #include "server/tool/StatementListing.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <optional>
 
 namespace korva::server {
 
@@ -16,9 +18,10 @@ namespace {
 
 const char* usageText = "usage:\n"
                         "  korva-db create DIR --data demo|large|empty [--seed N] [--postings N]\n"
+                        "      --seed 0..4294967295; --postings 1..100000000, with --data large only\n"
                         "  korva-db show DIR\n"
                         "  korva-db check DIR [--quick]\n"
-                        "  korva-db run DIR ROUTINE ID_APURACAO_CUSTO\n"
+                        "  korva-db run DIR ROUTINE ID_APURACAO_CUSTO   (ID a whole number from 1)\n"
                         "  korva-db statements [--dialect oracle|sqlite]\n"
                         "ROUTINE is one of APURAR_CUSTO, DESFAZER_APURACAO_CUSTO, FECHAR_APURACAO,\n"
                         "DESFAZER_FECHAMENTO_APURACAO (package KORVA_CST.PKG_APURACAO_CUSTO).\n"
@@ -26,7 +29,25 @@ const char* usageText = "usage:\n"
                         "without indexes) and exits with 0 when all are sound, 3 when a file is damaged\n"
                         "or missing, 1 when a file could not be checked (for instance locked).\n"
                         "statements prints every statement the module sends, each as a line '--- NAME'\n"
-                        "and its text, in the Oracle dialect unless --dialect sqlite is given.\n";
+                        "and its text, in the Oracle dialect unless --dialect sqlite is given.\n"
+                        "Exit status: 0 done, 1 the server refused or failed (the message says why),\n"
+                        "2 a bad command line, 3 check found a damaged, missing or misplaced file.\n"
+                        "korva-db --help prints this text.\n";
+
+constexpr qint64 maximumPostings = 100000000;
+
+//! A whole number in [minimum, maximum] from an argument's text, or nothing.
+std::optional<qint64> wholeNumber(const QString& text, qint64 minimum, qint64 maximum) {
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    if (!ok || value < minimum || value > maximum)
+        return std::nullopt;
+    return value;
+}
+
+bool isOption(const QString& argument) {
+    return argument.startsWith(QLatin1Char('-'));
+}
 
 QString quotedIdentifier(const QString& name) {
     return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
@@ -57,6 +78,12 @@ int DbTool::run(const QStringList& arguments) {
     if (arguments.isEmpty())
         return usage(QStringLiteral("no command given"));
     const QString command = arguments.first();
+    if (command == QStringLiteral("--help") || command == QStringLiteral("-h") ||
+        command == QStringLiteral("help")) {
+        m_out << usageText;
+        m_out.flush();
+        return Success;
+    }
     try {
         if (command == QStringLiteral("create"))
             return create(arguments.mid(1));
@@ -69,7 +96,11 @@ int DbTool::run(const QStringList& arguments) {
         if (command == QStringLiteral("statements"))
             return statements(arguments.mid(1));
     } catch (const db::DatabaseError& error) {
-        m_err << "korva-db: " << error.message() << "\n";
+        // SQLite names no file in "database disk image is malformed" or "database is locked".
+        const QString message = m_folder.isEmpty()
+                                    ? error.message()
+                                    : FaultDiagnosis::explain(DatabaseFolder(m_folder), error.message());
+        m_err << "korva-db: " << message << "\n";
         m_err.flush();
         return ServerError;
     }
@@ -80,6 +111,7 @@ int DbTool::create(const QStringList& arguments) {
     QString dir;
     CreateOptions options;
     bool dataGiven = false;
+    bool postingsGiven = false;
     for (qsizetype at = 0; at < arguments.size(); ++at) {
         const QString& argument = arguments.at(at);
         const bool hasValue = at + 1 < arguments.size();
@@ -96,15 +128,22 @@ int DbTool::create(const QStringList& arguments) {
             dataGiven = true;
         } else if ((argument == QStringLiteral("--seed") || argument == QStringLiteral("--postings")) &&
                    hasValue) {
-            bool ok = false;
-            const qint64 number = arguments.at(++at).toLongLong(&ok);
-            if (!ok || number < 0 || (argument == QStringLiteral("--seed") && number > 0xFFFFFFFFLL))
-                return usage(QStringLiteral("%1 needs a whole number").arg(argument));
-            if (argument == QStringLiteral("--seed"))
-                options.seed = static_cast<quint32>(number);
-            else
-                options.largePostings = number;
-        } else if (argument.startsWith(QStringLiteral("--"))) {
+            const bool seed = argument == QStringLiteral("--seed");
+            const std::optional<qint64> number =
+                wholeNumber(arguments.at(++at), seed ? 0 : 1, seed ? 0xFFFFFFFFLL : maximumPostings);
+            if (!number)
+                return usage(QStringLiteral("%1 needs a whole number from %2 to %3, not '%4'")
+                                 .arg(argument)
+                                 .arg(seed ? 0 : 1)
+                                 .arg(seed ? 0xFFFFFFFFLL : maximumPostings)
+                                 .arg(arguments.at(at)));
+            if (seed) {
+                options.seed = static_cast<quint32>(*number);
+            } else {
+                options.largePostings = *number;
+                postingsGiven = true;
+            }
+        } else if (isOption(argument)) {
             return usage(QStringLiteral("unknown or incomplete option '%1'").arg(argument));
         } else if (dir.isEmpty()) {
             dir = argument;
@@ -116,6 +155,9 @@ int DbTool::create(const QStringList& arguments) {
         return usage(QStringLiteral("create needs a folder"));
     if (!dataGiven)
         return usage(QStringLiteral("create needs --data demo|large|empty"));
+    // Only the large data set has a number of postings; the others are fixed.
+    if (postingsGiven && options.data != DataSet::Large)
+        return usage(QStringLiteral("--postings applies to --data large only"));
     createDatabase(dir, options);
     m_out << "created " << dir << "\n";
     m_out.flush();
@@ -123,9 +165,10 @@ int DbTool::create(const QStringList& arguments) {
 }
 
 int DbTool::show(const QStringList& arguments) {
-    if (arguments.size() != 1)
+    if (arguments.size() != 1 || isOption(arguments.first()))
         return usage(QStringLiteral("show needs exactly one folder"));
-    const auto connection = openSession(arguments.first());
+    m_folder = arguments.first();
+    const auto connection = openSession(m_folder);
     QStringList schemas{QStringLiteral("main")};
     for (const SchemaFile& schema : DatabaseFolder::schemas())
         schemas << schema.schema;
@@ -170,7 +213,7 @@ int DbTool::check(const QStringList& arguments) {
     for (const QString& argument : arguments) {
         if (argument == QStringLiteral("--quick"))
             depth = IntegrityCheck::Depth::Quick;
-        else if (argument.startsWith(QStringLiteral("--")))
+        else if (isOption(argument))
             return usage(QStringLiteral("unknown option '%1'").arg(argument));
         else
             folders << argument;
@@ -193,6 +236,7 @@ int DbTool::check(const QStringList& arguments) {
             break;
         case IntegrityCheck::Verdict::Damaged:
         case IntegrityCheck::Verdict::Missing:
+        case IntegrityCheck::Verdict::Foreign:
             exitCode = Damaged;
             break;
         case IntegrityCheck::Verdict::Locked:
@@ -207,15 +251,17 @@ int DbTool::check(const QStringList& arguments) {
 }
 
 int DbTool::runRoutine(const QStringList& arguments) {
-    if (arguments.size() != 3)
+    if (arguments.size() != 3 || isOption(arguments.at(0)) || isOption(arguments.at(1)))
         return usage(QStringLiteral("run needs a folder, a routine and an ID_APURACAO_CUSTO"));
-    bool ok = false;
-    const double id = arguments.at(2).toDouble(&ok);
-    if (!ok)
-        return usage(QStringLiteral("'%1' is not a number").arg(arguments.at(2)));
+    const std::optional<qint64> wholeId = wholeNumber(arguments.at(2), 1, 9999999999LL);
+    if (!wholeId)
+        return usage(
+            QStringLiteral("ID_APURACAO_CUSTO needs a whole number from 1, not '%1'").arg(arguments.at(2)));
+    const double id = static_cast<double>(*wholeId);
     const QString routine =
         QStringLiteral("KORVA_CST.PKG_APURACAO_CUSTO.") + arguments.at(1).trimmed().toUpper();
-    const auto connection = openSession(arguments.first());
+    m_folder = arguments.first();
+    const auto connection = openSession(m_folder);
     if (!connection->hasProcedure(routine))
         return usage(QStringLiteral("unknown routine '%1'").arg(arguments.at(1)));
     connection->startTransaction();

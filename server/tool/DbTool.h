@@ -14,7 +14,7 @@ public:
         Success = 0,
         ServerError = 1, // also: check could not read a file (locked, unreadable)
         UsageError = 2,
-        Damaged = 3 // check found a damaged or missing file
+        Damaged = 3 // check found a damaged, missing or misplaced file
     };
 
     DbTool(QTextStream& out, QTextStream& err);
@@ -32,6 +32,7 @@ private:
 
     QTextStream& m_out;
     QTextStream& m_err;
+    QString m_folder; // the stand-in folder the command opened, once it has one
 };
 
 } // namespace korva::server

@@ -2,9 +2,13 @@
 #include "server/StandInServer.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -81,6 +85,22 @@ TEST(DbTool, RefusesBadCommandLinesWithUsage) {
          QStringLiteral("demo"), QStringLiteral("--seed"), QStringLiteral("abc")},
         {QStringLiteral("run"), temp.path(), QStringLiteral("APURAR_CUSTO")},
         {QStringLiteral("show")},
+        {QStringLiteral("create"), temp.filePath(QStringLiteral("x")), QStringLiteral("--data"),
+         QStringLiteral("demo"), QStringLiteral("--postings"), QStringLiteral("5")},
+        {QStringLiteral("create"), temp.filePath(QStringLiteral("x")), QStringLiteral("--data"),
+         QStringLiteral("large"), QStringLiteral("--postings"), QStringLiteral("0")},
+        {QStringLiteral("create"), temp.filePath(QStringLiteral("x")), QStringLiteral("--data"),
+         QStringLiteral("large"), QStringLiteral("--postings"), QStringLiteral("1e3")},
+        {QStringLiteral("create"), temp.filePath(QStringLiteral("x")), QStringLiteral("--data"),
+         QStringLiteral("demo"), QStringLiteral("--seed"), QStringLiteral("4294967296")},
+        {QStringLiteral("create"), temp.filePath(QStringLiteral("x")), QStringLiteral("--data"),
+         QStringLiteral("demo"), QStringLiteral("-x")},
+        {QStringLiteral("run"), temp.path(), QStringLiteral("APURAR_CUSTO"), QStringLiteral("1.5")},
+        {QStringLiteral("run"), temp.path(), QStringLiteral("APURAR_CUSTO"), QStringLiteral("-3")},
+        {QStringLiteral("run"), temp.path(), QStringLiteral("APURAR_CUSTO"), QStringLiteral("nan")},
+        {QStringLiteral("show"), temp.path(), QStringLiteral("extra")},
+        {QStringLiteral("show"), QStringLiteral("--verbose")},
+        {QStringLiteral("check"), temp.path(), QStringLiteral("-q")},
     };
     for (const QStringList& arguments : cases) {
         const Result result = korvaDb(arguments);
@@ -88,6 +108,16 @@ TEST(DbTool, RefusesBadCommandLinesWithUsage) {
         EXPECT_THAT(result.err.toStdString(), ::testing::HasSubstr("usage:"));
     }
     EXPECT_FALSE(QDir(temp.filePath(QStringLiteral("x"))).exists());
+}
+
+TEST(DbTool, HelpPrintsTheUsageAndSucceeds) {
+    for (const char* help : {"--help", "-h", "help"}) {
+        const Result result = korvaDb({QString::fromLatin1(help)});
+        EXPECT_EQ(result.exitCode, 0) << help;
+        EXPECT_THAT(result.out.toStdString(), ::testing::HasSubstr("usage:"));
+        EXPECT_THAT(result.out.toStdString(), ::testing::HasSubstr("Exit status"));
+        EXPECT_TRUE(result.err.isEmpty()) << result.err.toStdString();
+    }
 }
 
 TEST(DbTool, ReportsServerErrorsWithoutUsage) {
@@ -103,6 +133,39 @@ TEST(DbTool, ReportsServerErrorsWithoutUsage) {
         korvaDb({QStringLiteral("run"), temp.path(), QStringLiteral("APURAR_CUSTO"), QStringLiteral("42")});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_THAT(missing.err.toStdString(), ::testing::HasSubstr("ORA-20001"));
+}
+
+bool holdsAnyDatabaseFile(const QString& dir) {
+    QDirIterator it(dir, {QStringLiteral("*.db")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    return it.hasNext();
+}
+
+TEST(DbTool, ACreateKilledHalfWayLeavesNoFolderThatLooksLikeADatabase) {
+    QTemporaryDir temp;
+    const QString dir = temp.filePath(QStringLiteral("demo"));
+    QProcess create;
+    create.start(QStringLiteral(KORVA_DB_BINARY),
+                 {QStringLiteral("create"), dir, QStringLiteral("--data"), QStringLiteral("demo")});
+    ASSERT_TRUE(create.waitForStarted());
+    // Killed (as by kill -9 or a power cut) as soon as its first file exists.
+    QElapsedTimer waited;
+    waited.start();
+    while (!holdsAnyDatabaseFile(temp.path()) && create.state() == QProcess::Running &&
+           waited.elapsed() < 60000)
+        QThread::msleep(2);
+    ASSERT_EQ(create.state(), QProcess::Running) << "creation ended before it could be interrupted";
+    create.kill();
+    create.waitForFinished();
+
+    // The folder is not there: opening, check and a new create agree on it.
+    EXPECT_FALSE(QFileInfo::exists(dir));
+    EXPECT_EQ(korvaDb({QStringLiteral("show"), dir}).exitCode, 1);
+    const Result again =
+        korvaDb({QStringLiteral("create"), dir, QStringLiteral("--data"), QStringLiteral("demo")});
+    EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
+    const Result checked = korvaDb({QStringLiteral("check"), dir});
+    EXPECT_EQ(checked.exitCode, 0) << checked.out.toStdString();
+    EXPECT_EQ(korvaDb({QStringLiteral("show"), dir}).exitCode, 0);
 }
 
 } // namespace

@@ -169,6 +169,31 @@ TEST_F(LockWait, ACalculationThatCannotGetTheLockFailsAsLockedAndLeavesNothing) 
     EXPECT_FALSE(calculatedAt(*connection, 3).isNull());
 }
 
+TEST_F(LockWait, AWriteLockPastTheBusyTimeoutIsNamedWithItsWait) {
+    korva::server::SessionOptions options;
+    options.busyTimeout = 200ms;
+    const auto connection = korva::server::openSession(dir(), options);
+    LockHolder holder(file("korva_cst.db"), "BEGIN IMMEDIATE", 60s);
+    ASSERT_TRUE(holder.locked());
+    QString message;
+    try {
+        runBlock(*connection, calculation, 3);
+    } catch (const DatabaseError& error) {
+        message = error.message();
+    }
+    ASSERT_THAT(message.toStdString(), ::testing::HasSubstr("locked"));
+
+    // The error dialog shows the server's translation of the message: the file and the wait.
+    QSqlQuery translate(connection->database());
+    translate.prepare(QStringLiteral("SELECT PKG_ERRO_MENSAGEM_ERRO(?)"));
+    translate.addBindValue(message);
+    ASSERT_TRUE(translate.exec() && translate.next());
+    const std::string shown = translate.value(0).toString().toStdString();
+    EXPECT_THAT(shown, ::testing::HasSubstr("korva_cst.db (schema KORVA_CST) is locked by another program"));
+    EXPECT_THAT(shown, ::testing::HasSubstr("waited 200 ms"));
+    EXPECT_THAT(shown, ::testing::Not(::testing::HasSubstr("korva_fis.db")));
+}
+
 TEST_F(LockWait, AFailingBlockIsUndoneWholeAndReleasesTheLock) {
     const auto connection = korva::server::openSession(dir());
     // The first call succeeds, the second is refused (the period is already calculated): nothing

@@ -1,0 +1,206 @@
+// A damaged file is refused at every opening, whatever its size, and a corruption or lock that a
+// session meets later is reported with the file and schema it is about; nothing more is written
+// into a folder known to hold a damaged file.
+#include "platform/db/Connection.h"
+#include "platform/db/DatabaseError.h"
+#include "server/DatabaseFolder.h"
+#include "server/StandInServer.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <functional>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using korva::server::DatabaseFolder;
+using ::testing::HasSubstr;
+
+namespace {
+
+struct Result {
+    int exitCode;
+    QString out;
+    QString err;
+};
+
+Result korvaDb(const QStringList& arguments) {
+    QProcess process;
+    process.start(QStringLiteral(KORVA_DB_BINARY), arguments);
+    EXPECT_TRUE(process.waitForFinished(120000));
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QMap<QString, QByteArray> fingerprint(const QString& dir) {
+    QMap<QString, QByteArray> files;
+    for (const QString& name : QDir(dir).entryList(QDir::Files | QDir::Hidden)) {
+        QFile file(QDir(dir).filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        files.insert(name, QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256));
+    }
+    return files;
+}
+
+void execute(const QString& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(
+        sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+        SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
+    EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+int pageSizeOf(QFile& file) {
+    const QByteArray header = file.read(100);
+    return (static_cast<unsigned char>(header.at(16)) << 8) | static_cast<unsigned char>(header.at(17));
+}
+
+//! Overwrites page number page (from 1) of file with a pattern, as a stray write would.
+void damagePage(const QString& path, qint64 page) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const int pageSize = pageSizeOf(file);
+    ASSERT_TRUE(file.seek((page - 1) * pageSize));
+    ASSERT_EQ(file.write(QByteArray(pageSize, '\x5A')), pageSize);
+}
+
+qint64 rootPageOf(const QString& file, const char* table) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE name = ?", -1, &select, nullptr);
+    sqlite3_bind_text(select, 1, table, -1, SQLITE_STATIC);
+    const qint64 page = sqlite3_step(select) == SQLITE_ROW ? sqlite3_column_int64(select, 0) : 0;
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    return page;
+}
+
+class FileFault : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_temp.isValid());
+        korva::server::createDatabase(dir(), {korva::server::DataSet::Demo});
+    }
+    QString dir() const { return m_temp.filePath(QStringLiteral("db")); }
+    QString file(const char* name) const { return QDir(dir()).filePath(QLatin1String(name)); }
+
+    QTemporaryDir m_temp;
+};
+
+TEST_F(FileFault, ADamagedFileOverEightMegabytesIsRefusedAtEveryOpeningAndNeverWritten) {
+    // The ledger file grows past 8 MB (the size up to which opening once checked a file), and a
+    // page far from what the session reads becomes garbage: no crash, no journal.
+    const QString ledger = file("korva_fis.db");
+    execute(ledger, "CREATE TABLE LASTRO (DADOS BLOB); WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL "
+                    "SELECT I + 1 FROM N WHERE I < 90) INSERT INTO LASTRO SELECT randomblob(100000) FROM N");
+    ASSERT_GT(QFile(ledger).size(), 8 * 1024 * 1024);
+    QFile sized(ledger);
+    ASSERT_TRUE(sized.open(QIODevice::ReadOnly));
+    const qint64 pages = sized.size() / pageSizeOf(sized);
+    sized.close();
+    damagePage(ledger, pages / 2);
+    const auto before = fingerprint(dir());
+
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        const Result shown = korvaDb({QStringLiteral("show"), dir()});
+        EXPECT_EQ(shown.exitCode, 1) << shown.out.toStdString();
+        EXPECT_THAT(shown.err.toStdString(), HasSubstr("korva_fis.db (schema KORVA_FIS) is damaged"));
+    }
+    const Result undone = korvaDb(
+        {QStringLiteral("run"), dir(), QStringLiteral("DESFAZER_APURACAO_CUSTO"), QStringLiteral("2")});
+    EXPECT_EQ(undone.exitCode, 1);
+    EXPECT_THAT(undone.err.toStdString(), HasSubstr("korva_fis.db (schema KORVA_FIS) is damaged"));
+    EXPECT_EQ(fingerprint(dir()), before);
+}
+
+TEST_F(FileFault, CorruptionMetDuringASessionIsNamedAndEndsItsWriting) {
+    const auto connection = korva::server::openSession(dir());
+    // After the opening check passed, the costing movements' table goes bad under the session.
+    damagePage(file("korva_cst.db"), rootPageOf(file("korva_cst.db"), "APURACAO_MOVIMENTO"));
+
+    QSqlQuery read(connection->database());
+    ASSERT_FALSE(read.exec(QStringLiteral("SELECT SUM(VALOR) FROM KORVA_CST.APURACAO_MOVIMENTO")) &&
+                 read.next());
+    const QString malformed = read.lastError().databaseText();
+    ASSERT_THAT(malformed.toStdString(), HasSubstr("malformed"));
+
+    // The text the error dialog shows is the server's translation of the message.
+    QSqlQuery translate(connection->database());
+    translate.prepare(QStringLiteral("SELECT PKG_ERRO_MENSAGEM_ERRO(?)"));
+    translate.addBindValue(malformed);
+    ASSERT_TRUE(translate.exec() && translate.next()) << translate.lastError().text().toStdString();
+    EXPECT_THAT(translate.value(0).toString().toStdString(),
+                HasSubstr("korva_cst.db (schema KORVA_CST) is damaged"));
+
+    const auto before = fingerprint(dir());
+    QSqlQuery write(connection->database());
+    EXPECT_FALSE(write.exec(QStringLiteral("UPDATE KORVA_CST.APURACAO_CUSTO SET USUARIO_APURACAO = 'X'")));
+    EXPECT_FALSE(write.exec(QStringLiteral("DELETE FROM KORVA.KORVA_SESSION")));
+    EXPECT_EQ(fingerprint(dir()), before);
+}
+
+TEST(FileFaultCases, FilesOfAnotherSchemaAreRefusedByOpeningAndByTheCheck) {
+    using Arrange = std::function<void(const QDir&)>;
+    struct Case {
+        const char* name;
+        Arrange arrange;
+        const char* openingSays;
+        std::vector<const char*> checkSays;
+    };
+    const std::vector<Case> cases{
+        {"cost objects and production lines swapped",
+         [](const QDir& db) {
+             ASSERT_TRUE(QFile::rename(db.filePath("korva_ger.db"), db.filePath("swap")));
+             ASSERT_TRUE(QFile::rename(db.filePath("korva_pcp.db"), db.filePath("korva_ger.db")));
+             ASSERT_TRUE(QFile::rename(db.filePath("swap"), db.filePath("korva_pcp.db")));
+         },
+         "korva_ger.db (schema KORVA_GER) holds the tables of another schema or program (missing: "
+         "OBJETO_CUSTO)",
+         {"korva_ger.db: not the file of its schema", "korva_pcp.db: not the file of its schema",
+          "korva_cst.db: ok"}},
+        {"a foreign SQLite file in place of the costing file",
+         [](const QDir& db) {
+             ASSERT_TRUE(QFile::remove(db.filePath("korva_cst.db")));
+             execute(db.filePath("korva_cst.db"), "CREATE TABLE NOTAS (TEXTO TEXT)");
+         },
+         "korva_cst.db (schema KORVA_CST) holds the tables of another schema or program (missing: "
+         "APURACAO_CUSTO",
+         {"korva_cst.db: not the file of its schema", "korva_ger.db: ok"}},
+        {"a catalogue without the stand-in's marker",
+         [](const QDir& db) {
+             execute(db.filePath("main.db"), "DELETE FROM CATALOGO WHERE CHAVE = 'FORMATO'");
+         },
+         "main.db belongs to something else",
+         {"main.db: not the file of its schema"}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        QTemporaryDir temp;
+        const QString dir = temp.filePath(QStringLiteral("db"));
+        korva::server::createDatabase(dir, {korva::server::DataSet::Empty});
+        test.arrange(QDir(dir));
+
+        const Result shown = korvaDb({QStringLiteral("show"), dir});
+        EXPECT_EQ(shown.exitCode, 1);
+        EXPECT_THAT(shown.err.toStdString(), HasSubstr(test.openingSays));
+
+        const Result checked = korvaDb({QStringLiteral("check"), dir});
+        EXPECT_EQ(checked.exitCode, 3) << checked.out.toStdString();
+        for (const char* line : test.checkSays)
+            EXPECT_THAT(checked.out.toStdString(), HasSubstr(line));
+    }
+}
+
+} // namespace
