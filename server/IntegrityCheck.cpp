@@ -33,7 +33,8 @@ bool hasMarker(sqlite3* db) {
 void judgeContent(sqlite3* db, IntegrityCheck::Depth depth, IntegrityCheck::FileReport& report) {
     // The first read takes the shared lock, and with it rolls back a crashed transaction's journal.
     const QStringList tables = tablesOf(db);
-    report.problems = IntegrityCheck::problemsOf(db, QStringLiteral("main"), depth);
+    if (depth != IntegrityCheck::Depth::Structure)
+        report.problems = IntegrityCheck::problemsOf(db, QStringLiteral("main"), depth);
     if (tables.isEmpty())
         report.problems << QStringLiteral("holds no tables");
     if (!report.problems.isEmpty()) {
