@@ -9,25 +9,17 @@ void writeSessionParameters(db::Connection& connection,
                             const std::vector<std::pair<QString, QString>>& parameters) {
     const QString insert = QStringLiteral(
         "insert into korva.korva_session (name, c_value, n_value) values (:NAME, :VALOR, :ORDEM)");
-    // One commit for all the rows: each commit waits for the disk.
-    connection.startTransaction();
-    try {
-        int order = 0;
-        for (const auto& [name, value] : parameters) {
-            ++order;
-            db::StatementRunner::execute(connection, insert,
-                                         [&](const QString& param) -> std::optional<QVariant> {
-                                             if (param == QLatin1String("NAME"))
-                                                 return QStringLiteral("*BDE*") + name;
-                                             if (param == QLatin1String("VALOR"))
-                                                 return value;
-                                             return static_cast<double>(order);
-                                         });
-        }
-        connection.commit();
-    } catch (...) {
-        connection.rollback();
-        throw;
+    int order = 0;
+    for (const auto& [name, value] : parameters) {
+        ++order;
+        db::StatementRunner::execute(connection, insert,
+                                     [&](const QString& param) -> std::optional<QVariant> {
+                                         if (param == QLatin1String("NAME"))
+                                             return QStringLiteral("*BDE*") + name;
+                                         if (param == QLatin1String("VALOR"))
+                                             return value;
+                                         return static_cast<double>(order);
+                                     });
     }
 }
 
