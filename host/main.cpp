@@ -101,7 +101,12 @@ int main(int argc, char* argv[]) {
             korva::db::Database::setConnectionFactory([dir, name = sessionUser](const QStringList&) {
                 return korva::server::openSession(dir, {name.toUpper(), {}});
             });
-            session = korva::server::openSession(dir, {sessionUser.toUpper(), {}});
+            // The large files are checked while the window opens; nothing is written into them
+            // until they have passed.
+            korva::server::SessionOptions sessionOptions;
+            sessionOptions.user = sessionUser.toUpper();
+            sessionOptions.verification = korva::server::DatabaseFolder::Verification::InBackground;
+            session = korva::server::openSession(dir, sessionOptions);
         }
         korva::host::setSessionCompany(*session, options->company);
         korva::host::writeSessionParameters(

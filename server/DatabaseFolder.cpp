@@ -63,24 +63,41 @@ DatabaseFolder::State DatabaseFolder::state() const {
     return hasMarker() ? State::StandIn : State::Foreign;
 }
 
-void DatabaseFolder::checkUsable(std::chrono::milliseconds busyTimeout) const {
+std::vector<SchemaFile> DatabaseFolder::checkUsable(std::chrono::milliseconds busyTimeout,
+                                                    Verification verification) const {
     const auto refuse = [this](const QString& reason) {
         throw db::DatabaseError(
             QStringLiteral("%1 is not a usable Korva stand-in database: %2").arg(m_path, reason));
     };
     if (!QFileInfo(m_path).isDir())
         refuse(QStringLiteral("the folder does not exist"));
-    // Every file gets SQLite's quick check at every opening, the large ledger included: a file
-    // damaged where the session does not happen to read would otherwise be written into.
-    const auto reasonOf = [busyTimeout](const QString& file) {
-        return IntegrityCheck::inspect(file, IntegrityCheck::Depth::Quick, busyTimeout).reason(busyTimeout);
+    // Every file gets SQLite's quick check, the large ledger included: a file damaged where the
+    // session does not happen to read would otherwise be written into. In the background mode the
+    // large schema files get it on a thread; after a crash, when damage is likeliest, all now.
+    const bool deferring = verification == Verification::InBackground && !holdsJournals();
+    const auto reasonOf = [busyTimeout](const QString& file, IntegrityCheck::Depth depth) {
+        return IntegrityCheck::inspect(file, depth, busyTimeout).reason(busyTimeout);
     };
-    if (const QString reason = reasonOf(mainFile()); !reason.isEmpty())
+    if (const QString reason = reasonOf(mainFile(), IntegrityCheck::Depth::Quick); !reason.isEmpty())
         refuse(QStringLiteral("%1 %2").arg(mainFileName(), reason));
+    std::vector<SchemaFile> deferred;
     for (const SchemaFile& schema : schemas()) {
-        if (const QString reason = reasonOf(fileOf(schema)); !reason.isEmpty())
+        // korva.db is small, and the session's parameter rows are written into it at once.
+        const bool defer = deferring && schema.schema != QStringLiteral("KORVA");
+        const IntegrityCheck::Depth depth =
+            defer ? IntegrityCheck::Depth::Structure : IntegrityCheck::Depth::Quick;
+        if (const QString reason = reasonOf(fileOf(schema), depth); !reason.isEmpty())
             refuse(QStringLiteral("%1 (schema %2) %3").arg(schema.fileName, schema.schema, reason));
+        if (defer)
+            deferred.push_back(schema);
     }
+    return deferred;
+}
+
+bool DatabaseFolder::holdsJournals() const {
+    return !QDir(m_path)
+                .entryList({QStringLiteral("*-journal"), QStringLiteral("*-mj*")}, QDir::Files | QDir::Hidden)
+                .isEmpty();
 }
 
 void DatabaseFolder::attachTo(sqlite3* db) const {

@@ -23,6 +23,12 @@ struct SchemaFile {
 //! transaction that a crash left half-done.
 class DatabaseFolder {
 public:
+    //! When SQLite's quick check of the large schema files runs for a session.
+    enum class Verification {
+        BeforeOpening, // all files are checked before the session opens
+        InBackground   // main.db and korva.db now, the others on a thread while the session reads
+    };
+
     enum class State {
         Missing, // no such folder
         Empty,   // a folder with nothing in it
@@ -51,7 +57,14 @@ public:
     //! journal is rolled back first, as any SQLite writer does on opening. A file that another
     //! program holds locked is waited for up to busyTimeout and then reported as locked, not as
     //! damaged.
-    void checkUsable(std::chrono::milliseconds busyTimeout = ConnectionSettings::defaultBusyTimeout) const;
+    //! With Verification::InBackground the quick check of the schema files other than korva.db is
+    //! left out, unless a crash left a journal in the folder, and the files left out are returned:
+    //! the caller checks them before anything is written into them.
+    std::vector<SchemaFile>
+    checkUsable(std::chrono::milliseconds busyTimeout = ConnectionSettings::defaultBusyTimeout,
+                Verification verification = Verification::BeforeOpening) const;
+    //! Whether a crash (or another program's open transaction) left a journal in the folder.
+    bool holdsJournals() const;
     //! Attaches every schema file to db under its schema name.
     void attachTo(sqlite3* db) const;
     //! Puts main and every attached schema of db in the rollback journal (DELETE): only with it do

@@ -33,7 +33,8 @@ bool hasMarker(sqlite3* db) {
 void judgeContent(sqlite3* db, IntegrityCheck::Depth depth, IntegrityCheck::FileReport& report) {
     // The first read takes the shared lock, and with it rolls back a crashed transaction's journal.
     const QStringList tables = tablesOf(db);
-    report.problems = IntegrityCheck::problemsOf(db, QStringLiteral("main"), depth);
+    if (depth != IntegrityCheck::Depth::Structure)
+        report.problems = IntegrityCheck::problemsOf(db, QStringLiteral("main"), depth);
     if (tables.isEmpty())
         report.problems << QStringLiteral("holds no tables");
     if (!report.problems.isEmpty()) {
@@ -55,10 +56,18 @@ void judgeContent(sqlite3* db, IntegrityCheck::Depth depth, IntegrityCheck::File
 
 QString IntegrityCheck::FileReport::reason(std::chrono::milliseconds busyTimeout) const {
     // A few findings tell what is wrong; korva-db check lists them all.
+    // SQLite may give several findings in one row, a line each, after a "*** in database" line.
     constexpr qsizetype shown = 3;
-    QString findings = problems.mid(0, shown).join(QStringLiteral("; "));
-    if (problems.size() > shown)
-        findings += QStringLiteral("; and %1 more").arg(problems.size() - shown);
+    QStringList lines;
+    for (const QString& problem : problems) {
+        for (const QString& line : problem.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            if (!line.startsWith(QLatin1String("*** in database")))
+                lines << line.trimmed();
+        }
+    }
+    QString findings = lines.mid(0, shown).join(QStringLiteral("; "));
+    if (lines.size() > shown)
+        findings += QStringLiteral("; and %1 more (korva-db check lists them)").arg(lines.size() - shown);
     switch (verdict) {
     case Verdict::Sound:
         return {};

@@ -16,8 +16,9 @@ namespace korva::server {
 class IntegrityCheck {
 public:
     enum class Depth {
-        Quick, // PRAGMA quick_check: the pages and records, not whether indexes match their tables
-        Full   // PRAGMA integrity_check: everything
+        Quick,    // PRAGMA quick_check: the pages and records, not whether indexes match their tables
+        Full,     // PRAGMA integrity_check: everything
+        Structure // only what the file holds (tables, marker); SQLite's check is left for later
     };
 
     enum class Verdict {

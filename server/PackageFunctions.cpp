@@ -1,5 +1,6 @@
 #include "PackageFunctions.h"
 
+#include "BackgroundVerification.h"
 #include "DatabaseFolder.h"
 #include "ErrorTranslation.h"
 #include "FaultDiagnosis.h"
@@ -64,6 +65,13 @@ void mensagemErro(sqlite3_context* context, int, sqlite3_value** argv) {
         sqlite3* const db = sqlite3_context_db_handle(context);
         const QString message = sqlfn::text(argv[0]);
         const SessionState& session = sqlfn::sessionOf(context);
+        // A write refused because a file failed its check in the background says why.
+        if (session.verification && message.contains(QLatin1String("not authorized"))) {
+            if (const QString refusal = session.verification->refusal(); !refusal.isEmpty()) {
+                sqlfn::resultText(context, refusal);
+                return;
+            }
+        }
         const FaultDiagnosis::Kind kind = FaultDiagnosis::kindOf(message);
         if (kind == FaultDiagnosis::Kind::Other || session.folder.isEmpty()) {
             sqlfn::resultText(context, ErrorTranslation(db).translate(message));

@@ -1,5 +1,6 @@
 #include "StandInServer.h"
 
+#include "BackgroundVerification.h"
 #include "BuiltinFunctions.h"
 #include "DatabaseCreator.h"
 #include "DatabaseFolder.h"
@@ -14,6 +15,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <atomic>
+#include <sqlite3.h>
 
 namespace korva::server {
 
@@ -29,7 +31,36 @@ void runPragma(sqlite3* db, const QString& pragma) {
     statement.execute();
 }
 
-void prepareSession(db::Connection& connection, const DatabaseFolder& folder, const SessionOptions& options) {
+//! SQLite's authorizer, asked for every statement the session prepares: a write into a file whose
+//! quick check runs in the background waits for the check, and is refused when it failed.
+int gateWrites(void* state, int action, const char*, const char*, const char* database, const char*) {
+    switch (action) {
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_DROP_INDEX:
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_TRIGGER:
+    case SQLITE_DROP_VIEW:
+    case SQLITE_ALTER_TABLE:
+    case SQLITE_REINDEX:
+    case SQLITE_ANALYZE:
+        break;
+    default:
+        return SQLITE_OK;
+    }
+    auto* const verification = static_cast<BackgroundVerification*>(state);
+    if (!database || !verification->covers(QString::fromUtf8(database)))
+        return SQLITE_OK;
+    return verification->mayWrite() ? SQLITE_OK : SQLITE_DENY;
+}
+
+void prepareSession(db::Connection& connection, const DatabaseFolder& folder, const SessionOptions& options,
+                    std::shared_ptr<BackgroundVerification> verification) {
     sqlite3* const db = handleOf(connection);
     ConnectionSettings::apply(db, options.busyTimeout);
     // Oracle's LIKE tells capitals from small letters.
@@ -42,6 +73,10 @@ void prepareSession(db::Connection& connection, const DatabaseFolder& folder, co
     session->user = options.user.trimmed().toUpper();
     session->folder = folder.path();
     session->busyTimeout = options.busyTimeout;
+    if (verification) {
+        sqlite3_set_authorizer(db, gateWrites, verification.get());
+        session->verification = std::move(verification);
+    }
     registerBuiltinFunctions(db, session);
     registerPackageFunctions(db, session);
     SessionRegistry::instance().add(db, session);
@@ -57,7 +92,15 @@ void createDatabase(const QString& dir, const CreateOptions& options) {
 
 std::unique_ptr<db::Connection> openSession(const QString& dir, const SessionOptions& options) {
     const DatabaseFolder folder(dir);
-    folder.checkUsable(options.busyTimeout);
+    const std::vector<SchemaFile> deferred = folder.checkUsable(options.busyTimeout, options.verification);
+    std::shared_ptr<BackgroundVerification> verification;
+    if (!deferred.empty()) {
+        std::vector<BackgroundVerification::File> files;
+        for (const SchemaFile& schema : deferred)
+            files.push_back({folder.fileOf(schema), schema.schema,
+                             QStringLiteral("%1 (schema %2)").arg(schema.fileName, schema.schema)});
+        verification = std::make_shared<BackgroundVerification>(std::move(files), options.busyTimeout);
+    }
     const QString name = options.connectionName.isEmpty() ? freshConnectionName() : options.connectionName;
     if (QSqlDatabase::contains(name))
         throw db::DatabaseError(QStringLiteral("A database connection named %1 is already open").arg(name));
@@ -73,7 +116,7 @@ std::unique_ptr<db::Connection> openSession(const QString& dir, const SessionOpt
     }
     // From here on the connection closes itself if preparing the session fails.
     auto connection = std::make_unique<db::Connection>(name, db::Dialect::SQLite, true);
-    prepareSession(*connection, folder, options);
+    prepareSession(*connection, folder, options, std::move(verification));
     return connection;
 }
 

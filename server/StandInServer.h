@@ -2,6 +2,7 @@
 
 #include "ConnectionSettings.h"
 #include "CreateOptions.h"
+#include "DatabaseFolder.h"
 #include "SessionRegistry.h"
 
 #include <QString>
@@ -20,6 +21,11 @@ struct SessionOptions {
     //! How long the opening check and every statement of the session wait for another
     //! connection's lock before they give up.
     std::chrono::milliseconds busyTimeout = ConnectionSettings::defaultBusyTimeout;
+    //! BeforeOpening: every file passes SQLite's quick check before the session opens.
+    //! InBackground (korva-host, for a quick start): the large schema files are checked on a
+    //! thread while the session reads; nothing is written into them until they have passed, and
+    //! nothing at all once one has failed (the write is refused with the reason).
+    DatabaseFolder::Verification verification = DatabaseFolder::Verification::BeforeOpening;
 };
 
 //! Creates a stand-in database in the folder dir (created when missing). A folder that already

@@ -2,8 +2,12 @@
 
 #include "tests/support/StandInFixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QSqlQuery>
+#include <gmock/gmock.h>
 
 namespace korva::test {
 namespace {
@@ -89,6 +93,48 @@ TEST_F(HostProcessTest, ClosingTheErrorDialogKeepsTheListAndTheEditorRunning) {
     // Closing the last module window ends the host, normally.
     ASSERT_TRUE(host.done(QStringLiteral("close F_ApuracaoCusteio")));
     EXPECT_EQ(host.exitCode(), 0) << host.output().toStdString();
+}
+
+TEST_F(HostProcessTest, ADamagedLedgerLeavesTheWindowReadableButRefusesTheCalculationByName) {
+    // The ledger's table goes bad where the list does not read; the host opens while the large
+    // files are checked in the background, and writes nothing once the check has failed.
+    const QString ledger = QDir(databaseDir()).filePath(QStringLiteral("korva_fis.db"));
+    qint64 rootPage = 0;
+    {
+        QSqlQuery root(connection().database());
+        ASSERT_TRUE(root.exec(QStringLiteral(
+                        "SELECT rootpage FROM KORVA_FIS.sqlite_schema WHERE name = 'LANCAMENTO_CONTABIL'")) &&
+                    root.next());
+        rootPage = root.value(0).toLongLong();
+    }
+    m_connection.reset();
+    {
+        QFile file(ledger);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        const QByteArray header = file.read(100);
+        const int pageSize =
+            (static_cast<unsigned char>(header.at(16)) << 8) | static_cast<unsigned char>(header.at(17));
+        ASSERT_TRUE(file.seek((rootPage - 1) * pageSize));
+        ASSERT_EQ(file.write(QByteArray(pageSize, '\x5A')), pageSize);
+    }
+
+    const auto costingFile = [this] {
+        QFile file(QDir(databaseDir()).filePath(QStringLiteral("korva_cst.db")));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    };
+    const QByteArray costingBefore = costingFile();
+
+    HostProcess host(hostArguments());
+    ASSERT_TRUE(host.connected()) << host.output().toStdString();
+    ASSERT_TRUE(host.waitForWindow(QStringLiteral("F_ApuracaoCusteio"))) << host.output().toStdString();
+    ASSERT_TRUE(host.done(QStringLiteral("click F_ApuracaoCusteio B_Altera")));
+    ASSERT_TRUE(host.waitForModal(QStringLiteral("F_ApuracaoCusteioDetalhe")));
+    ASSERT_TRUE(host.done(QStringLiteral("click F_ApuracaoCusteioDetalhe btnApurar")));
+    ASSERT_TRUE(host.waitForModal(QStringLiteral("F_Erro"))) << host.output().toStdString();
+    EXPECT_THAT(host.command(QStringLiteral("child F_Erro Memo1"))["text"].toString().toStdString(),
+                ::testing::HasSubstr("korva_fis.db (schema KORVA_FIS) is damaged"));
+    EXPECT_EQ(costingFile(), costingBefore) << "the calculation wrote into the folder";
 }
 
 struct ScreenshotCase {

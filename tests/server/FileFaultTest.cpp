@@ -203,4 +203,63 @@ TEST(FileFaultCases, FilesOfAnotherSchemaAreRefusedByOpeningAndByTheCheck) {
     }
 }
 
+korva::server::SessionOptions inBackground() {
+    korva::server::SessionOptions options;
+    options.verification = DatabaseFolder::Verification::InBackground;
+    return options;
+}
+
+TEST_F(FileFault, WithTheCheckInTheBackgroundADamagedFileIsReadableButNeverWritten) {
+    // The ledger file is damaged where the session does not read; the opening leaves its quick
+    // check to a thread, so the session opens and reads.
+    const QString ledger = file("korva_fis.db");
+    damagePage(ledger, rootPageOf(ledger, "LANCAMENTO_CONTABIL"));
+    const auto connection = korva::server::openSession(dir(), inBackground());
+    QSqlQuery read(connection->database());
+    EXPECT_TRUE(read.exec(QStringLiteral("SELECT COUNT(*) FROM KORVA_CST.APURACAO_CUSTO")) && read.next());
+
+    // A write into a file still being checked waits for the check, and is refused when it failed,
+    // whichever file it is for; the translation names the damaged file.
+    const auto before = fingerprint(dir());
+    QSqlQuery write(connection->database());
+    for (const char* sql : {"UPDATE KORVA_CST.APURACAO_CUSTO SET USUARIO_APURACAO = 'X'",
+                            "DELETE FROM KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO",
+                            "UPDATE KORVA_GER.OBJETO_CUSTO SET DESCRICAO = DESCRICAO"}) {
+        SCOPED_TRACE(sql);
+        EXPECT_FALSE(write.exec(QString::fromLatin1(sql)));
+        QSqlQuery translate(connection->database());
+        translate.prepare(QStringLiteral("SELECT PKG_ERRO_MENSAGEM_ERRO(?)"));
+        translate.addBindValue(write.lastError().databaseText());
+        ASSERT_TRUE(translate.exec() && translate.next());
+        EXPECT_THAT(translate.value(0).toString().toStdString(),
+                    HasSubstr("korva_fis.db (schema KORVA_FIS) is damaged"));
+    }
+    EXPECT_EQ(fingerprint(dir()), before);
+}
+
+TEST_F(FileFault, WithTheCheckInTheBackgroundASoundFolderTakesWrites) {
+    const auto connection = korva::server::openSession(dir(), inBackground());
+    QSqlQuery write(connection->database());
+    EXPECT_TRUE(write.exec(QStringLiteral("UPDATE KORVA_CST.APURACAO_CUSTO SET USUARIO_APURACAO = 'X'")))
+        << write.lastError().text().toStdString();
+    EXPECT_TRUE(
+        write.exec(QStringLiteral("INSERT INTO KORVA.KORVA_SESSION (NAME, C_VALUE) VALUES ('A', 'B')")))
+        << write.lastError().text().toStdString();
+}
+
+TEST_F(FileFault, AfterACrashTheBackgroundModeChecksEveryFileBeforeOpening) {
+    const QString ledger = file("korva_fis.db");
+    damagePage(ledger, rootPageOf(ledger, "LANCAMENTO_CONTABIL"));
+    // A journal left beside a file: the folder comes from a crash, when damage is likeliest.
+    QFile journal(file("korva_ger.db-journal"));
+    ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+    journal.close();
+    try {
+        korva::server::openSession(dir(), inBackground());
+        ADD_FAILURE() << "a session opened on a damaged file after a crash";
+    } catch (const korva::db::DatabaseError& error) {
+        EXPECT_THAT(error.message().toStdString(), HasSubstr("korva_fis.db (schema KORVA_FIS) is damaged"));
+    }
+}
+
 } // namespace

@@ -1,0 +1,89 @@
+#include "BackgroundVerification.h"
+
+#include "IntegrityCheck.h"
+#include "SqliteDatabase.h"
+#include "SqliteError.h"
+
+#include <memory>
+#include <sqlite3.h>
+
+namespace korva::server {
+
+BackgroundVerification::BackgroundVerification(std::vector<File> files, std::chrono::milliseconds busyTimeout)
+    : m_files(std::move(files))
+    , m_busyTimeout(busyTimeout)
+    , m_thread([this] { run(); }) {}
+
+BackgroundVerification::~BackgroundVerification() {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_cancelled = true;
+        if (m_checking)
+            sqlite3_interrupt(m_checking);
+    }
+    m_thread.join();
+}
+
+bool BackgroundVerification::covers(const QString& schema) const {
+    for (const File& file : m_files) {
+        if (file.schema.compare(schema, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool BackgroundVerification::mayWrite() {
+    std::unique_lock lock(m_mutex);
+    m_finished.wait(lock, [this] { return m_done; });
+    return m_problems.isEmpty();
+}
+
+QString BackgroundVerification::refusal() {
+    const std::lock_guard lock(m_mutex);
+    if (!m_done || m_problems.isEmpty())
+        return {};
+    return QStringLiteral("Nothing is written into this database: %1")
+        .arg(m_problems.join(QStringLiteral("; ")));
+}
+
+void BackgroundVerification::run() {
+    QStringList problems;
+    for (const File& file : m_files) {
+        IntegrityCheck::FileReport report{file.name, IntegrityCheck::Verdict::Sound, {}};
+        try {
+            const SqliteDatabase db(file.path, SqliteDatabase::Mode::ReadOnly, m_busyTimeout);
+            {
+                const std::lock_guard lock(m_mutex);
+                if (m_cancelled)
+                    break;
+                m_checking = db.handle();
+            }
+            // Forgotten before the connection closes, on every way out.
+            const std::unique_ptr<BackgroundVerification, void (*)(BackgroundVerification*)> forget(
+                this, [](BackgroundVerification* self) {
+                    const std::lock_guard lock(self->m_mutex);
+                    self->m_checking = nullptr;
+                });
+            report.problems =
+                IntegrityCheck::problemsOf(db.handle(), QStringLiteral("main"), IntegrityCheck::Depth::Quick);
+            if (!report.problems.isEmpty())
+                report.verdict = IntegrityCheck::Verdict::Damaged;
+        } catch (const SqliteError& error) {
+            // An interrupted check, a lock held past the timeout: not checked, so not written.
+            report.verdict = error.isDamage() ? IntegrityCheck::Verdict::Damaged
+                             : error.isLock() ? IntegrityCheck::Verdict::Locked
+                                              : IntegrityCheck::Verdict::Unreadable;
+            report.problems << error.message();
+        }
+        if (report.verdict != IntegrityCheck::Verdict::Sound)
+            problems << QStringLiteral("%1 %2").arg(file.name, report.reason(m_busyTimeout));
+    }
+    const std::lock_guard lock(m_mutex);
+    m_problems = problems;
+    if (m_cancelled && m_problems.isEmpty())
+        m_problems << QStringLiteral("the check of the files was stopped");
+    m_done = true;
+    m_finished.notify_all();
+}
+
+} // namespace korva::server
