@@ -314,5 +314,6 @@ TEST_F(ModuleTest, TheSharedSearchDialogsLiveHiddenFromLoadAndGoFirstAtLibExit) 
     destroyedBeforeTheDataModule.sort();
     QStringList expected = names;
     expected.sort();
-    EXPECT_EQ(destroyedBeforeTheDataModule, expected);
+    EXPECT_EQ(destroyedBeforeTheDataModule.join(QLatin1Char(' ')).toStdString(),
+              expected.join(QLatin1Char(' ')).toStdString());
 }
