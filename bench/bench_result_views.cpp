@@ -4,9 +4,11 @@
 // through the module's dataset and read every row. The goal is each view at most 2x its plain pass.
 //
 // The whole editor opening is measured too: the result views as the period editor holds them (the
-// branch list, the four views with their grids, footers and display formats, on shown pages)
-// reloaded as the editor's showing reloads them, then painted; beside it the four plain passes one
-// after the other. The goal there is at most 1.5x.
+// branch list and the views of the page in front, with their grids, footers and display formats)
+// reloaded as the editor's showing reloads them, then painted; beside it the plain passes of the
+// views that page shows, one after the other: the cost-object view's on the calculation page, the
+// three closing views' on the closing page. The goal there is at most 1.5x. bench_editor_waits
+// measures the same on the real editor as a user meets it.
 //
 // The period is generated here: 5,460 cost objects on 6 levels (4 roots, 4 children each), 50
 // apportionment groups, 20 branches of head office 1 and the movements, 20 % of them on inner cost
@@ -391,7 +393,8 @@ int main(int argc, char** argv) {
 
     std::printf("%-42s %8s %10s %10s %7s\n", "view (branch 1, best of 3)", "rows", "view ms", "plain ms",
                 "ratio");
-    std::vector<std::pair<db::Statement, std::map<QString, double>>> fourPlainPasses;
+    std::vector<std::pair<db::Statement, std::map<QString, double>>> calculationPasses;
+    std::vector<std::pair<db::Statement, std::map<QString, double>>> closingPasses;
     for (const Measure& m : measures) {
         int rows = 0;
         int plainRows = 0;
@@ -405,23 +408,25 @@ int main(int argc, char** argv) {
         std::printf("%-42s %8d %10.1f %10.1f %7.2f%s\n", m.name, rows, viewMs, plainMs, viewMs / plainMs,
                     viewMs / plainMs <= 2.0 ? "" : "  (goal <= 2)");
         (void)plainRows;
-        if (m.view != &costing::MovementDrillDown)
-            fourPlainPasses.push_back({plain, plainParams});
+        if (m.view == &costing::CostByCostObject)
+            calculationPasses.push_back({plain, plainParams});
+        else if (m.view != &costing::MovementDrillDown)
+            closingPasses.push_back({plain, plainParams});
     }
 
-    // The editor opening: the branch list and the four views with their grids, against the four
-    // plain passes in a row.
-    const double plainMs = bestOf([&] {
-        for (const auto& [statement, params] : fourPlainPasses)
-            openAndRead(statement, params);
-    });
+    // The editor opening: the branch list and the shown page's views with their grids, against the
+    // plain passes of those views in a row.
     EditorPages editor(kPeriod);
     for (const bool closingPage : {false, true}) {
         if (closingPage)
             editor.showClosingPage();
+        const double plainMs = bestOf([&] {
+            for (const auto& [statement, params] : closingPage ? closingPasses : calculationPasses)
+                openAndRead(statement, params);
+        });
         const double editorMs = bestOf([&] { editor.open(); });
         std::printf("%-42s %8d %10.1f %10.1f %7.2f%s\n",
-                    closingPage ? "editor opening on the closing page" : "editor opening (four views)",
+                    closingPage ? "editor opening on the closing page" : "editor opening (calculation page)",
                     editor.rows(), editorMs, plainMs, editorMs / plainMs,
                     editorMs / plainMs <= 1.5 ? "" : "  (goal <= 1.5)");
     }

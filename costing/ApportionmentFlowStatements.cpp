@@ -14,8 +14,15 @@ QStringList lines(const char* text) {
 // to, so the transfer out (a negative "R" movement) names the group a received amount came from.
 // Only groups that the apportionment view lists (it joins the group table) take part. The receiving
 // cost object is outer-joined so that a missing cost object still counts. Oracle
-// outer-joins with (+); the stand-in with LEFT JOIN, and writes the branch filter as a range of the
-// company column so that its planner reads the period's movements of one branch by the index.
+// outer-joins with (+); the stand-in with LEFT JOIN.
+//
+// The branch's transfers out are gathered once (S), and each is joined to what it passed on by
+// company, cost object of origin and account: by a hash join on Oracle, through the index
+// APURACAO_MOVIMENTO_ORIGEM on the stand-in, so the work grows with the rows read rather than with
+// the product of transfers and receipts. The stand-in filters the branch on the transfers only,
+// as a range of the company column that the index on period and company serves; a range on the
+// received rows as well would make its planner prefer that range to the index's equalities. The
+// join on company keeps the received rows to the same branch.
 const db::Statement ApportionmentFlowBands{
     lines(R"(SELECT B.ID_GRUPO_ORIGEM, B.ID_GRUPO_DESTINO, B.CODIGO_OBJETO_DESTINO, B.CLASSIFICACAO_DESTINO,
        B.DESCRICAO_DESTINO, SUM(B.VALOR) VALOR
@@ -33,7 +40,8 @@ const db::Statement ApportionmentFlowBands{
                  WHERE T.ID_APURACAO_CUSTO = :ID_APURACAO_CUSTO
                    AND T.ORIGEM = 'R'
                    AND T.VALOR < 0
-                   AND T.ID_GRUPO_RATEIO IN (SELECT G.ID_GRUPO_RATEIO FROM KORVA_CST.GRUPO_RATEIO G)) S
+                   AND T.ID_GRUPO_RATEIO IN (SELECT G.ID_GRUPO_RATEIO FROM KORVA_CST.GRUPO_RATEIO G)
+                   AND T.CODIGO_EMPRESA = DECODE(:CODIGO_EMPRESA, 0, T.CODIGO_EMPRESA, :CODIGO_EMPRESA)) S
          WHERE M.ID_APURACAO_CUSTO = :ID_APURACAO_CUSTO
            AND M.ORIGEM = 'R'
            AND M.VALOR > 0
@@ -62,7 +70,9 @@ const db::Statement ApportionmentFlowBands{
                  WHERE T.ID_APURACAO_CUSTO = :ID_APURACAO_CUSTO
                    AND T.ORIGEM = 'R'
                    AND T.VALOR < 0
-                   AND T.ID_GRUPO_RATEIO IN (SELECT G.ID_GRUPO_RATEIO FROM KORVA_CST.GRUPO_RATEIO G)) S
+                   AND T.ID_GRUPO_RATEIO IN (SELECT G.ID_GRUPO_RATEIO FROM KORVA_CST.GRUPO_RATEIO G)
+                   AND T.CODIGO_EMPRESA BETWEEN (CASE WHEN :CODIGO_EMPRESA = 0 THEN -9E18 ELSE :CODIGO_EMPRESA END)
+                                            AND (CASE WHEN :CODIGO_EMPRESA = 0 THEN 9E18 ELSE :CODIGO_EMPRESA END)) S
             ON S.CODIGO_EMPRESA = M.CODIGO_EMPRESA
            AND S.CODIGO_OBJETO_CUSTO = M.CODIGO_OBJETO_ORIGEM
            AND S.CODIGO_CONTA_CONTABIL = M.CODIGO_CONTA_CONTABIL
@@ -71,9 +81,7 @@ const db::Statement ApportionmentFlowBands{
            AND M.ORIGEM = 'R'
            AND M.VALOR > 0
            AND (M.ID_GRUPO_RATEIO IS NULL
-                OR M.ID_GRUPO_RATEIO IN (SELECT G.ID_GRUPO_RATEIO FROM KORVA_CST.GRUPO_RATEIO G))
-           AND M.CODIGO_EMPRESA BETWEEN (CASE WHEN :CODIGO_EMPRESA = 0 THEN -9E18 ELSE :CODIGO_EMPRESA END)
-                                    AND (CASE WHEN :CODIGO_EMPRESA = 0 THEN 9E18 ELSE :CODIGO_EMPRESA END)) B
+                OR M.ID_GRUPO_RATEIO IN (SELECT G.ID_GRUPO_RATEIO FROM KORVA_CST.GRUPO_RATEIO G))) B
  GROUP BY B.ID_GRUPO_ORIGEM, B.ID_GRUPO_DESTINO, B.CODIGO_OBJETO_DESTINO, B.CLASSIFICACAO_DESTINO, B.DESCRICAO_DESTINO
  ORDER BY B.ID_GRUPO_ORIGEM, B.ID_GRUPO_DESTINO, B.CLASSIFICACAO_DESTINO)"),
     {{QStringLiteral("ID_GRUPO_ORIGEM"), db::FieldKind::Number},

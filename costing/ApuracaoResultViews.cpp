@@ -15,6 +15,7 @@
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/LanguageTable.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -96,6 +97,27 @@ void setFormat(db::Query& view, std::initializer_list<const char*> fields, const
     for (const char* name : fields)
         view.fieldByName(QString::fromLatin1(name)).setDisplayFormat(format);
 }
+
+//! The signs of a wait while views are read: the wait cursor and the editor's wait sign, taken back
+//! however the reading ends.
+class ReadingViews {
+public:
+    explicit ReadingViews(const ApuracaoResultViews::WaitSign& sign)
+        : m_sign(sign) {
+        if (m_sign)
+            m_sign(true);
+    }
+    ~ReadingViews() {
+        if (m_sign)
+            m_sign(false);
+    }
+    ReadingViews(const ReadingViews&) = delete;
+    ReadingViews& operator=(const ReadingViews&) = delete;
+
+private:
+    const ui::WaitCursor m_cursor;
+    const ApuracaoResultViews::WaitSign& m_sign;
+};
 
 //! The panel on a grid's right that holds its drill-down button.
 QWidget* buttonPanel(QWidget* page, QToolButton* button) {
@@ -319,6 +341,8 @@ void ApuracaoResultViews::connectHandlers() {
                    [this] { cmbFilialFechamentoCloseUp(cmbFilialFechamento); });
     connectGuarded(m_pages.principal, &QTabWidget::currentChanged, this,
                    [this] { PageControlPrincipalChange(m_pages.principal); });
+    connectGuarded(m_pages.fechamento, &QTabWidget::currentChanged, this,
+                   [this] { PageControlFechamentoChange(m_pages.fechamento); });
     connectGuarded(btnDetalhesRateio, &QToolButton::clicked, this,
                    [this] { btnDetalhesRateioClick(btnDetalhesRateio); });
     connectGuarded(btnDetalhesCustoDepartamental, &QToolButton::clicked, this,
@@ -350,23 +374,41 @@ void ApuracaoResultViews::reopen(std::initializer_list<db::Query*> views) {
         view->open();
 }
 
+void ApuracaoResultViews::setWaitSign(WaitSign sign) {
+    m_waitSign = std::move(sign);
+}
+
 void ApuracaoResultViews::reopenAll() {
     m_shown = true;
+    // The editor is not painted yet: the wait cursor is the sign of this wait.
+    const ui::WaitCursor wait;
     reopen({Q_Filial});
     Q_Filial->first();
     const QVariant matriz = Q_Filial->fieldByName(QStringLiteral("CODIGO_EMPRESA_FILIAL")).value();
     cmbFilialApuracao->setKeyValue(matriz);
     cmbFilialFechamento->setKeyValue(matriz);
     tabFluxoRateio->clear();
-    reopen({Q_Apuracao, Q_Rateio, Q_CustoDepartamental, Q_LinhasProducao});
-    reloadFlow();
+    m_flowStale = true;
+    // The closing views are read when the closing page is shown, which always reloads them.
+    for (db::Query* view : {Q_Apuracao, Q_Rateio, Q_CustoDepartamental, Q_LinhasProducao})
+        view->close();
+    if (m_pages.principal->currentWidget() == m_pages.tabFechamento) {
+        reopen({Q_Rateio, Q_CustoDepartamental, Q_LinhasProducao});
+        reloadFlowIfShown();
+    } else {
+        reopen({Q_Apuracao});
+    }
 }
 
+// After a run the editor's waiting panel has just shown the run's text and gone: the wait
+// cursor alone tells of the reload.
 void ApuracaoResultViews::reopenCostObjects() {
+    const ui::WaitCursor wait;
     reopen({Q_Apuracao});
 }
 
 void ApuracaoResultViews::reopenProductionLines() {
+    const ui::WaitCursor wait;
     reopen({Q_LinhasProducao});
 }
 
@@ -382,13 +424,16 @@ void ApuracaoResultViews::Q_FilialBeforeOpen(db::Query& DataSet) {
 }
 
 void ApuracaoResultViews::cmbFilialApuracaoCloseUp(QObject*) {
+    const ReadingViews reading(m_waitSign);
     reopen({Q_Apuracao});
 }
 
 void ApuracaoResultViews::cmbFilialFechamentoCloseUp(QObject*) {
+    const ReadingViews reading(m_waitSign);
     tabFluxoRateio->clear();
+    m_flowStale = true;
     reopen({Q_Rateio, Q_CustoDepartamental, Q_LinhasProducao});
-    reloadFlow();
+    reloadFlowIfShown();
 }
 
 void ApuracaoResultViews::PageControlPrincipalChange(QObject* Sender) {
@@ -405,6 +450,23 @@ void ApuracaoResultViews::PageControlPrincipalChange(QObject* Sender) {
         cmbFilialApuracao->setKeyValue(branch);
         cmbFilialApuracaoCloseUp(Sender);
     }
+}
+
+void ApuracaoResultViews::PageControlFechamentoChange(QObject*) {
+    if (!m_shown || !m_flowStale || !flowShown())
+        return;
+    const ReadingViews reading(m_waitSign);
+    reloadFlow();
+}
+
+bool ApuracaoResultViews::flowShown() const {
+    return m_pages.principal->currentWidget() == m_pages.tabFechamento &&
+           m_pages.fechamento->currentWidget() == tabFluxoRateio;
+}
+
+void ApuracaoResultViews::reloadFlowIfShown() {
+    if (flowShown())
+        reloadFlow();
 }
 
 void ApuracaoResultViews::bindResultParams(db::Query& view) const {
@@ -478,6 +540,9 @@ void ApuracaoResultViews::FluxoRateioNodeClick(const FlowNode& node) {
 }
 
 void ApuracaoResultViews::reloadFlow() {
+    // A reload that fails leaves the page empty until what it shows changes again.
+    m_flowStale = false;
+    tabFluxoRateio->clear();
     db::Query& period = m_period();
     const db::Field* const description = period.findField(QStringLiteral("DESCRICAO_PERIODO"));
     tabFluxoRateio->reload(period.fieldByName(QStringLiteral("ID_APURACAO_CUSTO")).asDouble(), branchFilter(),
@@ -497,7 +562,10 @@ void ApuracaoResultViews::openDrillDown(bool ofGroup, double group, double costO
     movements.paramByName(QStringLiteral("ID_GRUPO_RATEIO")).setNumber(group);
     movements.paramByName(QStringLiteral("CODIGO_EMPRESA")).setNumber(branchFilter());
     movements.paramByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).setNumber(costObject);
-    movements.open();
+    {
+        const ui::WaitCursor wait;
+        movements.open();
+    }
     window->setWindowTitle(ofGroup ? window->TituloGrupoRateio(description)
                                    : window->TituloObjetoCusto(description));
     window->exec();

@@ -51,6 +51,12 @@ struct ResultViewPages {
 //!
 //! A view that fails to open is reported, stays closed with an empty grid, and the views opened
 //! after it in the same reload stay closed too, rather than showing rows of another branch.
+//!
+//! A page's views are read when the page is shown and again when what it shows changes (a branch,
+//! a run), never while it is hidden: the editor's showing reads the calculation page's view, the
+//! change to the closing page reads the closing views, and the apportionment flow is read when its
+//! sub-page is shown. What a page shows is the same as if every view had been read at once. While
+//! views are read the wait cursor shows, and the editor's wait sign (its waiting panel).
 class ApuracaoResultViews : public QObject {
     Q_OBJECT
 public:
@@ -99,6 +105,11 @@ public:
     //! After a closing run.
     void reopenProductionLines();
 
+    //! Shows (true) and hides (false) the editor's sign of a wait around the reading of views on a
+    //! shown page; it must neither throw nor process events.
+    using WaitSign = std::function<void(bool waiting)>;
+    void setWaitSign(WaitSign sign);
+
     //! The texts of the views' labels, buttons and grids in the three languages, added to the
     //! editor's translation table (the views live on the editor's pages).
     void addTranslations(ui::LanguageTable& table) const;
@@ -110,6 +121,9 @@ public:
     void cmbFilialApuracaoCloseUp(QObject* Sender);
     void cmbFilialFechamentoCloseUp(QObject* Sender);
     void PageControlPrincipalChange(QObject* Sender);
+    //! The closing page's sub-page changed: the flow is read when its sub-page is shown and what it
+    //! would show has changed since it was last read.
+    void PageControlFechamentoChange(QObject* Sender);
     void Q_ApuracaoBeforeOpen(db::Query& DataSet);
     void Q_RateioBeforeOpen(db::Query& DataSet);
     void Q_CustoDepartamentalBeforeOpen(db::Query& DataSet);
@@ -134,6 +148,9 @@ private:
     static void reopen(std::initializer_list<db::Query*> views);
     void bindResultParams(db::Query& view) const;
     void reloadFlow();
+    //! Reloads the flow when its sub-page is shown, else empties it until it is.
+    void reloadFlowIfShown();
+    bool flowShown() const;
     //! Opens the movements of a group (costObject 0) or of a cost object (group 0); the caption
     //! names which of the two, in the active language, and the row's description.
     void openDrillDown(bool ofGroup, double group, double costObject, const QString& description);
@@ -145,6 +162,10 @@ private:
     //! Page changes reload views only while the editor is shown: the editor's own page selection
     //! before the views are reloaded for a new showing is not a user's page change.
     bool m_shown = false;
+    //! The flow shows another branch's or an earlier reload's picture (or none): it is read again
+    //! when its sub-page is shown.
+    bool m_flowStale = true;
+    WaitSign m_waitSign;
 };
 
 } // namespace korva::costing

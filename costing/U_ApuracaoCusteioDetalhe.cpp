@@ -169,6 +169,7 @@ TF_ApuracaoCusteioDetalhe::TF_ApuracaoCusteioDetalhe(QWidget* owner, db::DataSou
 
     edtDataInicial->setFocus(); // the window's first field
     addTranslations();
+    ResultViews->setWaitSign([this](bool reading) { showReadingPanel(reading); });
     // The run buttons' captions follow the period's state, so a change of language while the
     // editor is up gives them again.
     connectGuarded(&ui::LanguageDispatcher::instance(), &ui::LanguageDispatcher::activeLanguageChanged, this,
@@ -188,6 +189,7 @@ QString waitingId(costing::RunAction action) {
 }
 const QString PeriodGone = QStringLiteral("IDS_4");
 const QString StatusNotRead = QStringLiteral("IDS_5");
+const QString ReadingViews = QStringLiteral("IDS_9");
 
 // The run buttons' captions, by the Portuguese caption that the period's rules give.
 const std::map<QString, QString>& runCaptionIds() {
@@ -211,6 +213,9 @@ void TF_ApuracaoCusteioDetalhe::addTranslations() {
     table.addString(QStringLiteral("IDS_6"), {"Apurar", "Calcular", "Calculate"});
     table.addString(QStringLiteral("IDS_7"), {"Desfazer", "Deshacer", "Undo"});
     table.addString(QStringLiteral("IDS_8"), {"Fechar", "Cerrar", "Close"});
+    table.addString(ReadingViews,
+                    {QStringLiteral("Carregando. Aguarde..."), QStringLiteral("Cargando. Espere..."),
+                     QStringLiteral("Loading. Please wait...")});
     table.addWindowTitle({"Detalhes da Apuração do Custeio Departamental",
                           "Detalles del cálculo del costeo departamental",
                           "Departmental cost calculation details"});
@@ -400,6 +405,25 @@ void TF_ApuracaoCusteioDetalhe::showWaitingPanel(const QString& text) {
 void TF_ApuracaoCusteioDetalhe::hideWaitingPanel() noexcept {
     PageControlPrincipal->show();
     pnlAguarde->hide();
+}
+
+void TF_ApuracaoCusteioDetalhe::showReadingPanel(bool reading) noexcept {
+    if (!reading) {
+        pnlAguarde->hide();
+        return;
+    }
+    if (!isVisible())
+        return;
+    try {
+        pnlAguarde->setText(siLang_F_ApuracaoCusteioDetalhe.string(ReadingViews));
+    } catch (...) {
+        // The panel then shows its last text; the wait cursor still tells of the wait.
+    }
+    // Over the pages rather than in their place: the page being shown stays the current one, and
+    // no event is processed while its views are read.
+    pnlAguarde->raise();
+    pnlAguarde->show();
+    pnlAguarde->repaint();
 }
 
 void TF_ApuracaoCusteioDetalhe::runOnServer(costing::RunAction action) {

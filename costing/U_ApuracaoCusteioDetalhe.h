@@ -102,6 +102,9 @@ private:
     void runFrom(costing::RunButton button);
     void showWaitingPanel(const QString& text);
     void hideWaitingPanel() noexcept;
+    //! The waiting panel over the pages while a shown page's views are read, painted at once
+    //! without processing events, and hidden again.
+    void showReadingPanel(bool reading) noexcept;
     void runOnServer(costing::RunAction action);
     void layOut();
 

@@ -1,6 +1,7 @@
 #include "Connection.h"
 
 #include "DatabaseError.h"
+#include "PreparedStatementCache.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -17,9 +18,12 @@ DatabaseError errorOf(const QSqlError& error, const QString& what) {
 Connection::Connection(const QString& qtConnectionName, Dialect dialect, bool ownsConnection)
     : m_connectionName(qtConnectionName)
     , m_dialect(dialect)
-    , m_ownsConnection(ownsConnection) {}
+    , m_ownsConnection(ownsConnection)
+    , m_preparedStatements(std::make_shared<PreparedStatementCache>()) {}
 
 Connection::~Connection() {
+    // The kept statements go first: a statement must not outlive its QtSql connection.
+    m_preparedStatements->clear();
     if (!m_ownsConnection)
         return;
     {

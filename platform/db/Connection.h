@@ -7,10 +7,12 @@
 #include <QString>
 #include <QVariantList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace korva::db {
 
+class PreparedStatementCache;
 class Statement;
 
 //! The host's open database session: a QtSql connection, the dialect it speaks and its single
@@ -51,12 +53,17 @@ public:
     bool hasProcedure(const QString& name) const;
     void callProcedure(const QString& name, const QVariantList& arguments);
 
+    //! The statements this session has prepared and no dataset is reading, by text; emptied when
+    //! the connection goes, before its QtSql connection is closed.
+    const std::shared_ptr<PreparedStatementCache>& preparedStatements() const { return m_preparedStatements; }
+
 private:
     QString m_connectionName;
     Dialect m_dialect;
     bool m_ownsConnection;
     bool m_inTransaction = false;
     std::vector<std::pair<QString, Procedure>> m_procedures;
+    std::shared_ptr<PreparedStatementCache> m_preparedStatements;
 };
 
 } // namespace korva::db

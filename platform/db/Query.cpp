@@ -105,9 +105,9 @@ void Query::open() {
     const QString text = m_statement.text(conn.dialect());
     if (text.trimmed().isEmpty())
         throw DataSetError(QStringLiteral("%1: no statement to open").arg(describe()));
-    QSqlQuery cursor =
+    PreparedStatement cursor =
         StatementRunner::select(conn, text, [this](const QString& n) { return lookupParam(n); });
-    if (!cursor.isSelect())
+    if (!cursor.query().isSelect())
         throw DataSetError(QStringLiteral("%1: the statement returns no rows; use execSQL").arg(describe()),
                            text);
     m_updates.clear();

@@ -49,14 +49,14 @@ sqlite3_stmt* sqliteStatement(const QSqlQuery& cursor) {
 
 } // namespace
 
-std::vector<RowStore::Column> RowStore::open(QSqlQuery cursor, Dialect dialect,
+std::vector<RowStore::Column> RowStore::open(PreparedStatement cursor, Dialect dialect,
                                              const QHash<QString, FieldKind>& declaredKinds,
                                              const QString& owner) {
     clear();
     m_cursor.emplace(std::move(cursor));
-    const QSqlRecord record = m_cursor->record();
+    const QSqlRecord record = m_cursor->query().record();
     m_columnCount = record.count();
-    sqlite3_stmt* const stmt = dialect == Dialect::SQLite ? sqliteStatement(*m_cursor) : nullptr;
+    sqlite3_stmt* const stmt = dialect == Dialect::SQLite ? sqliteStatement(m_cursor->query()) : nullptr;
     // Columns that no declared type describes (computed ones) take the kind the statement declares
     // for them, or else the kind of the value the first row holds.
     // The declared types are read before the first row is: reading past the last row releases
@@ -117,9 +117,9 @@ void RowStore::clear() {
 bool RowStore::fetchOne() {
     if (!m_cursor)
         return false;
-    if (!m_cursor->next()) {
-        if (m_cursor->lastError().isValid()) {
-            const QSqlError error = m_cursor->lastError();
+    if (!m_cursor->query().next()) {
+        if (m_cursor->query().lastError().isValid()) {
+            const QSqlError error = m_cursor->query().lastError();
             m_cursor.reset();
             throw DatabaseError(error.databaseText().isEmpty() ? error.text() : error.databaseText());
         }
@@ -130,7 +130,7 @@ bool RowStore::fetchOne() {
     DataSetRow row;
     row.values.reserve(static_cast<size_t>(columns));
     for (int i = 0; i < columns; ++i)
-        row.values.push_back(m_decoder.decode(i, m_cursor->value(i)));
+        row.values.push_back(m_decoder.decode(i, m_cursor->query().value(i)));
     m_rows.push_back(std::move(row));
     return true;
 }

@@ -4,6 +4,7 @@
 #include "DbExport.h"
 #include "Dialect.h"
 #include "FieldKind.h"
+#include "PreparedStatement.h"
 #include "ValueDecoder.h"
 
 #include <QHash>
@@ -23,10 +24,12 @@ public:
         FieldKind kind;
     };
 
-    //! Takes over a cursor positioned before its first row and works out each column's kind: the
+    //! Takes over a cursor positioned before its first row, which goes back to its connection's
+    //! prepared statements once every row is read or the rows are forgotten, and works out each
+    //! column's kind: the
     //! kind the statement declares for it, else the type the server declares, else the kind of the
     //! first row's value (the row is then read now). owner names the dataset in error messages.
-    std::vector<Column> open(QSqlQuery cursor, Dialect dialect,
+    std::vector<Column> open(PreparedStatement cursor, Dialect dialect,
                              const QHash<QString, FieldKind>& declaredKinds, const QString& owner);
     //! Forgets the rows and the cursor.
     void clear();
@@ -50,7 +53,7 @@ private:
     bool fetchOne();
 
     std::vector<DataSetRow> m_rows;
-    std::optional<QSqlQuery> m_cursor;
+    std::optional<PreparedStatement> m_cursor;
     ValueDecoder m_decoder;
     int m_columnCount = 0;
 };

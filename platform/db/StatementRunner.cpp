@@ -2,6 +2,8 @@
 
 #include "Connection.h"
 #include "DatabaseError.h"
+#include "PreparedStatement.h"
+#include "PreparedStatementCache.h"
 #include "SqlQuoting.h"
 #include "SqlText.h"
 
@@ -64,16 +66,33 @@ QSqlQuery StatementRunner::prepareAndRun(Connection& connection, const QString& 
     query.setForwardOnly(true);
     if (!query.prepare(text))
         fail(query.lastError(), text);
+    bindAndRun(query, connection, text, lookup);
+    return query;
+}
+
+void StatementRunner::bindAndRun(QSqlQuery& query, Connection& connection, const QString& text,
+                                 const Lookup& lookup) {
     for (const QString& name : SqlText::parameterNames(text))
         query.bindValue(QLatin1Char(':') + name,
                         bindable(required(lookup, name, text), connection.dialect()));
     if (!query.exec())
         fail(query.lastError(), text);
-    return query;
 }
 
-QSqlQuery StatementRunner::select(Connection& connection, const QString& text, const Lookup& lookup) {
-    return prepareAndRun(connection, text, lookup);
+PreparedStatement StatementRunner::select(Connection& connection, const QString& text, const Lookup& lookup) {
+    const std::shared_ptr<PreparedStatementCache>& cache = connection.preparedStatements();
+    if (std::optional<QSqlQuery> kept = cache->take(text)) {
+        PreparedStatement statement(text, std::move(*kept), cache);
+        try {
+            bindAndRun(statement.query(), connection, text, lookup);
+        } catch (...) {
+            // Not kept again: a statement that failed is prepared anew next time.
+            statement.discard();
+            throw;
+        }
+        return statement;
+    }
+    return PreparedStatement(text, prepareAndRun(connection, text, lookup), cache);
 }
 
 int StatementRunner::execute(Connection& connection, const QString& text, const Lookup& lookup) {

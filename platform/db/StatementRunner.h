@@ -11,6 +11,7 @@
 namespace korva::db {
 
 class Connection;
+class PreparedStatement;
 
 //! Runs one statement text on a connection, binding each ":NAME" it holds through a lookup. On the
 //! stand-in, a text of several statements is a script: "CALL name(args)" calls a stored procedure
@@ -23,13 +24,17 @@ public:
     //! parameter has no value, which is an error.
     using Lookup = std::function<std::optional<QVariant>(const QString& name)>;
 
-    //! A statement returning rows; the result is read forward only.
-    static QSqlQuery select(Connection& connection, const QString& text, const Lookup& lookup);
+    //! A statement returning rows; the result is read forward only. The statement is taken from
+    //! the connection's prepared statements when one with this text is idle there, else prepared,
+    //! and it goes back there when the caller releases it.
+    static PreparedStatement select(Connection& connection, const QString& text, const Lookup& lookup);
     //! A statement or block returning no rows; the number of rows the last statement touched.
     static int execute(Connection& connection, const QString& text, const Lookup& lookup);
 
 private:
     static QSqlQuery prepareAndRun(Connection& connection, const QString& text, const Lookup& lookup);
+    static void bindAndRun(QSqlQuery& query, Connection& connection, const QString& text,
+                           const Lookup& lookup);
     static void callProcedure(Connection& connection, const QString& call, const Lookup& lookup);
     static void runControl(Connection& connection, const QString& statement);
 };

@@ -477,10 +477,12 @@ TEST_F(EditorTest, ThePeriodLivesThroughAllFourRuns) {
         EXPECT_EQ(e.DBText1->text(), QStringLiteral(" - "));
         EXPECT_EQ(e.PageControlPrincipal->currentWidget(), e.tabFechamento) << "the page stays";
 
+        // The change to the closing page shows the panel while the page's views are read.
         EXPECT_EQ(watch.texts,
                   (QStringList{QStringLiteral("Processando apuração. Aguarde..."),
                                QStringLiteral("Desfazendo apuração. Aguarde..."),
                                QStringLiteral("Processando apuração. Aguarde..."),
+                               QStringLiteral("Carregando. Aguarde..."),
                                QStringLiteral("Fechando apuração. Aguarde..."),
                                QStringLiteral("Desfazendo fechamento da apuração. Aguarde...")}));
         expectPagesBack();

@@ -1,4 +1,7 @@
 #include "ResultViewsFixture.h"
+#include "costing/ApportionmentFlowModel.h"
+#include "costing/ApportionmentFlowPage.h"
+#include "costing/ApportionmentFlowView.h"
 #include "costing/ApuracaoResultViews.h"
 #include "costing/U_ApuracaoCusteioDetalhe.h"
 #include "costing/U_ApuracaoCusteioDetalheRateio.h"
@@ -6,10 +9,14 @@
 #include "platform/grid/DataSetTableModel.h"
 #include "platform/grid/LookupComboBox.h"
 #include "platform/ui/Application.h"
+#include "server/SessionRegistry.h"
 
+#include <QGuiApplication>
+#include <QLabel>
 #include <QTabWidget>
 #include <QThread>
 #include <QToolButton>
+#include <sqlite3.h>
 
 namespace korva::test {
 namespace {
@@ -124,11 +131,10 @@ protected:
 const QString Branch02 = QStringLiteral("( 02) KORVA ALIMENTOS - FILIAL CHAPECÓ");
 const QString Branch03 = QStringLiteral("( 03) KORVA ALIMENTOS - FILIAL CONCÓRDIA");
 
-TEST_F(ResultViewsTest, AShownPeriodOpensEveryViewForTheHeadOfficeWithTheWorkstationsSeparators) {
+TEST_F(ResultViewsTest, AShownPeriodShowsEveryViewForTheHeadOfficeWithTheWorkstationsSeparators) {
     whilePeriodOpen(Period, [&] {
         ApuracaoResultViews& v = views();
         EXPECT_EQ(v.cmbFilialApuracao->currentText(), QStringLiteral("<Matriz>"));
-        EXPECT_EQ(v.cmbFilialFechamento->currentText(), QStringLiteral("<Matriz>"));
         EXPECT_EQ(v.cmbFilialApuracao->count(), 4);
         EXPECT_EQ(v.cmbFilialApuracao->itemText(3), QStringLiteral("(###) KORVA ALIMENTOS - FILIAL XANXERÊ"));
 
@@ -139,6 +145,8 @@ TEST_F(ResultViewsTest, AShownPeriodOpensEveryViewForTheHeadOfficeWithTheWorksta
         EXPECT_EQ(cell(v.cxGridApuracaoDBTV, 0, "CUSTO_DIRETO"), QStringLiteral("0,00")) << "an ancestor";
         EXPECT_EQ(cell(v.cxGridApuracaoDBTV, 3, "DESCRICAO"), QStringLiteral("        CELULA A1"));
 
+        showPage(editor().tabFechamento);
+        EXPECT_EQ(v.cmbFilialFechamento->currentText(), QStringLiteral("<Matriz>"));
         EXPECT_EQ(rows(v.cxGridRateioDBTV), 3);
         EXPECT_EQ(cell(v.cxGridRateioDBTV, 0, "PERCENTUAL_DISTRIBUIR"), QStringLiteral("100,00 %"));
         EXPECT_EQ(cell(v.cxGridRateioDBTV, 2, "TOTAL"), QStringLiteral("0,00")) << "transfers only";
@@ -284,6 +292,8 @@ TEST_F(ResultViewsTest, AServerErrorWhileTheViewsOpenLeavesThemClosedAndTheEdito
     whilePeriodOpen(Period, [&] {
         ApuracaoResultViews& v = views();
         ASSERT_TRUE(m_errors.isEmpty());
+        showPage(editor().tabFechamento);
+        showPage(editor().tabApuracao);
         ASSERT_TRUE(v.btnDetalhesRateio->isEnabled());
         // Now the closing views fail on their first statement.
         exec(QStringLiteral("ALTER TABLE KORVA_CST.GRUPO_RATEIO RENAME TO GRUPO_RATEIO_FORA"));
@@ -343,6 +353,135 @@ TEST_F(ResultViewsTest, ACalculationRunReloadsTheCostObjectView) {
                 .toDouble();
         EXPECT_NEAR(sumOf(*v.Q_Apuracao, QStringLiteral("CUSTO_DIRETO")), direct, 0.005);
     });
+}
+
+//! A page's views are read when the page is shown, the flow when its sub-page is; what each shows
+//! then is what reading everything at once would show.
+TEST_F(ResultViewsTest, APageIsReadWhenItIsShownAndTheFlowWhenItsSubPageIs) {
+    whilePeriodOpen(Period, [&] {
+        ApuracaoResultViews& v = views();
+        const auto flowBands = [&v] { return v.tabFluxoRateio->FluxoRateio->model().bands().size(); };
+        EXPECT_TRUE(v.Q_Apuracao->isActive());
+        for (db::Query* view : {v.Q_Rateio, v.Q_CustoDepartamental, v.Q_LinhasProducao})
+            EXPECT_FALSE(view->isActive()) << view->objectName().toStdString() << " read while hidden";
+        EXPECT_EQ(flowBands(), 0u);
+
+        showPage(editor().tabFechamento);
+        for (db::Query* view : {v.Q_Rateio, v.Q_CustoDepartamental, v.Q_LinhasProducao})
+            EXPECT_TRUE(view->isActive()) << view->objectName().toStdString();
+        EXPECT_EQ(flowBands(), 0u) << "the flow is read when its sub-page is shown";
+        const std::size_t atHeadOffice = costing::ApportionmentFlowModel::load(Period, 1).bands().size();
+        ASSERT_GT(atHeadOffice, 0u);
+        editor().PageControlFechamento->setCurrentWidget(v.tabFluxoRateio);
+        QApplication::processEvents();
+        EXPECT_EQ(flowBands(), atHeadOffice);
+
+        // A branch change while the flow shows reads it again; one while it is hidden empties it
+        // until it shows again.
+        choose(v.cmbFilialFechamento, Branch02);
+        EXPECT_EQ(flowBands(), costing::ApportionmentFlowModel::load(Period, 11).bands().size());
+        editor().PageControlFechamento->setCurrentWidget(editor().tabRateios);
+        choose(v.cmbFilialFechamento, QStringLiteral("<Matriz>"));
+        EXPECT_EQ(flowBands(), 0u);
+        EXPECT_EQ(rows(v.cxGridRateioDBTV), 3);
+        editor().PageControlFechamento->setCurrentWidget(v.tabFluxoRateio);
+        QApplication::processEvents();
+        EXPECT_EQ(flowBands(), atHeadOffice);
+    });
+    EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join(QLatin1Char('\n')).toStdString();
+}
+
+//! What the server's tables see while the editor reads them: the cursor the application shows
+//! and whether the editor's waiting panel is up. Three tables the views, the flow and the
+//! drill-down read are put behind views that record this for every row they give.
+class WaitSignsTest : public ResultViewsTest {
+protected:
+    struct Seen {
+        int cursor; //!< Qt::CursorShape, or -1 without an override cursor
+        bool panel;
+    };
+    static inline std::vector<Seen> s_seen;
+    static inline const QObject* s_panel = nullptr;
+
+    static void record(sqlite3_context* context, int, sqlite3_value**) {
+        const QCursor* const cursor = QGuiApplication::overrideCursor();
+        s_seen.push_back({cursor ? static_cast<int>(cursor->shape()) : -1,
+                          s_panel != nullptr && s_panel->property("visible").toBool()});
+        sqlite3_result_int(context, 1);
+    }
+
+    void SetUp() override {
+        ResultViewsTest::SetUp();
+        s_seen.clear();
+        ASSERT_EQ(sqlite3_create_function_v2(server::handleOf(connection()), "KORVA_TESTE_ESPERA", 0,
+                                             SQLITE_UTF8, nullptr, &record, nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        for (const char* table :
+             {"KORVA_CST.GRUPO_RATEIO", "KORVA_GER.OBJETO_CUSTO", "KORVA_FIS.CONTA_CONTABIL"}) {
+            const QString name = QString::fromLatin1(table);
+            const QString bare = name.section(QLatin1Char('.'), 1);
+            exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2_T").arg(name, bare));
+            exec(QStringLiteral("CREATE VIEW %1 AS SELECT * FROM %2_T WHERE KORVA_TESTE_ESPERA() = 1")
+                     .arg(name, bare));
+        }
+    }
+    void TearDown() override {
+        s_panel = nullptr;
+        ResultViewsTest::TearDown();
+    }
+
+    //! Runs an action and gives what the tables saw meanwhile; afterwards no wait cursor is left.
+    static std::vector<Seen> seenDuring(const std::function<void()>& action) {
+        s_seen.clear();
+        action();
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the wait cursor stayed";
+        return s_seen;
+    }
+};
+
+TEST_F(WaitSignsTest, EveryReadingOfTheEditorShowsTheWaitCursorAndOnAShownPageTheWaitingPanel) {
+    openList();
+    s_panel = editor().pnlAguarde;
+    whilePeriodOpen(Period, [&] {
+        ApuracaoResultViews& v = views();
+        const auto expectSigns = [](const std::vector<Seen>& seen, bool panel, const char* what) {
+            ASSERT_FALSE(seen.empty()) << what << ": nothing was read";
+            for (const Seen& s : seen) {
+                EXPECT_EQ(s.cursor, static_cast<int>(Qt::WaitCursor)) << what;
+                EXPECT_EQ(s.panel, panel) << what;
+            }
+        };
+        expectSigns(seenDuring([&] { showPage(editor().tabFechamento); }), true, "the closing page");
+        expectSigns(seenDuring([&] {
+                        editor().PageControlFechamento->setCurrentWidget(v.tabFluxoRateio);
+                        QApplication::processEvents();
+                    }),
+                    true, "the flow");
+        expectSigns(seenDuring([&] { choose(v.cmbFilialFechamento, Branch02); }), true, "a branch change");
+        EXPECT_FALSE(editor().pnlAguarde->property("visible").toBool()) << "the panel went";
+        choose(v.cmbFilialFechamento, QStringLiteral("<Matriz>"));
+        expectSigns(seenDuring([&] { showPage(editor().tabApuracao); }), true, "the calculation page");
+        // The drill-down's movements are read under the wait cursor; its window shows without it.
+        showPage(editor().tabFechamento);
+        editor().PageControlFechamento->setCurrentWidget(editor().tabRateios);
+        bool shownWithoutCursor = false;
+        expectSigns(seenDuring([&] {
+                        whileDrillDownOpen([&] { v.btnDetalhesRateio->click(); },
+                                           [&](TF_ApuracaoCusteioDetalheRateio&) {
+                                               shownWithoutCursor =
+                                                   QGuiApplication::overrideCursor() == nullptr;
+                                           });
+                    }),
+                    false, "the drill-down");
+        EXPECT_TRUE(shownWithoutCursor);
+    });
+    // The editor's showing reads the calculation page before the window is painted: the wait
+    // cursor is its sign.
+    const std::vector<Seen> showing = seenDuring([&] { whilePeriodOpen(Period, [] {}); });
+    ASSERT_FALSE(showing.empty());
+    for (const Seen& s : showing)
+        EXPECT_EQ(s.cursor, static_cast<int>(Qt::WaitCursor)) << "the editor's showing";
+    EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

@@ -1,0 +1,409 @@
+// What a user waits for in the period editor on a large period, measured as the user meets it: the
+// costing list opened on a stand-in folder made by `korva-db create DIR --data large`, period 1
+// opened by a double click (so the editor starts on the calculation page and the branch
+// "<Matriz>"), then the closing page, its apportionment flow sub-page, another branch on the closing
+// page (the flow still shown) and the calculation page again. Each wait runs from the user's action
+// until the editor has painted what it shows, and is printed beside the plain GROUP BY passes over
+// the same movements that the page needs (goal: at most 1.5x). Best of three openings. The ratios
+// are of the processor time of the thread that does all the work (the user-interface thread),
+// which waiting for a processor on a shared machine does not inflate; wall times are beside them.
+//
+// Then each statement the editor reads, through the module's dataset with every row read, beside
+// its own plain pass (goal: at most 2x; the flow's bands against a plain GROUP BY over the branch's
+// transfer rows of the period).
+//
+//   bench_editor_waits LARGE_DIR [--screenshots DIR]
+//
+// The folder is copied to a temporary folder first and left as it is. --screenshots saves each page
+// of the editor, as the first opening shows it, to DIR as PNG.
+
+#include "BenchSupport.h"
+#include "costing/ApportionmentFlowPage.h"
+#include "costing/ApportionmentFlowStatements.h"
+#include "costing/ApuracaoResultViews.h"
+#include "costing/ResultViewStatements.h"
+#include "costing/U_ApuracaoCusteio.h"
+#include "costing/U_ApuracaoCusteioDetalhe.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/grid/BandedTableView.h"
+#include "platform/grid/LookupComboBox.h"
+#include "platform/ui/Application.h"
+#include "server/StandInServer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+using namespace korva;
+
+namespace {
+
+constexpr int kOpenings = 3;
+constexpr double kPeriod = 1;
+constexpr double kPageGoal = 1.5;
+constexpr double kViewGoal = 2.0;
+
+[[noreturn]] void fail(const QString& message) {
+    std::fprintf(stderr, "bench_editor_waits: %s\n", qPrintable(message));
+    std::exit(1);
+}
+
+using Params = std::map<QString, double>;
+
+Params viewParams(double branch) {
+    return {{QStringLiteral("ID_APURACAO_CUSTO"), kPeriod}, {QStringLiteral("CODIGO_EMPRESA"), branch}};
+}
+
+//! Opens the statement through the dataset and reads every row; returns the row count.
+int openAndRead(const db::Statement& statement, const Params& params) {
+    db::Query query;
+    query.setStatement(statement);
+    for (const auto& [name, value] : params) {
+        if (statement.text(db::Dialect::SQLite).contains(QLatin1Char(':') + name))
+            query.paramByName(name).setNumber(value);
+    }
+    query.open();
+    const int rows = query.recordCount();
+    query.close();
+    return rows;
+}
+
+// The plain passes: one GROUP BY (or SELECT) over the movements a view sums, without its joins, tree
+// walk and formatting.
+const QString Movements = QStringLiteral(" FROM KORVA_CST.APURACAO_MOVIMENTO WHERE ID_APURACAO_CUSTO = "
+                                         ":ID_APURACAO_CUSTO AND CODIGO_EMPRESA = :CODIGO_EMPRESA");
+const db::Statement
+    PlainCostObjects({QStringLiteral("SELECT CODIGO_OBJETO_CUSTO, ID_GRUPO_RATEIO, SUM(VALOR)") + Movements +
+                      QStringLiteral(" AND ORIGEM IN ('D', 'I') GROUP BY CODIGO_OBJETO_CUSTO, "
+                                     "ID_GRUPO_RATEIO")});
+const db::Statement
+    PlainGroups({QStringLiteral("SELECT ID_GRUPO_RATEIO, ORIGEM, SUM(VALOR)") + Movements +
+                 QStringLiteral(" AND ID_GRUPO_RATEIO IS NOT NULL GROUP BY ID_GRUPO_RATEIO, ORIGEM")});
+const db::Statement
+    PlainDepartmental({QStringLiteral("SELECT CODIGO_OBJETO_CUSTO, ORIGEM, SUM(VALOR)") + Movements +
+                       QStringLiteral(" AND ID_GRUPO_RATEIO IS NULL GROUP BY CODIGO_OBJETO_CUSTO, "
+                                      "ORIGEM")});
+const db::Statement
+    PlainLines({QStringLiteral("SELECT ID_LINHA_PRODUCAO, SUM(CUSTO_DIRETO), SUM(CUSTO_INDIRETO)"
+                               " FROM KORVA_CST.APURACAO_LINHA WHERE ID_APURACAO_CUSTO = "
+                               ":ID_APURACAO_CUSTO GROUP BY ID_LINHA_PRODUCAO")});
+const db::Statement PlainTransfers({QStringLiteral("SELECT CODIGO_OBJETO_CUSTO, CODIGO_CONTA_CONTABIL, "
+                                                   "ID_GRUPO_RATEIO, SUM(VALOR)") +
+                                    Movements +
+                                    QStringLiteral(" AND ORIGEM = 'R' GROUP BY CODIGO_OBJETO_CUSTO, "
+                                                   "CODIGO_CONTA_CONTABIL, ID_GRUPO_RATEIO")});
+const db::Statement PlainGroupMovements({QStringLiteral("SELECT ID_APURACAO_MOVIMENTO, ORIGEM, VALOR") +
+                                         Movements +
+                                         QStringLiteral(" AND ID_GRUPO_RATEIO = :ID_GRUPO_RATEIO"
+                                                        " ORDER BY ID_APURACAO_MOVIMENTO")});
+const db::Statement PlainCostObjectMovements(
+    {QStringLiteral("SELECT ID_APURACAO_MOVIMENTO, ORIGEM, VALOR") + Movements +
+     QStringLiteral(" AND ID_GRUPO_RATEIO IS NULL AND CODIGO_OBJETO_CUSTO = :CODIGO_OBJETO_CUSTO"
+                    " ORDER BY ID_APURACAO_MOVIMENTO")});
+
+//! A time in wall clock and in the processor time of this thread, in ms.
+struct Time {
+    double wall = 1e300;
+    double cpu = 1e300;
+    void keepBest(const Time& other) {
+        wall = std::min(wall, other.wall);
+        cpu = std::min(cpu, other.cpu);
+    }
+};
+
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+//! Starts at construction; elapsed() gives both clocks.
+class Stopwatch {
+public:
+    Stopwatch()
+        : m_cpu(threadCpuMs()) {
+        m_wall.start();
+    }
+    Time elapsed() const { return {static_cast<double>(m_wall.nsecsElapsed()) / 1e6, threadCpuMs() - m_cpu}; }
+
+private:
+    QElapsedTimer m_wall;
+    double m_cpu;
+};
+
+Time bestOf(const std::function<void()>& measured) {
+    Time best;
+    for (int i = 0; i < kOpenings; ++i) {
+        const Stopwatch watch;
+        measured();
+        best.keepBest(watch.elapsed());
+    }
+    return best;
+}
+
+//! The best time of the plain passes run one after the other.
+Time plainTime(const std::vector<std::pair<const db::Statement*, Params>>& passes) {
+    return bestOf([&] {
+        for (const auto& [statement, params] : passes)
+            openAndRead(*statement, params);
+    });
+}
+
+double scalar(db::Connection& connection, const QString& sql) {
+    QSqlQuery query(connection.database());
+    if (!query.exec(sql) || !query.next())
+        fail(QStringLiteral("no value from: %1").arg(sql));
+    return query.value(0).toDouble();
+}
+
+//! A copy of the stand-in folder's files in dir.
+void copyFolder(const QString& from, const QString& dir) {
+    if (!QFileInfo::exists(QDir(from).filePath(QStringLiteral("korva_cst.db"))))
+        fail(QStringLiteral("%1 is not a stand-in folder").arg(from));
+    for (const QFileInfo& file : QDir(from).entryInfoList({QStringLiteral("*.db")}, QDir::Files)) {
+        if (!QFile::copy(file.absoluteFilePath(), QDir(dir).filePath(file.fileName())))
+            fail(QStringLiteral("cannot copy %1 to %2").arg(file.absoluteFilePath(), dir));
+    }
+}
+
+//! One user's wait: from the action until the editor has painted the result.
+Time waitFor(QWidget& window, const std::function<void()>& action) {
+    const Stopwatch watch;
+    action();
+    window.repaint();
+    return watch.elapsed();
+}
+
+//! Chooses a branch in a selector as the user does in its drop-down.
+void choose(grid::LookupComboBox* selector, int index) {
+    selector->showPopup();
+    selector->setCurrentIndex(index);
+    selector->hidePopup();
+    emit selector->activated(index);
+    QApplication::processEvents();
+}
+
+enum Step { Opening, ClosingPage, FlowPage, BranchChange, CalculationPage, StepCount };
+const char* const StepNames[StepCount] = {"opening on period 1 (calculation page)", "closing page",
+                                          "flow sub-page", "another branch (flow shown)",
+                                          "calculation page again"};
+
+struct Editor {
+    std::unique_ptr<TF_ApuracaoCusteio> list;
+    TF_ApuracaoCusteioDetalhe& window() const { return *list->F_ApuracaoCusteioDetalhe; }
+};
+
+void save(QWidget& page, const QString& dir, const char* name) {
+    if (dir.isEmpty())
+        return;
+    const QString path = QDir(dir).filePath(QString::fromLatin1(name) + QStringLiteral(".png"));
+    if (!page.window()->grab().save(path))
+        fail(QStringLiteral("cannot write %1").arg(path));
+    std::printf("  saved %s\n", qPrintable(path));
+}
+
+//! Opens the editor on period 1 by a double click and goes through the steps; the waits in ms.
+std::vector<Time> oneOpening(Editor& editor, const QString& screenshots, double* otherBranch,
+                             std::vector<int>* rowsShown) {
+    if (!editor.list->MainTable->locate(QStringLiteral("ID_APURACAO_CUSTO"), kPeriod))
+        fail(QStringLiteral("the list has no period 1"));
+    TF_ApuracaoCusteioDetalhe& window = editor.window();
+    costing::ApuracaoResultViews& views = *window.ResultViews;
+    std::vector<Time> waits(StepCount);
+    bool ran = false;
+    std::optional<Stopwatch> opening;
+    QTimer::singleShot(0, &window, [&] {
+        ran = true;
+        window.repaint();
+        waits[Opening] = opening->elapsed();
+        rowsShown->push_back(views.Q_Apuracao->isActive() ? views.Q_Apuracao->fetchedCount() : -1);
+        save(window, screenshots, "1-calculation-page");
+        waits[ClosingPage] =
+            waitFor(window, [&] { window.PageControlPrincipal->setCurrentWidget(window.tabFechamento); });
+        save(window, screenshots, "2-closing-page-rateios");
+        if (!screenshots.isEmpty()) {
+            window.PageControlFechamento->setCurrentWidget(window.tabCustoDepartamental);
+            save(window, screenshots, "3-closing-page-custo-departamental");
+            window.PageControlFechamento->setCurrentWidget(window.tabLinhasProducao);
+            save(window, screenshots, "4-closing-page-linhas-producao");
+        }
+        waits[FlowPage] =
+            waitFor(window, [&] { window.PageControlFechamento->setCurrentWidget(views.tabFluxoRateio); });
+        save(window, screenshots, "5-flow");
+        waits[BranchChange] = waitFor(window, [&] { choose(views.cmbFilialFechamento, 1); });
+        *otherBranch = views.branchFilter();
+        save(window, screenshots, "6-flow-other-branch");
+        waits[CalculationPage] =
+            waitFor(window, [&] { window.PageControlPrincipal->setCurrentWidget(window.tabApuracao); });
+        save(window, screenshots, "7-calculation-page-other-branch");
+        window.hide();
+    });
+    opening.emplace();
+    emit editor.list->cxGridPrincipalDBBandedTableView1->gridDoubleClicked();
+    if (!ran)
+        fail(QStringLiteral("the editor did not show"));
+    return waits;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QApplication application(argc, argv);
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    QString screenshots;
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--screenshots")); at >= 0) {
+        if (at + 1 >= arguments.size())
+            fail(QStringLiteral("--screenshots needs a folder"));
+        screenshots = arguments.at(at + 1);
+        arguments.remove(at, 2);
+        QDir().mkpath(screenshots);
+    }
+    if (arguments.size() != 1)
+        fail(QStringLiteral("usage: bench_editor_waits LARGE_DIR [--screenshots DIR]"));
+
+    const QTemporaryDir temporary;
+    if (!temporary.isValid())
+        fail(QStringLiteral("no temporary folder"));
+    copyFolder(arguments.at(0), temporary.path());
+    const std::unique_ptr<db::Connection> connection = server::openSession(temporary.path());
+    db::Database dataBase(QStringLiteral("Data_Base"));
+    dataBase.attach(connection.get());
+    const double matriz = scalar(
+        *connection,
+        QStringLiteral("SELECT CODIGO_EMPRESA FROM KORVA_CST.APURACAO_CUSTO WHERE ID_APURACAO_CUSTO = 1"));
+    {
+        db::Query company;
+        company.setSql({QStringLiteral("CALL KORVA.PKG_KORVA.SET_EMPRESA(:E)")});
+        company.paramByName(QStringLiteral("E")).setNumber(matriz);
+        company.execSQL();
+    }
+    ui::Application app;
+    int errors = 0;
+    app.setExceptionHandler([&errors](QObject*, const std::exception& error) {
+        ++errors;
+        std::fprintf(stderr, "error in the editor: %s\n", error.what());
+    });
+
+    Editor editor{std::make_unique<TF_ApuracaoCusteio>()};
+    editor.list->ensureCreated();
+    editor.list->show();
+    QApplication::processEvents();
+
+    std::vector<Time> best(StepCount);
+    std::vector<Time> first;
+    double otherBranch = 0;
+    std::vector<int> rowsShown;
+    for (int run = 0; run < kOpenings; ++run) {
+        const std::vector<Time> waits =
+            oneOpening(editor, run == 0 ? screenshots : QString(), &otherBranch, &rowsShown);
+        if (run == 0)
+            first = waits;
+        for (int step = 0; step < StepCount; ++step)
+            best[static_cast<std::size_t>(step)].keepBest(waits[static_cast<std::size_t>(step)]);
+    }
+    if (errors > 0)
+        fail(QStringLiteral("the editor reported %1 error(s)").arg(errors));
+
+    const Params m = viewParams(matriz);
+    const Params b = viewParams(otherBranch);
+    const std::vector<std::vector<std::pair<const db::Statement*, Params>>> passes{
+        {{&PlainCostObjects, m}},
+        {{&PlainGroups, m}, {&PlainDepartmental, m}, {&PlainLines, m}},
+        {{&PlainGroups, m}, {&PlainTransfers, m}},
+        {{&PlainGroups, b},
+         {&PlainDepartmental, b},
+         {&PlainLines, b},
+         {&PlainGroups, b},
+         {&PlainTransfers, b}},
+        {{&PlainCostObjects, b}},
+    };
+    std::printf(
+        "period 1 with %.0f movements; branch <Matriz> = company %.0f (%.0f movements), then company %.0f "
+        "(%.0f movements); %d cost-object rows shown\n",
+        scalar(*connection, QStringLiteral("SELECT COUNT(*) FROM KORVA_CST.APURACAO_MOVIMENTO WHERE "
+                                           "ID_APURACAO_CUSTO = 1")),
+        matriz,
+        scalar(*connection, QStringLiteral("SELECT COUNT(*) FROM KORVA_CST.APURACAO_MOVIMENTO WHERE "
+                                           "ID_APURACAO_CUSTO = 1 AND CODIGO_EMPRESA = %1")
+                                .arg(matriz)),
+        otherBranch,
+        scalar(*connection, QStringLiteral("SELECT COUNT(*) FROM KORVA_CST.APURACAO_MOVIMENTO WHERE "
+                                           "ID_APURACAO_CUSTO = 1 AND CODIGO_EMPRESA = %1")
+                                .arg(otherBranch)),
+        rowsShown.empty() ? -1 : rowsShown.front());
+    std::printf("%-40s %9s %9s %9s %9s %9s %7s %7s\n", "user's wait (best of 3 openings)", "first ms",
+                "wall ms", "cpu ms", "plain ms", "plain cpu", "wall x", "ratio");
+    for (int step = 0; step < StepCount; ++step) {
+        const auto s = static_cast<std::size_t>(step);
+        const Time plain = plainTime(passes[s]);
+        std::printf("%-40s %9.1f %9.1f %9.1f %9.1f %9.1f %7.2f %7.2f (goal <= %.1f)\n", StepNames[s],
+                    first[s].wall, best[s].wall, best[s].cpu, plain.wall, plain.cpu,
+                    bench::ratio(best[s].wall, plain.wall), bench::ratio(best[s].cpu, plain.cpu), kPageGoal);
+    }
+
+    // Each statement the editor reads, beside its own plain pass.
+    const double group =
+        scalar(*connection, QStringLiteral("SELECT ID_GRUPO_RATEIO FROM KORVA_CST.APURACAO_MOVIMENTO "
+                                           "WHERE ID_APURACAO_CUSTO = 1 AND CODIGO_EMPRESA = %1 AND "
+                                           "ID_GRUPO_RATEIO IS NOT NULL GROUP BY ID_GRUPO_RATEIO "
+                                           "ORDER BY COUNT(*) DESC, 1 LIMIT 1")
+                                .arg(matriz));
+    const double costObject =
+        scalar(*connection,
+               QStringLiteral("SELECT CODIGO_OBJETO_CUSTO FROM KORVA_CST.APURACAO_MOVIMENTO WHERE "
+                              "ID_APURACAO_CUSTO = 1 AND CODIGO_EMPRESA = %1 AND ID_GRUPO_RATEIO IS NULL "
+                              "GROUP BY CODIGO_OBJETO_CUSTO ORDER BY COUNT(*) DESC, 1 LIMIT 1")
+                   .arg(matriz));
+    Params ofGroup = m;
+    ofGroup[QStringLiteral("ID_GRUPO_RATEIO")] = group;
+    ofGroup[QStringLiteral("CODIGO_OBJETO_CUSTO")] = 0;
+    Params ofCostObject = m;
+    ofCostObject[QStringLiteral("ID_GRUPO_RATEIO")] = 0;
+    ofCostObject[QStringLiteral("CODIGO_OBJETO_CUSTO")] = costObject;
+    struct ViewLine {
+        const char* name;
+        const db::Statement* view;
+        Params params;
+        const db::Statement* plain;
+    };
+    const std::vector<ViewLine> lines{
+        {"cost by cost object (Q_Apuracao)", &costing::CostByCostObject, m, &PlainCostObjects},
+        {"apportionment groups (Q_Rateio)", &costing::ApportionmentGroups, m, &PlainGroups},
+        {"departmental cost (Q_CustoDepartamental)", &costing::DepartmentalCost, m, &PlainDepartmental},
+        {"production lines (Q_LinhasProducao)", &costing::ProductionLines, m, &PlainLines},
+        {"flow bands (ApportionmentFlowBands)", &costing::ApportionmentFlowBands, m, &PlainTransfers},
+        {"drill-down into a group", &costing::MovementDrillDown, ofGroup, &PlainGroupMovements},
+        {"drill-down into a cost object", &costing::MovementDrillDown, ofCostObject,
+         &PlainCostObjectMovements},
+    };
+    std::printf("%-40s %9s %9s %9s %9s %9s %7s %7s\n", "statement, branch <Matriz> (best of 3)", "rows",
+                "wall ms", "cpu ms", "plain ms", "plain cpu", "wall x", "ratio");
+    for (const ViewLine& line : lines) {
+        int rows = 0;
+        const Time view = bestOf([&] { rows = openAndRead(*line.view, line.params); });
+        const Time plain = bestOf([&] { openAndRead(*line.plain, line.params); });
+        std::printf("%-40s %9d %9.1f %9.1f %9.1f %9.1f %7.2f %7.2f (goal <= %.1f)\n", line.name, rows,
+                    view.wall, view.cpu, plain.wall, plain.cpu, bench::ratio(view.wall, plain.wall),
+                    bench::ratio(view.cpu, plain.cpu), kViewGoal);
+    }
+    editor.list.reset();
+    dataBase.detach();
+    return 0;
+}

@@ -1,0 +1,284 @@
+// How the statements that read a period's movements grow with the movements: the branch list, the
+// four result views, the two drill-downs and the apportionment flow's bands, each timed on a
+// stand-in folder made by `korva-db create DIR --data large` and again after period 1's movements
+// have been copied three times over (four times the movements, each key with four times its rows),
+// for period 1 and the branch the editor shows first ("<Matriz>", the period's own company). A
+// plan whose work grows with the rows it reads grows by about 4; a join whose cost is the product
+// of two row counts grows by about 16. Goal: at most 5.
+//
+// More postings do not make as many more movements: `--postings 4000000` gives period 1 only about
+// 1.45 times the movements of the default, since a movement sums the postings of one company, cost
+// object, account and origin. Hence the copies.
+//
+// Each statement runs through the module's dataset and every row is read, best of five. The
+// growth is that of the processor time the benchmark's thread spent (user and system, so reading
+// the files counts), which waiting for a processor on a shared machine does not inflate; the wall
+// times are printed beside it. The drill-downs use the group and the cost object with the most
+// movements of the branch.
+//
+//   bench_statement_growth LARGE_DIR [--dump DIR]
+//
+// The folder is copied to a temporary folder first and left as it is. --dump writes every
+// statement's rows at the first size to DIR, one file per statement, to compare the rows before and
+// after a change of a statement's text.
+
+#include "BenchSupport.h"
+#include "costing/ApportionmentFlowStatements.h"
+#include "costing/ResultViewStatements.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "server/StandInServer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+using namespace korva;
+
+namespace {
+
+constexpr int kRepetitions = 5;
+constexpr int kCopies = 3;
+constexpr double kPeriod = 1;
+constexpr double kGoal = 5.0;
+
+[[noreturn]] void fail(const QString& message) {
+    std::fprintf(stderr, "bench_statement_growth: %s\n", qPrintable(message));
+    std::exit(1);
+}
+
+using Params = std::map<QString, double>;
+
+struct Measured {
+    const char* name;
+    const db::Statement* statement;
+    Params params;
+};
+
+//! A value read with a plain QSqlQuery on the session, for choosing the parameters.
+double scalar(db::Connection& connection, const QString& sql) {
+    QSqlQuery query(connection.database());
+    if (!query.exec(sql) || !query.next())
+        fail(QStringLiteral("no value from: %1").arg(sql));
+    return query.value(0).toDouble();
+}
+
+void bind(db::Query& query, const db::Statement& statement, const Params& params) {
+    query.setStatement(statement);
+    for (const auto& [name, value] : params)
+        query.paramByName(name).setNumber(value);
+}
+
+//! Opens the statement and reads every row; returns the row count.
+int openAndRead(const db::Statement& statement, const Params& params) {
+    db::Query query;
+    bind(query, statement, params);
+    query.open();
+    const int rows = query.recordCount();
+    query.close();
+    return rows;
+}
+
+//! Every row of the statement, one line each, values separated by tabs, numbers at full precision.
+void dumpRows(const db::Statement& statement, const Params& params, const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        fail(QStringLiteral("cannot write %1").arg(path));
+    QTextStream out(&file);
+    db::Query query;
+    bind(query, statement, params);
+    query.open();
+    for (query.first(); !query.eof(); query.next()) {
+        QStringList values;
+        for (int i = 0; i < query.fieldCount(); ++i) {
+            const db::Field& field = query.field(i);
+            values << (field.isNull()                          ? QStringLiteral("<null>")
+                       : field.kind() == db::FieldKind::Number ? QString::number(field.asDouble(), 'g', 17)
+                                                               : field.asString());
+        }
+        out << values.join(QLatin1Char('\t')) << '\n';
+    }
+    query.close();
+}
+
+struct Timing {
+    int rows = 0;
+    double ms = 0;    //!< wall clock
+    double cpuMs = 0; //!< the thread's processor time
+};
+
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+//! The best wall time and the best processor time of kRepetitions runs.
+Timing bestOf(const std::function<int()>& measured) {
+    Timing best{0, 1e300, 1e300};
+    for (int i = 0; i < kRepetitions; ++i) {
+        const double cpu = threadCpuMs();
+        const double wall = bench::bestOf(1, [&] { best.rows = measured(); });
+        best.cpuMs = std::min(best.cpuMs, threadCpuMs() - cpu);
+        best.ms = std::min(best.ms, wall);
+    }
+    return best;
+}
+
+//! The statements and their parameters, chosen on the folder's data.
+std::vector<Measured> statementsFor(db::Connection& connection) {
+    const double matriz = scalar(
+        connection,
+        QStringLiteral("SELECT CODIGO_EMPRESA FROM KORVA_CST.APURACAO_CUSTO WHERE ID_APURACAO_CUSTO = 1"));
+    const QString ofBranch = QStringLiteral(" FROM KORVA_CST.APURACAO_MOVIMENTO WHERE ID_APURACAO_CUSTO = 1"
+                                            " AND CODIGO_EMPRESA = %1")
+                                 .arg(matriz);
+    const double group =
+        scalar(connection, QStringLiteral("SELECT ID_GRUPO_RATEIO") + ofBranch +
+                               QStringLiteral(" AND ID_GRUPO_RATEIO IS NOT NULL GROUP BY "
+                                              "ID_GRUPO_RATEIO ORDER BY COUNT(*) DESC, 1 LIMIT 1"));
+    const double costObject =
+        scalar(connection, QStringLiteral("SELECT CODIGO_OBJETO_CUSTO") + ofBranch +
+                               QStringLiteral(" AND ID_GRUPO_RATEIO IS NULL GROUP BY CODIGO_OBJETO_CUSTO"
+                                              " ORDER BY COUNT(*) DESC, 1 LIMIT 1"));
+    const Params view{{QStringLiteral("ID_APURACAO_CUSTO"), kPeriod},
+                      {QStringLiteral("CODIGO_EMPRESA"), matriz}};
+    Params ofGroup = view;
+    ofGroup[QStringLiteral("ID_GRUPO_RATEIO")] = group;
+    ofGroup[QStringLiteral("CODIGO_OBJETO_CUSTO")] = 0;
+    Params ofCostObject = view;
+    ofCostObject[QStringLiteral("ID_GRUPO_RATEIO")] = 0;
+    ofCostObject[QStringLiteral("CODIGO_OBJETO_CUSTO")] = costObject;
+    std::printf(
+        "period 1, branch <Matriz> (company %.0f); drill-downs into group %.0f and cost object %.0f\n",
+        matriz, group, costObject);
+    return {
+        {"BranchList", &costing::BranchList, {{QStringLiteral("CODIGO_EMPRESA"), matriz}}},
+        {"CostByCostObject", &costing::CostByCostObject, view},
+        {"ApportionmentGroups", &costing::ApportionmentGroups, view},
+        {"DepartmentalCost", &costing::DepartmentalCost, view},
+        {"ProductionLines", &costing::ProductionLines, view},
+        {"MovementDrillDown (group)", &costing::MovementDrillDown, ofGroup},
+        {"MovementDrillDown (cost object)", &costing::MovementDrillDown, ofCostObject},
+        {"ApportionmentFlowBands", &costing::ApportionmentFlowBands, view},
+    };
+}
+
+//! Times every statement on the session attached as Data_Base.
+std::vector<Timing> timeAll(db::Connection& connection, const std::vector<Measured>& statements,
+                            const QString& dumpDir) {
+    std::printf(
+        "%.0f movements in period 1, %.0f of the branch\n",
+        scalar(connection, QStringLiteral("SELECT COUNT(*) FROM KORVA_CST.APURACAO_MOVIMENTO"
+                                          " WHERE ID_APURACAO_CUSTO = 1")),
+        scalar(connection, QStringLiteral("SELECT COUNT(*) FROM KORVA_CST.APURACAO_MOVIMENTO M"
+                                          " JOIN KORVA_CST.APURACAO_CUSTO C ON C.ID_APURACAO_CUSTO ="
+                                          " M.ID_APURACAO_CUSTO AND C.CODIGO_EMPRESA = M.CODIGO_EMPRESA"
+                                          " WHERE M.ID_APURACAO_CUSTO = 1")));
+    std::vector<Timing> timings;
+    for (const Measured& m : statements) {
+        timings.push_back(bestOf([&] { return openAndRead(*m.statement, m.params); }));
+        if (!dumpDir.isEmpty())
+            dumpRows(*m.statement, m.params,
+                     QDir(dumpDir).filePath(
+                         QString::fromLatin1(m.name).replace(QLatin1Char(' '), QLatin1Char('_')) +
+                         QStringLiteral(".txt")));
+    }
+    return timings;
+}
+
+void run(db::Connection& connection, const QString& sql) {
+    QSqlQuery query(connection.database());
+    if (!query.exec(sql))
+        fail(QStringLiteral("%1: %2").arg(sql, query.lastError().text()));
+}
+
+//! Adds period 1's movements kCopies more times, under new numbers.
+void copyMovements(db::Connection& connection) {
+    const double last = scalar(connection, QStringLiteral("SELECT MAX(ID_APURACAO_MOVIMENTO) FROM "
+                                                          "KORVA_CST.APURACAO_MOVIMENTO"));
+    connection.startTransaction();
+    for (int copy = 1; copy <= kCopies; ++copy)
+        run(connection,
+            QStringLiteral(
+                "INSERT INTO KORVA_CST.APURACAO_MOVIMENTO (ID_APURACAO_MOVIMENTO, ID_APURACAO_CUSTO, "
+                "CODIGO_EMPRESA, CODIGO_OBJETO_CUSTO, CODIGO_CONTA_CONTABIL, ID_GRUPO_RATEIO, ORIGEM, "
+                "VALOR, CODIGO_OBJETO_ORIGEM) SELECT ID_APURACAO_MOVIMENTO + %1, ID_APURACAO_CUSTO, "
+                "CODIGO_EMPRESA, CODIGO_OBJETO_CUSTO, CODIGO_CONTA_CONTABIL, ID_GRUPO_RATEIO, ORIGEM, "
+                "VALOR, CODIGO_OBJETO_ORIGEM FROM KORVA_CST.APURACAO_MOVIMENTO WHERE ID_APURACAO_CUSTO = 1"
+                " AND ID_APURACAO_MOVIMENTO <= %2")
+                .arg(static_cast<qint64>(last) * copy)
+                .arg(static_cast<qint64>(last)));
+    connection.commit();
+}
+
+//! A copy of the stand-in folder's files in dir.
+void copyFolder(const QString& from, const QString& dir) {
+    for (const QFileInfo& file : QDir(from).entryInfoList({QStringLiteral("*.db")}, QDir::Files)) {
+        if (!QFile::copy(file.absoluteFilePath(), QDir(dir).filePath(file.fileName())))
+            fail(QStringLiteral("cannot copy %1 to %2").arg(file.absoluteFilePath(), dir));
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const QCoreApplication application(argc, argv);
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    QString dumpDir;
+    if (const qsizetype dump = arguments.indexOf(QStringLiteral("--dump")); dump >= 0) {
+        if (dump + 1 >= arguments.size())
+            fail(QStringLiteral("--dump needs a folder"));
+        dumpDir = arguments.at(dump + 1);
+        arguments.remove(dump, 2);
+        QDir().mkpath(dumpDir);
+    }
+    if (arguments.size() != 1)
+        fail(QStringLiteral("usage: bench_statement_growth LARGE_DIR [--dump DIR]"));
+    if (!QFileInfo::exists(QDir(arguments.at(0)).filePath(QStringLiteral("korva_cst.db"))))
+        fail(QStringLiteral("%1 is not a stand-in folder").arg(arguments.at(0)));
+    const QTemporaryDir temporary;
+    if (!temporary.isValid())
+        fail(QStringLiteral("no temporary folder"));
+    copyFolder(arguments.at(0), temporary.path());
+
+    const std::unique_ptr<db::Connection> connection = server::openSession(temporary.path());
+    db::Database dataBase(QStringLiteral("Data_Base"));
+    dataBase.attach(connection.get());
+    if (scalar(*connection, QStringLiteral("SELECT COUNT(*) FROM KORVA_CST.sqlite_schema WHERE type = 'index'"
+                                           " AND name = 'APURACAO_MOVIMENTO_ORIGEM'")) == 0)
+        std::printf(
+            "note: the folder lacks the index APURACAO_MOVIMENTO_ORIGEM of the schema (made by an older "
+            "korva-db); the flow's bands are measured without it\n");
+    const std::vector<Measured> statements = statementsFor(*connection);
+    const std::vector<Timing> small = timeAll(*connection, statements, dumpDir);
+    copyMovements(*connection);
+    const std::vector<Timing> large = timeAll(*connection, statements, QString());
+
+    std::printf("%-34s %7s %8s %8s %7s %8s %8s %7s %7s\n", "statement (best of 5)", "rows", "wall ms",
+                "cpu ms", "rows 4x", "wall 4x", "cpu 4x", "wall x", "growth");
+    bool allMet = true;
+    for (std::size_t i = 0; i < statements.size(); ++i) {
+        const double growth = bench::ratio(large[i].cpuMs, small[i].cpuMs);
+        allMet = allMet && growth <= kGoal;
+        std::printf("%-34s %7d %8.1f %8.1f %7d %8.1f %8.1f %7.2f %7.2f (goal <= %.0f)\n", statements[i].name,
+                    small[i].rows, small[i].ms, small[i].cpuMs, large[i].rows, large[i].ms, large[i].cpuMs,
+                    bench::ratio(large[i].ms, small[i].ms), growth, kGoal);
+    }
+    std::printf("growth of every statement %s the goal\n", allMet ? "within" : "NOT within");
+    dataBase.detach();
+    return 0;
+}
