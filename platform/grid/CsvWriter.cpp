@@ -28,6 +28,15 @@ QString CsvWriter::quoted(const QString& field) {
     return QLatin1Char('"') + doubled + QLatin1Char('"');
 }
 
+QString CsvWriter::literalText(const QString& text) {
+    // A spreadsheet takes a field that starts with one of these for a formula (or, with a tab or
+    // a carriage return first, trims to one); a leading apostrophe makes it read the rest as text.
+    static constexpr char16_t FormulaStarts[] = u"=+-@\t\r";
+    if (text.isEmpty() || !QStringView(FormulaStarts).contains(text.front()))
+        return text;
+    return QLatin1Char('\'') + text;
+}
+
 QString CsvWriter::text(const ExportCell& cell) const {
     switch (cell.kind) {
     case CellKind::Empty:
@@ -38,7 +47,7 @@ QString CsvWriter::text(const ExportCell& cell) const {
         return cell.format.isEmpty() ? m_settings.formatDateTime(cell.dateTime)
                                      : cell.dateTime.toString(cell.format);
     case CellKind::Text:
-        return cell.text;
+        return literalText(cell.text);
     }
     return {};
 }
@@ -61,7 +70,7 @@ void CsvWriter::writeHeader(const std::vector<ExportColumn>& columns, const std:
         // Each band's caption over the first of its columns.
         QStringList bandRow;
         for (const ExportBand& band : bands) {
-            bandRow << band.caption;
+            bandRow << literalText(band.caption);
             for (int i = 1; i < band.columnCount; ++i)
                 bandRow << QString();
         }
@@ -69,7 +78,7 @@ void CsvWriter::writeHeader(const std::vector<ExportColumn>& columns, const std:
     }
     QStringList captions;
     for (const ExportColumn& column : columns)
-        captions << column.caption;
+        captions << literalText(column.caption);
     writeLine(captions);
 }
 

@@ -14,7 +14,8 @@ namespace korva::grid {
 
 //! Writes a grid as a CSV file a spreadsheet opens directly: UTF-8 with a byte order mark, fields
 //! separated by ';', lines ended by CR LF, a field quoted (quotes doubled) when it holds a ';', a
-//! quote or a line break (RFC 4180). Numbers carry the workstation's decimal separator and the
+//! quote or a line break (RFC 4180), a text that a spreadsheet would run as a formula led by an
+//! apostrophe. Numbers carry the workstation's decimal separator and the
 //! display format's decimals without grouping; dates are written as the grid shows them. The
 //! file replaces the one at the path only when finish() succeeds.
 class KORVA_GRID_EXPORT CsvWriter : public SpreadsheetWriter {
@@ -29,6 +30,10 @@ public:
     void writeFooter(const std::vector<ExportCell>& cells) override;
     void finish() override;
 
+    //! A text a spreadsheet reads as text, never as a formula: one that starts with '=', '+', '-',
+    //! '@', a tab or a carriage return gets a leading apostrophe. Numbers and dates are written
+    //! without it, so they stay numbers.
+    static QString literalText(const QString& text);
     //! A field as the file holds it, quoted when needed.
     static QString quoted(const QString& field);
 

@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -20,6 +20,28 @@ namespace {
 constexpr qsizetype MaxCellText = 32767;
 // The width of a character of Excel's default font, in pixels.
 constexpr double PixelsPerCharacter = 7.0;
+
+//! Creates a new empty file with a name of its own beside path and returns its name.
+QString reserveBeside(const QString& path) {
+    const QFileInfo target(path);
+    const QString stem = target.absoluteDir().filePath(target.fileName() + QLatin1Char('.'));
+    static constexpr char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString error;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString name = stem;
+        for (int i = 0; i < 6; ++i)
+            name += QLatin1Char(
+                Letters[QRandomGenerator::global()->bounded(static_cast<int>(sizeof Letters) - 1)]);
+        QFile file(name);
+        // NewOnly: never an existing file, whoever made it.
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return name;
+        error = file.errorString();
+        if (file.error() != QFileDevice::OpenError || !QFileInfo::exists(name))
+            break;
+    }
+    throw ExportError(error);
+}
 } // namespace
 
 void XlsxWriter::WorkbookDeleter::operator()(lxw_workbook* workbook) const {
@@ -30,15 +52,10 @@ XlsxWriter::XlsxWriter(const QString& path, const db::FormatSettings& settings)
     : m_path(path)
     , m_settings(settings) {
     // libxlsxwriter writes the file only when the workbook closes; it writes to a file of our own
-    // beside the target, so that a failed export leaves the target as it was.
-    const QFileInfo target(path);
-    QTemporaryFile reserved(target.absoluteDir().filePath(target.fileName() + QStringLiteral(".XXXXXX")));
-    if (!reserved.open())
-        throw ExportError(reserved.errorString());
-    reserved.setAutoRemove(false);
-    m_temporaryPath = reserved.fileName();
-    reserved.close();
-
+    // beside the target, so that a failed export leaves the target as it was. The file is created
+    // as a plain open would create the target (read and write for all, less the umask), not with
+    // a temporary file's owner-only mode, since it becomes the target.
+    m_temporaryPath = reserveBeside(path);
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     m_workbook.reset(workbook_new_opt(QFile::encodeName(m_temporaryPath).constData(), &options));
@@ -176,6 +193,9 @@ void XlsxWriter::finish() {
         QFile::remove(m_temporaryPath);
         throw ExportError(QString::fromUtf8(lxw_strerror(closed)));
     }
+    // Writing over an existing file keeps its permissions; the new file takes them too.
+    if (QFileInfo::exists(m_path))
+        QFile::setPermissions(m_temporaryPath, QFile::permissions(m_path));
     std::error_code error;
     std::filesystem::rename(QFile::encodeName(m_temporaryPath).toStdString(),
                             QFile::encodeName(m_path).toStdString(), error);
