@@ -198,8 +198,9 @@ int main(int argc, char** argv) {
                                     static_cast<double>(dataset.peakGrowthKb)),
                 korva::bench::ratio(static_cast<double>(csv.peakGrowthKb),
                                     static_cast<double>(dataset.peakGrowthKb)));
-    std::printf("time, export / raw loop: XLSX %.2f, CSV %.2f\n",
-                korva::bench::ratio(static_cast<double>(xlsx.ms), static_cast<double>(peerXlsx.ms)),
+    std::printf("time, export / raw loop: XLSX %.2f (goal <= 1.30)\n",
+                korva::bench::ratio(static_cast<double>(xlsx.ms), static_cast<double>(peerXlsx.ms)));
+    std::printf("time, export / raw loop: CSV %.2f (goal <= 1.30)\n",
                 korva::bench::ratio(static_cast<double>(csv.ms), static_cast<double>(peerCsv.ms)));
     return 0;
 }

@@ -18,14 +18,39 @@ CsvWriter::CsvWriter(const QString& path, const db::FormatSettings& settings)
         throw ExportError(m_file.errorString());
 }
 
+namespace {
+
+bool needsQuotes(QStringView field) {
+    for (const QChar c : field) {
+        if (c == CsvWriter::Separator || c == QLatin1Char('"') || c == QLatin1Char('\n') ||
+            c == QLatin1Char('\r'))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 QString CsvWriter::quoted(const QString& field) {
-    const bool needsQuotes = field.contains(Separator) || field.contains(QLatin1Char('"')) ||
-                             field.contains(QLatin1Char('\n')) || field.contains(QLatin1Char('\r'));
-    if (!needsQuotes)
+    if (!needsQuotes(field))
         return field;
     QString doubled = field;
     doubled.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + doubled + QLatin1Char('"');
+}
+
+void CsvWriter::appendField(const QString& field) {
+    if (!needsQuotes(field)) {
+        m_line += field;
+        return;
+    }
+    m_line += QLatin1Char('"');
+    for (const QChar c : field) {
+        if (c == QLatin1Char('"'))
+            m_line += QLatin1Char('"');
+        m_line += c;
+    }
+    m_line += QLatin1Char('"');
 }
 
 QString CsvWriter::literalText(const QString& text) {
@@ -37,12 +62,22 @@ QString CsvWriter::literalText(const QString& text) {
     return QLatin1Char('\'') + text;
 }
 
-QString CsvWriter::text(const ExportCell& cell) const {
+QString CsvWriter::text(const ExportCell& cell, size_t column) {
     switch (cell.kind) {
     case CellKind::Empty:
         break;
-    case CellKind::Number:
-        return SpreadsheetFormat::plainNumber(cell.number, cell.format, m_settings);
+    case CellKind::Number: {
+        // A column's numbers share their format: it is read once, not once per cell.
+        if (column >= m_layouts.size())
+            m_layouts.resize(column + 1);
+        NumberLayout& layout = m_layouts[column];
+        if (!layout.known || layout.format != cell.format) {
+            layout.format = cell.format;
+            layout.layout = SpreadsheetFormat::plainLayout(cell.format);
+            layout.known = true;
+        }
+        return SpreadsheetFormat::plainNumber(cell.number, layout.layout, m_settings);
+    }
     case CellKind::DateTime:
         return cell.format.isEmpty() ? m_settings.formatDateTime(cell.dateTime)
                                      : cell.dateTime.toString(cell.format);
@@ -53,14 +88,23 @@ QString CsvWriter::text(const ExportCell& cell) const {
 }
 
 void CsvWriter::writeLine(const QStringList& fields) {
-    QString line;
+    startLine();
     for (qsizetype i = 0; i < fields.size(); ++i) {
         if (i > 0)
-            line += Separator;
-        line += quoted(fields[i]);
+            m_line += Separator;
+        appendField(fields[i]);
     }
-    line += QStringLiteral("\r\n");
-    const QByteArray bytes = line.toUtf8();
+    endLine();
+}
+
+void CsvWriter::startLine() {
+    // The line's buffer keeps its room from one row to the next.
+    m_line.truncate(0);
+}
+
+void CsvWriter::endLine() {
+    m_line += QLatin1String("\r\n");
+    const QByteArray bytes = m_line.toUtf8();
     if (m_file.write(bytes) != bytes.size())
         throw ExportError(m_file.errorString());
 }
@@ -83,11 +127,13 @@ void CsvWriter::writeHeader(const std::vector<ExportColumn>& columns, const std:
 }
 
 void CsvWriter::writeRow(const std::vector<ExportCell>& cells) {
-    QStringList fields;
-    fields.reserve(static_cast<qsizetype>(cells.size()));
-    for (const ExportCell& cell : cells)
-        fields << text(cell);
-    writeLine(fields);
+    startLine();
+    for (size_t c = 0; c < cells.size(); ++c) {
+        if (c > 0)
+            m_line += Separator;
+        appendField(text(cells[c], c));
+    }
+    endLine();
 }
 
 void CsvWriter::writeFooter(const std::vector<ExportCell>& cells) {

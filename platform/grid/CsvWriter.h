@@ -1,10 +1,12 @@
 #pragma once
 
 #include "GridExport.h"
+#include "SpreadsheetFormat.h"
 #include "SpreadsheetWriter.h"
 
 #include <QSaveFile>
 #include <QString>
+#include <vector>
 
 namespace korva::db {
 class FormatSettings;
@@ -38,11 +40,23 @@ public:
     static QString quoted(const QString& field);
 
 private:
-    QString text(const ExportCell& cell) const;
+    //! A column's number format as last read, so that a column of numbers reads it once.
+    struct NumberLayout {
+        bool known = false;
+        QString format;
+        SpreadsheetFormat::PlainLayout layout;
+    };
+
+    QString text(const ExportCell& cell, size_t column);
     void writeLine(const QStringList& fields);
+    void startLine();
+    void appendField(const QString& field);
+    void endLine();
 
     QSaveFile m_file;
     const db::FormatSettings& m_settings;
+    std::vector<NumberLayout> m_layouts;
+    QString m_line;
 };
 
 } // namespace korva::grid

@@ -97,6 +97,26 @@ lxw_format* XlsxWriter::format(const QString& excelFormat, bool bold) {
     return created;
 }
 
+lxw_format* XlsxWriter::columnFormat(size_t column, CellKind kind, const QString& displayFormat,
+                                     bool withTime, bool bold) {
+    // A column's cells share their format: the Excel form is worked out once per column, not once
+    // per cell, and again only when the column's cells change format.
+    if (column >= m_columnFormats.size())
+        m_columnFormats.resize(column + 1);
+    ColumnFormat& known = m_columnFormats[column];
+    if (known.format && known.kind == kind && known.withTime == withTime && known.bold == bold &&
+        known.displayFormat == displayFormat)
+        return known.format;
+    QString excel;
+    if (kind == CellKind::Number)
+        excel = SpreadsheetFormat::excelNumberFormat(displayFormat);
+    else
+        excel = displayFormat.isEmpty() ? SpreadsheetFormat::defaultExcelDateFormat(withTime, m_settings)
+                                        : SpreadsheetFormat::excelDateFormat(displayFormat);
+    known = {kind, displayFormat, withTime, bold, format(excel, bold)};
+    return known.format;
+}
+
 void XlsxWriter::writeHeader(const std::vector<ExportColumn>& columns, const std::vector<ExportBand>& bands) {
     for (size_t c = 0; c < columns.size(); ++c) {
         if (columns[c].width > 0) {
@@ -148,9 +168,8 @@ void XlsxWriter::writeCells(const std::vector<ExportCell>& cells, bool bold) {
         case CellKind::Number:
             // Excel holds no infinities or NaN: such a value stays empty.
             if (std::isfinite(cell.number))
-                check(
-                    worksheet_write_number(m_sheet, m_row, column, cell.number,
-                                           format(SpreadsheetFormat::excelNumberFormat(cell.format), bold)));
+                check(worksheet_write_number(m_sheet, m_row, column, cell.number,
+                                             columnFormat(c, CellKind::Number, cell.format, false, bold)));
             break;
         case CellKind::DateTime: {
             const std::optional<double> serial = SpreadsheetFormat::excelSerial(cell.dateTime);
@@ -162,10 +181,9 @@ void XlsxWriter::writeCells(const std::vector<ExportCell>& cells, bool bold) {
                                              bold ? format(QString(), true) : nullptr));
                 break;
             }
-            const QString excel = cell.format.isEmpty() ? SpreadsheetFormat::defaultExcelDateFormat(
-                                                              cell.dateTime.time() != QTime(0, 0), m_settings)
-                                                        : SpreadsheetFormat::excelDateFormat(cell.format);
-            check(worksheet_write_number(m_sheet, m_row, column, *serial, format(excel, bold)));
+            const bool withTime = cell.format.isEmpty() && cell.dateTime.time() != QTime(0, 0);
+            check(worksheet_write_number(m_sheet, m_row, column, *serial,
+                                         columnFormat(c, CellKind::DateTime, cell.format, withTime, bold)));
             break;
         }
         case CellKind::Text:
