@@ -79,12 +79,35 @@ QString CsvWriter::text(const ExportCell& cell, size_t column) {
         return SpreadsheetFormat::plainNumber(cell.number, layout.layout, m_settings);
     }
     case CellKind::DateTime:
-        return cell.format.isEmpty() ? m_settings.formatDateTime(cell.dateTime)
-                                     : cell.dateTime.toString(cell.format);
+        return dateText(cell, column);
     case CellKind::Text:
         return literalText(cell.text);
     }
     return {};
+}
+
+QString CsvWriter::dateText(const ExportCell& cell, size_t column) {
+    if (!cell.format.isEmpty())
+        return cell.dateTime.toString(cell.format);
+    if (!cell.dateTime.isValid())
+        return {};
+    // A column of dates repeats the same days over and over: each day is written out once and
+    // its text kept, the time of day (when there is one) added to it.
+    if (column >= m_dayTexts.size())
+        m_dayTexts.resize(column + 1);
+    std::vector<DayText>& days = m_dayTexts[column];
+    if (days.empty())
+        days.resize(DayTextSlots);
+    const QDate date = cell.dateTime.date();
+    const qint64 day = date.toJulianDay();
+    DayText& slot = days[static_cast<size_t>(day % DayTextSlots + DayTextSlots) % DayTextSlots];
+    if (!slot.known || slot.day != day) {
+        slot = {true, day, m_settings.formatDate(date)};
+    }
+    const QTime time = cell.dateTime.time();
+    if (time == QTime(0, 0))
+        return slot.text;
+    return slot.text + QLatin1Char(' ') + time.toString(QStringLiteral("HH:mm:ss"));
 }
 
 void CsvWriter::writeLine(const QStringList& fields) {

@@ -47,7 +47,16 @@ private:
         SpreadsheetFormat::PlainLayout layout;
     };
 
+    //! A day's text as the module writes dates, kept for the next cell of the same day.
+    struct DayText {
+        bool known = false;
+        qint64 day = 0;
+        QString text;
+    };
+    static constexpr size_t DayTextSlots = 1021;
+
     QString text(const ExportCell& cell, size_t column);
+    QString dateText(const ExportCell& cell, size_t column);
     void writeLine(const QStringList& fields);
     void startLine();
     void appendField(const QString& field);
@@ -56,6 +65,7 @@ private:
     QSaveFile m_file;
     const db::FormatSettings& m_settings;
     std::vector<NumberLayout> m_layouts;
+    std::vector<std::vector<DayText>> m_dayTexts;
     QString m_line;
 };
 
