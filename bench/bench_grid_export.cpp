@@ -24,6 +24,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <xlsxwriter.h>
 
@@ -47,7 +48,16 @@ struct Result {
     qint64 ms = 0;
     long peakGrowthKb = 0;
     qint64 bytes = 0;
+    qint64 cpuMs = 0;
 };
+
+// The processor time this process has used, in milliseconds: on a machine shared with other work
+// it measures what a side costs better than the time on the clock, which waits for the others.
+qint64 cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<qint64>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
 
 // The grid's export ("xlsx", "csv"), or the grid with every row read and nothing written ("dataset").
 Result measureGrid(const QString& dir, const QString& mode, const QString& file) {
@@ -67,6 +77,7 @@ Result measureGrid(const QString& dir, const QString& mode, const QString& file)
 
     korva::db::Query query;
     const long baseline = korva::bench::statusKb("VmHWM");
+    const qint64 cpuStart = cpuMs();
     QElapsedTimer timer;
     timer.start();
     query.setSql({Select});
@@ -80,6 +91,7 @@ Result measureGrid(const QString& dir, const QString& mode, const QString& file)
     QCoreApplication::processEvents();
     Result result;
     result.ms = timer.elapsed();
+    result.cpuMs = cpuMs() - cpuStart;
     result.peakGrowthKb = korva::bench::statusKb("VmHWM") - baseline;
     result.bytes = QFileInfo(file).size();
     if (query.fetchedCount() == 0)
@@ -91,6 +103,7 @@ Result measureGrid(const QString& dir, const QString& mode, const QString& file)
 Result measurePeer(const QString& dir, const QString& mode, const QString& file) {
     const auto connection = korva::server::openSession(dir);
     const long baseline = korva::bench::statusKb("VmHWM");
+    const qint64 cpuStart = cpuMs();
     QElapsedTimer timer;
     timer.start();
     QSqlQuery sql(connection->database());
@@ -139,18 +152,20 @@ Result measurePeer(const QString& dir, const QString& mode, const QString& file)
     }
     Result result;
     result.ms = timer.elapsed();
+    result.cpuMs = cpuMs() - cpuStart;
     result.peakGrowthKb = korva::bench::statusKb("VmHWM") - baseline;
     result.bytes = QFileInfo(file).size();
     return result;
 }
 
 Result runChild(const QString& dir, const QString& mode, const QString& file) {
-    const QByteArrayList words = korva::bench::childWords({QStringLiteral("--child"), mode, dir, file}, 3);
-    return {words[0].toLongLong(), words[1].toLong(), words[2].toLongLong()};
+    const QByteArrayList words = korva::bench::childWords({QStringLiteral("--child"), mode, dir, file}, 4);
+    return {words[0].toLongLong(), words[1].toLong(), words[2].toLongLong(), words[3].toLongLong()};
 }
 
 void print(const char* label, const Result& r) {
-    std::printf("%-46s %10lld %14.1f %12.1f\n", label, static_cast<long long>(r.ms), r.peakGrowthKb / 1024.0,
+    std::printf("%-46s %10lld %10lld %14.1f %12.1f\n", label, static_cast<long long>(r.ms),
+                static_cast<long long>(r.cpuMs), r.peakGrowthKb / 1024.0,
                 static_cast<double>(r.bytes) / (1024.0 * 1024.0));
 }
 
@@ -166,8 +181,8 @@ int main(int argc, char** argv) {
         const QString& mode = args[2];
         const Result r = mode.startsWith(QLatin1String("peer-")) ? measurePeer(args[3], mode, args[4])
                                                                  : measureGrid(args[3], mode, args[4]);
-        std::printf("%lld %ld %lld\n", static_cast<long long>(r.ms), r.peakGrowthKb,
-                    static_cast<long long>(r.bytes));
+        std::printf("%lld %ld %lld %lld\n", static_cast<long long>(r.ms), r.peakGrowthKb,
+                    static_cast<long long>(r.bytes), static_cast<long long>(r.cpuMs));
         return 0;
     }
 
@@ -187,7 +202,7 @@ int main(int argc, char** argv) {
     const Result peerCsv =
         runChild(dir, QStringLiteral("peer-csv"), temp.filePath(QStringLiteral("peer.csv")));
 
-    std::printf("%-46s %10s %14s %12s\n", "", "time (ms)", "peak RSS (MB)", "file (MB)");
+    std::printf("%-46s %10s %10s %14s %12s\n", "", "time (ms)", "CPU (ms)", "peak RSS (MB)", "file (MB)");
     print("grid opened, every row read (dataset)", dataset);
     print("grid exported to XLSX", xlsx);
     print("grid exported to CSV", csv);
@@ -198,8 +213,13 @@ int main(int argc, char** argv) {
                                     static_cast<double>(dataset.peakGrowthKb)),
                 korva::bench::ratio(static_cast<double>(csv.peakGrowthKb),
                                     static_cast<double>(dataset.peakGrowthKb)));
-    std::printf("time, export / raw loop: XLSX %.2f, CSV %.2f\n",
-                korva::bench::ratio(static_cast<double>(xlsx.ms), static_cast<double>(peerXlsx.ms)),
+    std::printf("time, export / raw loop: XLSX %.2f (goal <= 1.30)\n",
+                korva::bench::ratio(static_cast<double>(xlsx.ms), static_cast<double>(peerXlsx.ms)));
+    std::printf("time, export / raw loop: CSV %.2f (goal <= 1.30)\n",
                 korva::bench::ratio(static_cast<double>(csv.ms), static_cast<double>(peerCsv.ms)));
+    std::printf("CPU time, export / raw loop: XLSX %.2f (goal <= 1.30)\n",
+                korva::bench::ratio(static_cast<double>(xlsx.cpuMs), static_cast<double>(peerXlsx.cpuMs)));
+    std::printf("CPU time, export / raw loop: CSV %.2f (goal <= 1.30)\n",
+                korva::bench::ratio(static_cast<double>(csv.cpuMs), static_cast<double>(peerCsv.cpuMs)));
     return 0;
 }

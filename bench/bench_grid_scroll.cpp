@@ -131,9 +131,10 @@ int main(int argc, char** argv) {
                 static_cast<long long>(ours.ms), ours.rssGrowthKb / 1024.0, ours.count);
     std::printf("%-44s %10lld %14.1f %10d\n", "QTableView over QSqlQueryModel",
                 static_cast<long long>(peer.ms), peer.rssGrowthKb / 1024.0, peer.count);
+    std::printf("ratio (ours / peer): time %.2f\n",
+                korva::bench::ratio(static_cast<double>(ours.ms), static_cast<double>(peer.ms)));
     std::printf(
-        "ratio (ours / peer): time %.2f, memory %.2f\n",
-        korva::bench::ratio(static_cast<double>(ours.ms), static_cast<double>(peer.ms)),
+        "peak memory, grid / QSqlQueryModel, %d rows: %.2f (goal <= 1.00)\n", rows,
         korva::bench::ratio(static_cast<double>(ours.rssGrowthKb), static_cast<double>(peer.rssGrowthKb)));
     return 0;
 }

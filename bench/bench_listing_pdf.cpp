@@ -1,7 +1,8 @@
-// Writes the listing of a 10,000-row grid to PDF: the module's TF_Listagem5 (page model laid out
-// once, then painted by the PDF renderer) against a plain loop that paints the same texts at the
-// same positions with QPainter on a QPdfWriter. Each side runs in its own process so that its peak
-// memory is its own; both start from the same open, fully read query.
+// Writes the listing of a 10,000-row grid to PDF: the module's TF_Listagem5 (laid out page by page
+// by a layout cursor, each page painted by the PDF renderer and let go) against a plain loop that
+// paints the same texts at the same positions with QPainter on a QPdfWriter. Each side runs in its
+// own process so that its peak memory is its own; both start from the same open, fully read query.
+// The goal: peak memory growth at most twice the plain loop's, whatever the number of rows.
 //
 //   bench_listing_pdf [rows]          (default 10000)
 
@@ -11,6 +12,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/grid/TableView.h"
+#include "platform/report/LayoutCursor.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/report/ReportFonts.h"
 #include "printing/U_Listagem5.h"
@@ -18,6 +20,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
@@ -135,19 +138,21 @@ Result measure(const QString& dir, bool ours) {
         listing.logoSource = [] { return QImage(); };
         listing.CriaRelatorio(&view);
         listing.QRLabel1->setText(title);
-        const korva::report::PageModel model = listing.Prepare();
-        const qint64 laidOut = timer.elapsed();
-        korva::report::PageRenderer::writePdf(model, file);
-        std::fprintf(stderr, "layout %lld ms, PDF %lld ms\n", static_cast<long long>(laidOut),
-                     static_cast<long long>(timer.elapsed() - laidOut));
-        result.count = model.pageCount();
+        korva::report::LayoutCursor pages = listing.Pages();
+        korva::report::PageRenderer::writePdf(pages, file);
     } else {
         paintByHand(query, file, title);
-        result.count = -1;
     }
     result.ms = timer.elapsed();
     result.rssGrowthKb = korva::bench::statusKb("VmHWM") - baseline;
-    if (QFileInfo(file).size() == 0)
+    // The pages written, counted in the file's page objects.
+    QFile written(file);
+    if (!written.open(QIODevice::ReadOnly))
+        std::exit(2);
+    const QByteArray pdf = written.readAll();
+    result.count =
+        static_cast<int>(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "));
+    if (result.count == 0)
         std::exit(2);
     return result;
 }
@@ -170,15 +175,16 @@ int main(int argc, char** argv) {
     build(dir, rows);
     const Result ours = korva::bench::runSide(dir, "korva");
     const Result peer = korva::bench::runSide(dir, "qpainter");
-    std::printf("listing of %d rows to PDF (%d pages)\n", rows, ours.count);
+    std::printf("listing of %d rows to PDF (%d pages; plain loop %d pages)\n", rows, ours.count, peer.count);
     std::printf("%-48s %10s %14s\n", "", "time (ms)", "peak RSS (MB)");
-    std::printf("%-48s %10lld %14.1f\n", "TF_Listagem5: page model + PDF renderer",
+    std::printf("%-48s %10lld %14.1f\n", "TF_Listagem5: layout cursor + PDF renderer",
                 static_cast<long long>(ours.ms), ours.rssGrowthKb / 1024.0);
     std::printf("%-48s %10lld %14.1f\n", "plain QPainter loop on QPdfWriter", static_cast<long long>(peer.ms),
                 peer.rssGrowthKb / 1024.0);
+    std::printf("ratio (ours / peer): time %.2f\n",
+                korva::bench::ratio(static_cast<double>(ours.ms), static_cast<double>(peer.ms)));
     std::printf(
-        "ratio (ours / peer): time %.2f, memory %.2f\n",
-        korva::bench::ratio(static_cast<double>(ours.ms), static_cast<double>(peer.ms)),
+        "peak memory, listing / plain loop, %d rows: %.2f (goal <= 2.00)\n", rows,
         korva::bench::ratio(static_cast<double>(ours.rssGrowthKb), static_cast<double>(peer.rssGrowthKb)));
     return 0;
 }

@@ -1,7 +1,9 @@
 // Opening the lookup dialog TF_PesquisaGlobal5 on a statement of 1,000,000 rows until it shows its
-// first rows, and a search in it, against the plain peer: a QSqlQuery that runs the same statement
-// (the same condition bound as a parameter) and fetches its first batch. Best of three; prints both
-// times and the ratio.
+// first rows, against the peer a user would otherwise pick: a QDialog with a QTableView over a
+// QSqlQueryModel of the same statement, shown until its first rows show (goal: the lookup no
+// slower). A search in the lookup is timed against a QSqlQuery that runs the same statement (the
+// same condition bound as a parameter) and fetches its first batch. Best of five; prints the times
+// and the ratios.
 
 #include "BenchSupport.h"
 #include "platform/db/Connection.h"
@@ -13,12 +15,16 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <cstdio>
 
 namespace {
@@ -48,6 +54,42 @@ double peer(korva::db::Connection& session, const QString& sql, const QVariantLi
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
+// The peer a user would pick for a lookup: a dialog with a table over a QSqlQueryModel, shown
+// modally until its first rows show, then closed.
+class PeerDialog {
+public:
+    explicit PeerDialog(korva::db::Connection& session)
+        : m_session(session)
+        , m_view(new QTableView(&m_dialog)) {
+        auto* layout = new QVBoxLayout(&m_dialog);
+        layout->addWidget(m_view);
+        m_view->setModel(&m_model);
+        m_dialog.resize(700, 500);
+    }
+
+    double open(const QString& sql) {
+        QElapsedTimer timer;
+        double shownMs = 0;
+        QTimer::singleShot(0, &m_dialog, [&] {
+            shownMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+            if (m_model.rowCount() == 0)
+                std::fprintf(stderr, "the peer dialog shows no rows\n");
+            m_dialog.reject();
+        });
+        timer.start();
+        m_model.setQuery(sql, m_session.database());
+        m_dialog.exec();
+        m_model.clear();
+        return shownMs;
+    }
+
+private:
+    korva::db::Connection& m_session;
+    QDialog m_dialog;
+    QTableView* m_view;
+    QSqlQueryModel m_model;
+};
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -65,8 +107,10 @@ int main(int argc, char* argv[]) {
     dataBase.attach(session.get());
 
     korva::TF_PesquisaGlobal5 dialog;
+    PeerDialog peerDialog(*session);
     double openBest = 1e18, searchBest = 1e18, peerOpenBest = 1e18, peerSearchBest = 1e18;
-    for (int run = 0; run < 3; ++run) {
+    double batchBest = 1e18;
+    for (int run = 0; run < 5; ++run) {
         QElapsedTimer timer;
         double openMs = 0, searchMs = 0;
         QTimer::singleShot(0, &dialog, [&] {
@@ -89,16 +133,19 @@ int main(int argc, char* argv[]) {
         dialog.Open(Select, 1, 7, 1, korva::pgStyle::pgWordSearch, QString());
         openBest = std::min(openBest, openMs);
         searchBest = std::min(searchBest, searchMs);
-        peerOpenBest = std::min(peerOpenBest, peer(*session, Select, {}));
+        peerOpenBest = std::min(peerOpenBest, peerDialog.open(Select));
+        batchBest = std::min(batchBest, peer(*session, Select, {}));
         peerSearchBest =
             std::min(peerSearchBest, peer(*session,
                                           QStringLiteral("SELECT * FROM (") + Select +
                                               QStringLiteral(") WHERE Upper(\"HISTORICO\") LIKE ?"),
                                           {Word.toUpper() + QLatin1Char('%')}));
     }
-    std::printf(
-        "open until the first rows show : dialog %8.2f ms  QSqlQuery first %d rows %8.2f ms  ratio %.2f\n",
-        openBest, FirstBatch, peerOpenBest, openBest / peerOpenBest);
+    std::printf("open until the first rows show : dialog %8.2f ms  QDialog + QTableView + QSqlQueryModel "
+                "%8.2f ms  ratio %.2f (goal <= 1.00)\n",
+                openBest, peerOpenBest, openBest / peerOpenBest);
+    std::printf("  (a bare QSqlQuery fetching the first %d rows, no window: %8.2f ms)\n", FirstBatch,
+                batchBest);
     std::printf(
         "search (Iniciado, %d rows)  : dialog %8.2f ms  QSqlQuery first %d rows %8.2f ms  ratio %.2f\n", Rows,
         searchBest, FirstBatch, peerSearchBest, searchBest / peerSearchBest);

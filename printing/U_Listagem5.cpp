@@ -7,6 +7,8 @@
 #include "platform/grid/TableView.h"
 #include "platform/report/ReportFonts.h"
 
+#include <algorithm>
+
 namespace korva {
 
 using printing::ListingColumn;
@@ -38,6 +40,10 @@ Qt::Alignment viewAlignment(std::optional<db::FieldKind> kind) {
 
 const QString TitlePrefix = QStringLiteral("Titulo");
 const QString FieldPrefix = QStringLiteral("Campo");
+const QString BandPrefix = QStringLiteral("Banda");
+// The column titles' top, and the height the band captions take above them.
+constexpr double TitleTop = 2;
+constexpr double BandRowHeight = 17;
 
 std::vector<ListingColumn> viewColumns(const grid::TableView& view, bool visibleOnly) {
     std::vector<ListingColumn> columns;
@@ -45,8 +51,12 @@ std::vector<ListingColumn> viewColumns(const grid::TableView& view, bool visible
         const grid::GridColumn& column = view.gridColumn(c);
         if (visibleOnly && !column.isVisible())
             continue;
+        const int band = view.columnSet().bandOf(c);
+        const QString bandCaption =
+            band >= 0 ? view.columnSet().bands()[static_cast<size_t>(band)].caption : QString();
         columns.push_back({column.caption(), column.fieldName(), column.width(),
-                           viewAlignment(kindOf(view.query(), column.fieldName())), column.textColor()});
+                           viewAlignment(kindOf(view.query(), column.fieldName())), column.textColor(), band,
+                           bandCaption});
     }
     return columns;
 }
@@ -84,7 +94,8 @@ void TF_Listagem5::CriaRelatorio(grid::DBGrid* Grid) {
     for (int c = 0; c < Grid->columnCount(); ++c) {
         const grid::GridColumn& column = Grid->column(c);
         columns.push_back({column.caption(), column.fieldName(), column.width(),
-                           gridAlignment(kindOf(dataSet, column.fieldName())), column.textColor()});
+                           gridAlignment(kindOf(dataSet, column.fieldName())), column.textColor(), -1,
+                           QString()});
     }
     addColumns(dataSet, columns);
 }
@@ -106,11 +117,19 @@ void TF_Listagem5::CriaRelatorio(grid::BandedTableView* cxGridBDTV) {
 }
 
 void TF_Listagem5::addColumns(db::Query*, const std::vector<ListingColumn>& columns) {
+    // Band captions tell apart columns of the same title under different bands ("Usuário" of the
+    // calculation and of the closing): they take a row of their own above the titles.
+    const bool withBands = std::any_of(columns.begin(), columns.end(),
+                                       [](const ListingColumn& c) { return !c.bandCaption.isEmpty(); });
+    const double titleTop = withBands ? TitleTop + BandRowHeight : TitleTop;
+    if (withBands)
+        ColumnHeaderBand1->setHeight(ColumnHeaderBand1->height() + BandRowHeight);
+    std::vector<std::pair<const ListingColumn*, ReportItem*>> printed;
     int index = 0;
     for (const ListingColumn& column : columns) {
         ++index;
-        ReportItem* title = ColumnHeaderBand1->addToTheRight(TitlePrefix + QString::number(index),
-                                                             ReportItem::Kind::Label, 2, column.width, 17);
+        ReportItem* title = ColumnHeaderBand1->addToTheRight(
+            TitlePrefix + QString::number(index), ReportItem::Kind::Label, titleTop, column.width, 17);
         title->setText(column.caption);
         title->setFont(ReportFonts::arial(10, true));
         title->setAlignment(column.alignment);
@@ -129,7 +148,33 @@ void TF_Listagem5::addColumns(db::Query*, const std::vector<ListingColumn>& colu
             // Left out: the next column is tried in the freed place.
             ColumnHeaderBand1->remove(title);
             DetailBand1->remove(field);
+        } else {
+            printed.emplace_back(&column, title);
         }
+    }
+    if (withBands)
+        addBandCaptions(printed);
+}
+
+void TF_Listagem5::addBandCaptions(const std::vector<std::pair<const ListingColumn*, ReportItem*>>& printed) {
+    // One caption over each run of printed columns of the same band, from the first one's left
+    // edge to the last one's right edge.
+    int index = 0;
+    for (size_t first = 0; first < printed.size();) {
+        size_t last = first;
+        while (last + 1 < printed.size() && printed[last + 1].first->band == printed[first].first->band)
+            ++last;
+        const QString& caption = printed[first].first->bandCaption;
+        if (!caption.isEmpty()) {
+            const double left = printed[first].second->left();
+            ReportItem* band = ColumnHeaderBand1->add(
+                BandPrefix + QString::number(++index), ReportItem::Kind::Label,
+                QRectF(left, TitleTop, printed[last].second->right() - left, BandRowHeight));
+            band->setText(caption);
+            band->setFont(ReportFonts::arial(10, true));
+            band->setAlignment(Qt::AlignHCenter);
+        }
+        first = last + 1;
     }
 }
 
@@ -142,8 +187,10 @@ void TF_Listagem5::turnToLandscape() {
 
 std::vector<ReportItem*> TF_Listagem5::titleItems() const {
     std::vector<ReportItem*> items;
-    for (const auto& item : ColumnHeaderBand1->items())
-        items.push_back(item.get());
+    for (const auto& item : ColumnHeaderBand1->items()) {
+        if (item->name().startsWith(TitlePrefix))
+            items.push_back(item.get());
+    }
     return items;
 }
 

@@ -3,6 +3,7 @@
 #include "ListingColumn.h"
 #include "U_Relatorio_Default5.h"
 
+#include <utility>
 #include <vector>
 
 namespace korva::db {
@@ -22,7 +23,8 @@ namespace korva {
 //! the grid's dataset. Columns are placed from left 20, 10 pixels apart. The page turns to
 //! landscape, once, for the first column that does not fit in portrait (the footer's date and page
 //! number then move 328 pixels right); a column that does not fit in landscape either is left out
-//! and the next one is tried in its place.
+//! and the next one is tried in its place. A banded view's band captions print in a row of their
+//! own above the titles, each centred over its printed columns.
 //!
 //! @code
 //! TF_Listagem5 listing(qApp);
@@ -48,7 +50,8 @@ public:
     //! Lists every column of the table view, hidden ones included: numbers, texts and dates
     //! right-justified.
     void CriaRelatorio(grid::TableView* cxGridTV);
-    //! Lists the visible columns of the banded view, aligned as a table view's.
+    //! Lists the visible columns of the banded view, aligned as a table view's, under their bands'
+    //! captions.
     void CriaRelatorio(grid::BandedTableView* cxGridBDTV);
 
     //! The header labels and data fields built for the columns, left to right.
@@ -57,6 +60,8 @@ public:
 
 private:
     void addColumns(db::Query* dataSet, const std::vector<printing::ListingColumn>& columns);
+    void addBandCaptions(
+        const std::vector<std::pair<const printing::ListingColumn*, report::ReportItem*>>& printed);
     void turnToLandscape();
 
     bool m_turned = false;

@@ -103,7 +103,13 @@ void TF_Relatorio_Default5::CarregaLogotipo() {
 }
 
 report::PageModel TF_Relatorio_Default5::Prepare(const QDateTime& issued) {
+    m_report.setDocumentTitle(QRLabel1->text());
     return report::ReportLayout::layout(m_report, issued);
+}
+
+report::LayoutCursor TF_Relatorio_Default5::Pages(const QDateTime& issued) {
+    m_report.setDocumentTitle(QRLabel1->text());
+    return report::LayoutCursor(m_report, issued);
 }
 
 void TF_Relatorio_Default5::Preview(QWidget* parent) {

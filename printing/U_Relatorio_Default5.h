@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/report/LayoutCursor.h"
 #include "platform/report/PageModel.h"
 #include "platform/report/Report.h"
 #include "platform/ui/LanguageTable.h"
@@ -56,8 +57,13 @@ public:
     //! alone; no logo, or an error reading it, leaves the picture empty.
     void CarregaLogotipo();
 
-    //! Lays the report out into pages, issued at the given time (now by default).
+    //! Lays the report out into pages, issued at the given time (now by default). The pages carry
+    //! the printed title (QRLabel1) as the document's title: the name a saved PDF is proposed under
+    //! and the title written into it.
     report::PageModel Prepare(const QDateTime& issued = {});
+    //! The same pages, laid out one at a time as they are taken: for printing or writing a long
+    //! report without holding all its pages.
+    report::LayoutCursor Pages(const QDateTime& issued = {});
     //! Shows the print preview, modal, until the user closes it.
     void Preview(QWidget* parent = nullptr);
 };

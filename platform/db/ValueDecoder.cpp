@@ -4,7 +4,7 @@
 #include "FieldConversion.h"
 
 #include <QDateTime>
-#include <array>
+#include <vector>
 
 namespace korva::db {
 
@@ -23,9 +23,13 @@ int digits(const QChar* p, int count) {
 
 // Local date-times built from their parts. Building one asks the C library for the time zone, which
 // costs a file check each time; a result repeats the same dates over and over, so the latest ones
-// are kept by their packed value.
+// are kept by their packed value. There is room for some years of distinct days, so that a result
+// ordered by anything but its date (postings by account, say) still finds its dates here.
 class LocalDateTimes {
 public:
+    LocalDateTimes()
+        : m_slots(8191) {}
+
     QDateTime get(int year, int month, int day, int hour, int minute, int second) {
         const qint64 key =
             ((((qint64(year) * 13 + month) * 32 + day) * 24 + hour) * 60 + minute) * 60 + second;
@@ -42,7 +46,7 @@ private:
         qint64 key = -1;
         QDateTime value;
     };
-    std::array<Slot, 509> m_slots{};
+    std::vector<Slot> m_slots;
 };
 
 // The stand-in keeps dates as "YYYY-MM-DD HH:MM:SS"; reading them is on the hot path of large

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "GridExport.h"
+#include "SpreadsheetFormat.h"
 #include "SpreadsheetWriter.h"
 
 #include <QSaveFile>
 #include <QString>
+#include <vector>
 
 namespace korva::db {
 class FormatSettings;
@@ -14,7 +16,8 @@ namespace korva::grid {
 
 //! Writes a grid as a CSV file a spreadsheet opens directly: UTF-8 with a byte order mark, fields
 //! separated by ';', lines ended by CR LF, a field quoted (quotes doubled) when it holds a ';', a
-//! quote or a line break (RFC 4180). Numbers carry the workstation's decimal separator and the
+//! quote or a line break (RFC 4180), a text that a spreadsheet would run as a formula led by an
+//! apostrophe. Numbers carry the workstation's decimal separator and the
 //! display format's decimals without grouping; dates are written as the grid shows them. The
 //! file replaces the one at the path only when finish() succeeds.
 class KORVA_GRID_EXPORT CsvWriter : public SpreadsheetWriter {
@@ -29,15 +32,41 @@ public:
     void writeFooter(const std::vector<ExportCell>& cells) override;
     void finish() override;
 
+    //! A text a spreadsheet reads as text, never as a formula: one that starts with '=', '+', '-',
+    //! '@', a tab or a carriage return gets a leading apostrophe. Numbers and dates are written
+    //! without it, so they stay numbers.
+    static QString literalText(const QString& text);
     //! A field as the file holds it, quoted when needed.
     static QString quoted(const QString& field);
 
 private:
-    QString text(const ExportCell& cell) const;
+    //! A column's number format as last read, so that a column of numbers reads it once.
+    struct NumberLayout {
+        bool known = false;
+        QString format;
+        SpreadsheetFormat::PlainLayout layout;
+    };
+
+    //! A day's text as the module writes dates, kept for the next cell of the same day.
+    struct DayText {
+        bool known = false;
+        qint64 day = 0;
+        QString text;
+    };
+    static constexpr size_t DayTextSlots = 1021;
+
+    QString text(const ExportCell& cell, size_t column);
+    QString dateText(const ExportCell& cell, size_t column);
     void writeLine(const QStringList& fields);
+    void startLine();
+    void appendField(const QString& field);
+    void endLine();
 
     QSaveFile m_file;
     const db::FormatSettings& m_settings;
+    std::vector<NumberLayout> m_layouts;
+    std::vector<std::vector<DayText>> m_dayTexts;
+    QString m_line;
 };
 
 } // namespace korva::grid

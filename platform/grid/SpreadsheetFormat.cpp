@@ -1,9 +1,10 @@
 #include "SpreadsheetFormat.h"
 
-#include "platform/db/DisplayFormat.h"
 #include "platform/db/FormatSettings.h"
 
 #include <QDate>
+#include <algorithm>
+#include <cmath>
 
 namespace korva::grid {
 
@@ -181,18 +182,70 @@ std::optional<double> SpreadsheetFormat::excelSerial(const QDateTime& value) {
     return day + value.time().msecsSinceStartOfDay() / 86400000.0;
 }
 
+SpreadsheetFormat::PlainLayout SpreadsheetFormat::plainLayout(const QString& displayFormat) {
+    const NumberSections parts = splitNumberFormat(displayFormat);
+    PlainLayout layout;
+    if (!parts.hasDigits)
+        return layout;
+    // The section as DisplayFormat reads it, grouping left out.
+    const qsizetype point = parts.section.indexOf(QLatin1Char('.'));
+    const QStringView section(parts.section);
+    const QStringView integerPart = point < 0 ? section : section.left(point);
+    const QStringView decimalPart = point < 0 ? QStringView() : section.mid(point + 1);
+    layout.hasDigits = true;
+    layout.minInteger = static_cast<int>(integerPart.count(QLatin1Char('0')));
+    layout.minDecimals = static_cast<int>(decimalPart.count(QLatin1Char('0')));
+    layout.maxDecimals = layout.minDecimals + static_cast<int>(decimalPart.count(QLatin1Char('#')));
+    return layout;
+}
+
 QString SpreadsheetFormat::plainNumber(double value, const QString& displayFormat,
                                        const db::FormatSettings& settings) {
-    const NumberSections parts = splitNumberFormat(displayFormat);
-    if (!parts.hasDigits) {
+    return plainNumber(value, plainLayout(displayFormat), settings);
+}
+
+QString SpreadsheetFormat::plainNumber(double value, const PlainLayout& layout,
+                                       const db::FormatSettings& settings) {
+    const bool negative = std::signbit(value) && value != 0.0;
+    if (!layout.hasDigits) {
+        // Whole numbers, the common case, need no floating-point formatting: their 15 significant
+        // digits are the integer's own.
+        if (std::isfinite(value) && std::fabs(value) < 1e15 && value == std::trunc(value) &&
+            !(value == 0.0 && std::signbit(value)))
+            return QString::number(static_cast<qint64>(value));
         QString text = QString::number(value, 'g', 15);
         if (text.contains(QLatin1Char('e')))
             text = QString::number(value, 'f', 0);
         return text.replace(QLatin1Char('.'), settings.decimalSeparator());
     }
-    QString section = parts.section;
-    section.remove(QLatin1Char(','));
-    return db::DisplayFormat::formatNumber(value, section, settings);
+    // As DisplayFormat writes the number section: halves away from zero, optional decimals
+    // dropped when zero, required integer digits padded, no sign on a value that rounds to zero.
+    const double scale = std::pow(10.0, static_cast<double>(layout.maxDecimals));
+    const double rounded = std::round(std::fabs(value) * scale) / scale;
+    const QString digits = QString::number(rounded, 'f', layout.maxDecimals);
+    const qsizetype dot = digits.indexOf(QLatin1Char('.'));
+    QStringView intDigits = dot < 0 ? QStringView(digits) : QStringView(digits).left(dot);
+    QStringView decDigits = dot < 0 ? QStringView() : QStringView(digits).mid(dot + 1);
+    while (decDigits.size() > layout.minDecimals && decDigits.endsWith(QLatin1Char('0')))
+        decDigits.chop(1);
+    if (intDigits == QLatin1String("0") && layout.minInteger == 0)
+        intDigits = QStringView();
+    const auto nonZero = [](QStringView part) {
+        return std::any_of(part.cbegin(), part.cend(),
+                           [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); });
+    };
+    QString number;
+    number.reserve(digits.size() + layout.minInteger + 2);
+    if (negative && (nonZero(intDigits) || nonZero(decDigits)))
+        number += QLatin1Char('-');
+    for (qsizetype pad = intDigits.size(); pad < layout.minInteger; ++pad)
+        number += QLatin1Char('0');
+    number += intDigits;
+    if (!decDigits.isEmpty()) {
+        number += settings.decimalSeparator();
+        number += decDigits;
+    }
+    return number;
 }
 
 } // namespace korva::grid

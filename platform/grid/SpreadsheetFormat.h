@@ -36,11 +36,21 @@ public:
     //! of a day); none for dates before 1900, which Excel cannot hold.
     static std::optional<double> excelSerial(const QDateTime& value);
 
+    //! What plainNumber needs of a display format, read once for a column of many numbers.
+    struct PlainLayout {
+        bool hasDigits = false;
+        int minInteger = 0;
+        int minDecimals = 0;
+        int maxDecimals = 0;
+    };
+    static PlainLayout plainLayout(const QString& displayFormat);
+
     //! A number as a CSV file holds it: rounded to the display format's decimals, with the
     //! workstation's decimal separator and without grouping or literal text, so that a spreadsheet
     //! under the same settings reads it as a number.
     static QString plainNumber(double value, const QString& displayFormat,
                                const db::FormatSettings& settings);
+    static QString plainNumber(double value, const PlainLayout& layout, const db::FormatSettings& settings);
 };
 
 } // namespace korva::grid

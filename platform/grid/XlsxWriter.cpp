@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -20,6 +20,28 @@ namespace {
 constexpr qsizetype MaxCellText = 32767;
 // The width of a character of Excel's default font, in pixels.
 constexpr double PixelsPerCharacter = 7.0;
+
+//! Creates a new empty file with a name of its own beside path and returns its name.
+QString reserveBeside(const QString& path) {
+    const QFileInfo target(path);
+    const QString stem = target.absoluteDir().filePath(target.fileName() + QLatin1Char('.'));
+    static constexpr char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString error;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString name = stem;
+        for (int i = 0; i < 6; ++i)
+            name += QLatin1Char(
+                Letters[QRandomGenerator::global()->bounded(static_cast<int>(sizeof Letters) - 1)]);
+        QFile file(name);
+        // NewOnly: never an existing file, whoever made it.
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return name;
+        error = file.errorString();
+        if (file.error() != QFileDevice::OpenError || !QFileInfo::exists(name))
+            break;
+    }
+    throw ExportError(error);
+}
 } // namespace
 
 void XlsxWriter::WorkbookDeleter::operator()(lxw_workbook* workbook) const {
@@ -30,15 +52,10 @@ XlsxWriter::XlsxWriter(const QString& path, const db::FormatSettings& settings)
     : m_path(path)
     , m_settings(settings) {
     // libxlsxwriter writes the file only when the workbook closes; it writes to a file of our own
-    // beside the target, so that a failed export leaves the target as it was.
-    const QFileInfo target(path);
-    QTemporaryFile reserved(target.absoluteDir().filePath(target.fileName() + QStringLiteral(".XXXXXX")));
-    if (!reserved.open())
-        throw ExportError(reserved.errorString());
-    reserved.setAutoRemove(false);
-    m_temporaryPath = reserved.fileName();
-    reserved.close();
-
+    // beside the target, so that a failed export leaves the target as it was. The file is created
+    // as a plain open would create the target (read and write for all, less the umask), not with
+    // a temporary file's owner-only mode, since it becomes the target.
+    m_temporaryPath = reserveBeside(path);
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     m_workbook.reset(workbook_new_opt(QFile::encodeName(m_temporaryPath).constData(), &options));
@@ -78,6 +95,26 @@ lxw_format* XlsxWriter::format(const QString& excelFormat, bool bold) {
         format_set_bold(created);
     m_formats.insert(key, created);
     return created;
+}
+
+lxw_format* XlsxWriter::columnFormat(size_t column, CellKind kind, const QString& displayFormat,
+                                     bool withTime, bool bold) {
+    // A column's cells share their format: the Excel form is worked out once per column, not once
+    // per cell, and again only when the column's cells change format.
+    if (column >= m_columnFormats.size())
+        m_columnFormats.resize(column + 1);
+    ColumnFormat& known = m_columnFormats[column];
+    if (known.format && known.kind == kind && known.withTime == withTime && known.bold == bold &&
+        known.displayFormat == displayFormat)
+        return known.format;
+    QString excel;
+    if (kind == CellKind::Number)
+        excel = SpreadsheetFormat::excelNumberFormat(displayFormat);
+    else
+        excel = displayFormat.isEmpty() ? SpreadsheetFormat::defaultExcelDateFormat(withTime, m_settings)
+                                        : SpreadsheetFormat::excelDateFormat(displayFormat);
+    known = {kind, displayFormat, withTime, bold, format(excel, bold)};
+    return known.format;
 }
 
 void XlsxWriter::writeHeader(const std::vector<ExportColumn>& columns, const std::vector<ExportBand>& bands) {
@@ -131,9 +168,8 @@ void XlsxWriter::writeCells(const std::vector<ExportCell>& cells, bool bold) {
         case CellKind::Number:
             // Excel holds no infinities or NaN: such a value stays empty.
             if (std::isfinite(cell.number))
-                check(
-                    worksheet_write_number(m_sheet, m_row, column, cell.number,
-                                           format(SpreadsheetFormat::excelNumberFormat(cell.format), bold)));
+                check(worksheet_write_number(m_sheet, m_row, column, cell.number,
+                                             columnFormat(c, CellKind::Number, cell.format, false, bold)));
             break;
         case CellKind::DateTime: {
             const std::optional<double> serial = SpreadsheetFormat::excelSerial(cell.dateTime);
@@ -145,10 +181,9 @@ void XlsxWriter::writeCells(const std::vector<ExportCell>& cells, bool bold) {
                                              bold ? format(QString(), true) : nullptr));
                 break;
             }
-            const QString excel = cell.format.isEmpty() ? SpreadsheetFormat::defaultExcelDateFormat(
-                                                              cell.dateTime.time() != QTime(0, 0), m_settings)
-                                                        : SpreadsheetFormat::excelDateFormat(cell.format);
-            check(worksheet_write_number(m_sheet, m_row, column, *serial, format(excel, bold)));
+            const bool withTime = cell.format.isEmpty() && cell.dateTime.time() != QTime(0, 0);
+            check(worksheet_write_number(m_sheet, m_row, column, *serial,
+                                         columnFormat(c, CellKind::DateTime, cell.format, withTime, bold)));
             break;
         }
         case CellKind::Text:
@@ -176,6 +211,9 @@ void XlsxWriter::finish() {
         QFile::remove(m_temporaryPath);
         throw ExportError(QString::fromUtf8(lxw_strerror(closed)));
     }
+    // Writing over an existing file keeps its permissions; the new file takes them too.
+    if (QFileInfo::exists(m_path))
+        QFile::setPermissions(m_temporaryPath, QFile::permissions(m_path));
     std::error_code error;
     std::filesystem::rename(QFile::encodeName(m_temporaryPath).toStdString(),
                             QFile::encodeName(m_path).toStdString(), error);

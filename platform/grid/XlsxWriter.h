@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 #include <memory>
+#include <vector>
 
 struct lxw_workbook;
 struct lxw_worksheet;
@@ -39,8 +40,19 @@ private:
         void operator()(lxw_workbook* workbook) const;
     };
 
+    //! The format a column's cells were last written in, by what decided it.
+    struct ColumnFormat {
+        CellKind kind = CellKind::Empty;
+        QString displayFormat;
+        bool withTime = false;
+        bool bold = false;
+        lxw_format* format = nullptr;
+    };
+
     void writeCells(const std::vector<ExportCell>& cells, bool bold);
     lxw_format* format(const QString& excelFormat, bool bold);
+    lxw_format* columnFormat(size_t column, CellKind kind, const QString& displayFormat, bool withTime,
+                             bool bold);
     void check(int error) const;
 
     QString m_path;
@@ -49,6 +61,7 @@ private:
     std::unique_ptr<lxw_workbook, WorkbookDeleter> m_workbook;
     lxw_worksheet* m_sheet = nullptr;
     QHash<QString, lxw_format*> m_formats;
+    std::vector<ColumnFormat> m_columnFormats;
     unsigned m_row = 0;
 };
 

@@ -55,11 +55,17 @@ public:
     const PageSetup& pageSetup() const { return m_setup; }
     const QString& title() const { return m_title; }
     void setTitle(const QString& title) { m_title = title; }
+    //! The name a saved file is proposed under and the title a PDF file carries; the title when
+    //! none is set.
+    const QString& documentTitle() const { return m_documentTitle.isEmpty() ? m_title : m_documentTitle; }
+    void setDocumentTitle(const QString& title) { m_documentTitle = title; }
 
     int pageCount() const { return static_cast<int>(m_pages.size()); }
     const Page& page(int index) const { return m_pages.at(static_cast<size_t>(index)); }
     const std::vector<Page>& pages() const { return m_pages; }
     Page& addPage();
+    //! Adds a page laid out elsewhere, keeping its number.
+    void appendPage(Page page) { m_pages.push_back(std::move(page)); }
 
     //! An element's rectangle from the top left of the printable area (inside the margins), the
     //! coordinates of the report's design.
@@ -68,6 +74,7 @@ public:
 private:
     PageSetup m_setup;
     QString m_title;
+    QString m_documentTitle;
     std::vector<Page> m_pages;
 };
 

@@ -1,5 +1,6 @@
 #include "PageRenderer.h"
 
+#include "LayoutCursor.h"
 #include "ReportError.h"
 
 #include <QFileInfo>
@@ -53,28 +54,54 @@ void PageRenderer::paintPage(QPainter& painter, const Page& page, double scale) 
 }
 
 void PageRenderer::setUpDevice(const PageModel& model, QPagedPaintDevice& device) {
-    const PageSetup& setup = model.pageSetup();
+    setUpDevice(model.pageSetup(), device);
+}
+
+void PageRenderer::setUpDevice(const PageSetup& setup, QPagedPaintDevice& device) {
     const QPageLayout layout(QPageSize(setup.paperMm(), QPageSize::Millimeter),
                              setup.isLandscape() ? QPageLayout::Landscape : QPageLayout::Portrait,
                              QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     device.setPageLayout(layout);
 }
 
-void PageRenderer::paintAll(const PageModel& model, QPainter& painter, QPagedPaintDevice& device) {
+PageRenderer::NextPage PageRenderer::pagesOf(const PageModel& model) {
+    return [&model, index = 0]() mutable -> const Page* {
+        return index < model.pageCount() ? &model.page(index++) : nullptr;
+    };
+}
+
+PageRenderer::NextPage PageRenderer::pagesOf(LayoutCursor& cursor, std::optional<Page>& current) {
+    return [&cursor, &current]() -> const Page* {
+        // The page painted before is let go here, before the next one is laid out.
+        current.reset();
+        current = cursor.next();
+        return current ? &*current : nullptr;
+    };
+}
+
+void PageRenderer::paintPages(const PageSetup& setup, const NextPage& next, QPainter& painter,
+                              QPagedPaintDevice& device) {
     // Device pixels per design pixel, from the paper's width on the device.
     const QRectF paper = device.pageLayout().fullRectPixels(device.logicalDpiX());
-    const double scale = paper.width() / model.pageSetup().pageSizePx().width();
-    for (int i = 0; i < model.pageCount(); ++i) {
-        if (i > 0)
+    const double scale = paper.width() / setup.pageSizePx().width();
+    bool first = true;
+    while (const Page* page = next()) {
+        if (!first)
             device.newPage();
-        paintPage(painter, model.page(i), scale);
+        first = false;
+        paintPage(painter, *page, scale);
     }
 }
 
-void PageRenderer::print(const PageModel& model, QPrinter& printer) {
-    printer.setDocName(model.title());
+void PageRenderer::paintAll(const PageModel& model, QPainter& painter, QPagedPaintDevice& device) {
+    paintPages(model.pageSetup(), pagesOf(model), painter, device);
+}
+
+void PageRenderer::printPages(const PageSetup& setup, const QString& title, const NextPage& next,
+                              QPrinter& printer) {
+    printer.setDocName(title);
     printer.setFullPage(true);
-    setUpDevice(model, printer);
+    setUpDevice(setup, printer);
     QPainter painter;
     if (!painter.begin(&printer)) {
         const QString file = printer.outputFileName();
@@ -83,22 +110,41 @@ void PageRenderer::print(const PageModel& model, QPrinter& printer) {
                                     .arg(printer.printerName())
                               : QStringLiteral("Não foi possível gravar o arquivo %1.").arg(file));
     }
-    paintAll(model, painter, printer);
+    paintPages(setup, next, painter, printer);
     painter.end();
 }
 
-void PageRenderer::writePdf(const PageModel& model, const QString& fileName) {
+void PageRenderer::writePdfPages(const PageSetup& setup, const QString& title, const NextPage& next,
+                                 const QString& fileName) {
     QPdfWriter writer(fileName);
     writer.setResolution(600);
-    writer.setTitle(model.title());
+    writer.setTitle(title);
     writer.setCreator(QStringLiteral("Korva"));
-    setUpDevice(model, writer);
+    setUpDevice(setup, writer);
     QPainter painter;
     if (!painter.begin(&writer))
         throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(fileName));
-    paintAll(model, painter, writer);
+    paintPages(setup, next, painter, writer);
     if (!painter.end())
         throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(fileName));
+}
+
+void PageRenderer::print(const PageModel& model, QPrinter& printer) {
+    printPages(model.pageSetup(), model.title(), pagesOf(model), printer);
+}
+
+void PageRenderer::writePdf(const PageModel& model, const QString& fileName) {
+    writePdfPages(model.pageSetup(), model.documentTitle(), pagesOf(model), fileName);
+}
+
+void PageRenderer::print(LayoutCursor& pages, QPrinter& printer) {
+    std::optional<Page> current;
+    printPages(pages.pageSetup(), pages.title(), pagesOf(pages, current), printer);
+}
+
+void PageRenderer::writePdf(LayoutCursor& pages, const QString& fileName) {
+    std::optional<Page> current;
+    writePdfPages(pages.pageSetup(), pages.documentTitle(), pagesOf(pages, current), fileName);
 }
 
 } // namespace korva::report

@@ -50,6 +50,10 @@ public:
 
     const QString& title() const { return m_title; }
     void setTitle(const QString& title) { m_title = title; }
+    //! The document's own title: the name a saved file is proposed under and the title a PDF file
+    //! carries. The title when none is set.
+    const QString& documentTitle() const { return m_documentTitle.isEmpty() ? m_title : m_documentTitle; }
+    void setDocumentTitle(const QString& title) { m_documentTitle = title; }
     //! Whether a report without records still prints one page with its headers and footer.
     bool printIfEmpty() const { return m_printIfEmpty; }
     void setPrintIfEmpty(bool print) { m_printIfEmpty = print; }
@@ -62,6 +66,7 @@ private:
     std::vector<std::unique_ptr<ReportBand>> m_bands;
     QPointer<db::Query> m_dataSet;
     QString m_title;
+    QString m_documentTitle;
     bool m_printIfEmpty = true;
 };
 

@@ -104,12 +104,30 @@ void ReportPreview::saveAsPdfWithDialog() {
     QString filter = m_language.string(QStringLiteral("IDS_0"));
     const QString fileName =
         QFileDialog::getSaveFileName(this, m_language.string(QStringLiteral("IDS_1")),
-                                     m_model.title() + QStringLiteral(".pdf"), filter, &filter);
+                                     proposedFileName(m_model.documentTitle()), filter, &filter);
     if (fileName.isEmpty())
         return;
     saveAsPdf(fileName.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)
                   ? fileName
                   : fileName + QStringLiteral(".pdf"));
+}
+
+QString ReportPreview::proposedFileName(const QString& title) {
+    // A title is not a path: separators and the characters file systems refuse become '-', so the
+    // proposal stays one file in the folder the dialog shows.
+    QString name = title.trimmed();
+    for (QChar& c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') ||
+            c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('"') ||
+            c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('|') ||
+            c.category() == QChar::Other_Control)
+            c = QLatin1Char('-');
+    }
+    while (name.startsWith(QLatin1Char('.')))
+        name.remove(0, 1);
+    if (name.isEmpty())
+        name = QStringLiteral("relatorio");
+    return name + QStringLiteral(".pdf");
 }
 
 void ReportPreview::saveAsPdf(const QString& fileName) {

@@ -35,10 +35,13 @@ public:
 
     //! Shows the print dialog on the preview's printer and prints when it is accepted.
     void printWithDialog();
-    //! Asks for a file name (a PDF by default) and writes the pages there.
+    //! Asks for a file name (a PDF by default, proposed after the document's title) and writes the
+    //! pages there.
     void saveAsPdfWithDialog();
     //! Writes the pages into the PDF file.
     void saveAsPdf(const QString& fileName);
+    //! The PDF file name proposed for a document's title: the title as one file name.
+    static QString proposedFileName(const QString& title);
 
     //! Opens the preview of the model, modal and maximised.
     static void show(PageModel model, QWidget* parent = nullptr);

@@ -2,10 +2,16 @@
 #include "platform/grid/BandedTableView.h"
 #include "platform/grid/DBGrid.h"
 #include "platform/grid/TableView.h"
+#include "platform/report/LayoutCursor.h"
+#include "platform/report/PageRenderer.h"
 #include "platform/report/ReportFonts.h"
+#include "platform/report/ReportPreview.h"
 #include "printing/U_Listagem5.h"
 
+#include <QFile>
 #include <QFontMetricsF>
+#include <QTemporaryDir>
+#include <algorithm>
 #include <stdexcept>
 
 namespace korva::test {
@@ -200,6 +206,116 @@ TEST_F(ListingTest, HiddenColumnsPrintFromTheGridAndTheTableViewButNotFromTheBan
     EXPECT_EQ(captions(bandedModel), (QStringList{"Id", "Valor"}));
     // The visible columns close up: the second one follows the first.
     EXPECT_EQ(printedTitles(bandedModel)[1].second, 90);
+}
+
+// Two columns titled "Usuário", one under the calculation's band and one under the closing's: the
+// band captions tell them apart, each centred over the columns of its band that print.
+TEST_F(ListingTest, ABandedViewPrintsItsBandCaptionsAboveTheColumnTitles) {
+    fill(2);
+    grid::GridColumn hidden(QStringLiteral("Obs"), QStringLiteral("OBS"), 70);
+    hidden.setVisible(false);
+    grid::BandedTableView banded;
+    banded.setDataSource(m_source.get());
+    banded.setBands(
+        {grid::GridBand(QString(), 0, {grid::GridColumn(QStringLiteral("Id"), QStringLiteral("ID"), 60)}),
+         grid::GridBand(QString::fromUtf8("Apuração"), 0,
+                        {grid::GridColumn(QString::fromUtf8("Usuário"), QStringLiteral("NOME"), 100),
+                         grid::GridColumn(QStringLiteral("Data"), QStringLiteral("DATA"), 80)}),
+         grid::GridBand(QStringLiteral("Fechamento"), 0,
+                        {grid::GridColumn(QString::fromUtf8("Usuário"), QStringLiteral("NOME"), 100), hidden,
+                         grid::GridColumn(QStringLiteral("Data"), QStringLiteral("DATA"), 80)})});
+    TF_Listagem5 listing;
+    listing.CriaRelatorio(&banded);
+    const PageModel model = listing.Prepare();
+    ASSERT_EQ(model.pageCount(), 1);
+
+    const std::vector<std::pair<QString, int>> titles{{QStringLiteral("Id"), 20},
+                                                      {QString::fromUtf8("Usuário"), 90},
+                                                      {QStringLiteral("Data"), 200},
+                                                      {QString::fromUtf8("Usuário"), 290},
+                                                      {QStringLiteral("Data"), 400}};
+    EXPECT_EQ(printedTitles(model), titles);
+    EXPECT_EQ(listing.titleItems().size(), 5u);
+
+    struct Span {
+        QString caption;
+        int left;
+        int right;
+    };
+    std::vector<Span> bands;
+    double bandBottom = 0;
+    for (const PageElement& element : model.page(0).elements) {
+        if (element.kind != PageElement::Kind::Text || !element.name.startsWith(QStringLiteral("Banda")))
+            continue;
+        const QRectF rect = model.designRect(element);
+        bands.push_back({element.text, qRound(rect.left()), qRound(rect.right())});
+        EXPECT_TRUE(element.alignment & Qt::AlignHCenter);
+        EXPECT_TRUE(element.font.bold());
+        bandBottom = std::max(bandBottom, rect.bottom());
+    }
+    ASSERT_EQ(bands.size(), 2u);
+    EXPECT_EQ(bands[0].caption, QString::fromUtf8("Apuração"));
+    EXPECT_EQ(bands[0].left, 90);
+    EXPECT_EQ(bands[0].right, 280);
+    EXPECT_EQ(bands[1].caption, QStringLiteral("Fechamento"));
+    EXPECT_EQ(bands[1].left, 290);
+    EXPECT_EQ(bands[1].right, 480);
+
+    // The captions stand above the titles, the titles above the first row, all inside the silver
+    // column header.
+    const PageElement* title = model.page(0).textOf(QStringLiteral("Titulo1"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_LE(bandBottom, model.designRect(*title).top() + 0.01);
+    const auto firstRow = model.page(0).elementsOf(QStringLiteral("Campo1"));
+    ASSERT_EQ(firstRow.size(), 2u);
+    EXPECT_GE(model.designRect(*firstRow[0]).top() + 0.01, model.designRect(*title).bottom());
+    const PageElement* silver = model.page(0).elementOf(QStringLiteral("ColumnHeaderBand1"));
+    ASSERT_NE(silver, nullptr);
+    EXPECT_NEAR(silver->rect.bottom(), firstRow[0]->rect.top(), 0.01);
+}
+
+// The saved PDF is proposed under the listing's own title and carries it as its title; the preview's
+// caption and the print job keep the house name.
+TEST_F(ListingTest, ThePdfIsNamedAndTitledAfterTheListing) {
+    fill(40);
+    grid::TableView view;
+    view.setDataSource(m_source.get());
+    view.setColumns({grid::GridColumn(QStringLiteral("Id"), QStringLiteral("ID"), 60)});
+    TF_Listagem5 listing;
+    listing.logoSource = [] { return QImage(); };
+    listing.CriaRelatorio(&view);
+    const QString title = QString::fromUtf8("Períodos 01/2024");
+    listing.QRLabel1->setText(title);
+
+    const PageModel model = listing.Prepare();
+    EXPECT_EQ(model.documentTitle(), title);
+    EXPECT_EQ(model.title(), QString::fromUtf8("Visualização"));
+    EXPECT_EQ(report::ReportPreview::proposedFileName(model.documentTitle()),
+              QString::fromUtf8("Períodos 01-2024.pdf"));
+
+    // The title as a PDF text string: UTF-16, high byte first, after a byte order mark.
+    QByteArray pdfTitle("\xFE\xFF");
+    for (const QChar c : title)
+        pdfTitle.append(static_cast<char>(c.unicode() >> 8)).append(static_cast<char>(c.unicode() & 0xFF));
+    QTemporaryDir dir;
+    const QString fromPreview = dir.filePath(QStringLiteral("a.pdf"));
+    const QString pageByPage = dir.filePath(QStringLiteral("b.pdf"));
+    {
+        report::ReportPreview preview(model);
+        preview.saveAsPdf(fromPreview);
+    }
+    report::LayoutCursor pages = listing.Pages();
+    report::PageRenderer::writePdf(pages, pageByPage);
+    for (const QString& file : {fromPreview, pageByPage}) {
+        QFile pdf(file);
+        ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << file.toStdString();
+        const QByteArray content = pdf.readAll();
+        EXPECT_TRUE(content.contains("/Title (" + pdfTitle + ")")) << file.toStdString();
+        EXPECT_EQ(content.count("/Type /Page\n") + content.count("/Type /Page\r") +
+                      content.count("/Type /Page "),
+                  model.pageCount())
+            << file.toStdString();
+    }
 }
 
 TEST_F(ListingTest, WithoutADataSetThePageStillShowsItsHeaderAndFooter) {

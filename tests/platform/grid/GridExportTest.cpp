@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <sys/stat.h>
 
 using namespace korva;
 using namespace korva::grid;
@@ -320,6 +321,104 @@ TEST_F(GridExportTest, AFailedWorkbookLeavesTheFileThatWasThere) {
     EXPECT_EQ(contents(path("vendas.xlsx")), QByteArray("old"));
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("vendas.xlsx")});
 }
+
+// Texts a spreadsheet would run as formulas, beside look-alikes it would not and numbers that start
+// with a minus sign.
+TEST_F(GridExportTest, TextsThatLookLikeFormulasStayTexts) {
+    exec(QStringLiteral("CREATE TABLE NOTAS (ID NUMBER, TEXTO VARCHAR2(60), VALOR NUMBER)"));
+    const char* const texts[] = {
+        "=HYPERLINK(\"http://x\";\"y\")", "+1+2", "-3", "@SUM(A1)", "\tTAB", "\rCR", "a=b", " =c"};
+    int id = 0;
+    for (const char* text : texts) {
+        ++id;
+        exec(QStringLiteral("INSERT INTO NOTAS VALUES (?, ?, ?)"),
+             {id, QString::fromUtf8(text), id % 2 ? -1.5 * id : 2.0 * id});
+    }
+    db::Query notas;
+    notas.setSql({QStringLiteral("SELECT ID, TEXTO, VALOR FROM NOTAS ORDER BY ID")});
+    notas.open();
+    db::DataSource source;
+    source.setDataSet(&notas);
+    TableView view;
+    view.setColumns({GridColumn(QStringLiteral("=Texto"), QStringLiteral("TEXTO"), 90),
+                     GridColumn(QStringLiteral("-Valor"), QStringLiteral("VALOR"), 90)});
+    view.setDataSource(&source);
+
+    view.exportCommand()->exportTo(path("notas.csv"));
+    const QByteArray expected = QByteArray("\xEF\xBB\xBF") +
+                                "'=Texto;'-Valor\r\n"
+                                "\"'=HYPERLINK(\"\"http://x\"\";\"\"y\"\")\";-1,5\r\n"
+                                "'+1+2;4\r\n"
+                                "'-3;-4,5\r\n"
+                                "'@SUM(A1);8\r\n"
+                                "'\tTAB;-7,5\r\n"
+                                "\"'\rCR\";12\r\n"
+                                "a=b;-10,5\r\n"
+                                " =c;16\r\n";
+    EXPECT_EQ(contents(path("notas.csv")), expected);
+
+    view.exportCommand()->exportTo(path("notas.xlsx"));
+    const XlsxReader sheet = readBack(path("notas.xlsx"));
+    for (int row = 0; row < id; ++row) {
+        const QByteArray a = "A" + QByteArray::number(row + 2);
+        const std::optional<XlsxReader::Cell> cell = sheet.cell(QLatin1String(a));
+        ASSERT_TRUE(cell) << a.constData();
+        EXPECT_TRUE(cell->type == QLatin1String("s") || cell->type == QLatin1String("inlineStr"))
+            << a.constData() << " is " << cell->type.toStdString();
+        // The reader gives control characters back in the workbook's escaped form.
+        if (texts[row][0] != '\t' && texts[row][0] != '\r') {
+            EXPECT_EQ(cell->value, QString::fromUtf8(texts[row])) << a.constData();
+        }
+    }
+    expectNumber(sheet, "B2", -1.5, QStringLiteral("General"));
+    EXPECT_FALSE(
+        XlsxReader::part(path("notas.xlsx"), QStringLiteral("xl/worksheets/sheet1.xml")).contains("<f>"));
+}
+
+// A written file has the mode a plain open gives a new file: read and write for everyone, less the
+// umask; a file written over keeps its own mode.
+struct ModeCase {
+    const char* name;
+    const char* file;
+    mode_t umask;
+};
+
+class GridExportMode : public GridExportTest, public ::testing::WithParamInterface<ModeCase> {
+protected:
+    void SetUp() override {
+        GridExportTest::SetUp();
+        m_savedMask = ::umask(GetParam().umask);
+    }
+    void TearDown() override {
+        ::umask(m_savedMask);
+        GridExportTest::TearDown();
+    }
+    static mode_t modeOf(const QString& file) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? (st.st_mode & 07777) : 0;
+    }
+    mode_t m_savedMask = 0;
+};
+
+TEST_P(GridExportMode, NewFileFollowsTheUmaskAndAReplacedOneKeepsItsMode) {
+    const QString file = path(GetParam().file);
+    DBGrid grid;
+    grid.setDataSource(&m_source);
+    grid.exportCommand()->exportTo(file);
+    EXPECT_EQ(modeOf(file), 0666 & ~GetParam().umask) << std::oct << modeOf(file);
+
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0604), 0);
+    grid.exportCommand()->exportTo(file);
+    EXPECT_EQ(modeOf(file), 0604u) << std::oct << modeOf(file);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, GridExportMode,
+                         ::testing::Values(ModeCase{"Xlsx022", "grade.xlsx", 022},
+                                           ModeCase{"Xlsx002", "grade.xlsx", 002},
+                                           ModeCase{"Xlsx077", "grade.xlsx", 077},
+                                           ModeCase{"Csv022", "grade.csv", 022},
+                                           ModeCase{"Csv002", "grade.csv", 002}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // The export runs from the grid: Ctrl+E and the context menu open the save dialog.
 class GridExportCommandTest : public GridExportTest {

@@ -2,10 +2,12 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/report/LayoutCursor.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportFonts.h"
+#include "platform/report/ReportPreview.h"
 #include "tests/support/StandInFixture.h"
 
 #include <QFile>
@@ -163,6 +165,68 @@ TEST_F(ReportLayoutTest, AMemoGrowsItsRowAndContinuesOnTheNextPageWhenTooLongFor
     EXPECT_EQ(last[0]->text, QStringLiteral("3"));
     EXPECT_GE(last[0]->rect.top() + 0.01, continued[continued.size() - 2]->rect.bottom());
 }
+
+// The cursor gives the same pages as the whole layout, and gives each one before it lays out the
+// records of the next: what it holds does not grow with the report.
+TEST_F(ReportLayoutTest, TheCursorHandsOverEachPageBeforeLayingOutTheNext) {
+    design();
+    for (int i = 1; i <= 150; ++i)
+        exec(QStringLiteral("INSERT INTO NOTAS VALUES (?, ?)"),
+             {i, i % 40 == 0 ? QStringLiteral("um\ndois\ntres\nquatro") : QStringLiteral("Nota")});
+    m_query.open();
+    int laidOut = 0;
+    m_report.band(ReportBand::Type::Detail)->beforePrint = [&laidOut](ReportBand&) { ++laidOut; };
+    const PageModel whole = ReportLayout::layout(m_report);
+    ASSERT_GT(whole.pageCount(), 3);
+    ASSERT_EQ(laidOut, 150);
+
+    laidOut = 0;
+    report::LayoutCursor cursor(m_report);
+    EXPECT_EQ(laidOut, 0);
+    int count = 0;
+    size_t recordsSoFar = 0;
+    while (std::optional<report::Page> page = cursor.next()) {
+        ASSERT_LT(count, whole.pageCount());
+        const report::Page& expected = whole.page(count);
+        EXPECT_EQ(page->number, count + 1);
+        recordsSoFar += expected.elementsOf(QStringLiteral("Id")).size();
+        // The records of the pages given so far, and at most the one that opened the next page.
+        EXPECT_LE(static_cast<size_t>(laidOut), recordsSoFar + 1) << "page " << page->number;
+        ASSERT_EQ(page->elements.size(), expected.elements.size()) << "page " << page->number;
+        for (size_t e = 0; e < expected.elements.size(); ++e) {
+            EXPECT_EQ(page->elements[e].name, expected.elements[e].name);
+            EXPECT_EQ(page->elements[e].text, expected.elements[e].text);
+            EXPECT_EQ(page->elements[e].rect, expected.elements[e].rect);
+        }
+        ++count;
+    }
+    EXPECT_EQ(count, whole.pageCount());
+    EXPECT_EQ(laidOut, 150);
+    EXPECT_FALSE(cursor.next());
+}
+
+struct FileNameCase {
+    const char* name;
+    const char* title;
+    const char* proposed;
+};
+
+class ProposedFileName : public ::testing::TestWithParam<FileNameCase> {};
+
+TEST_P(ProposedFileName, IsTheTitleAsOneFileName) {
+    EXPECT_EQ(report::ReportPreview::proposedFileName(QString::fromUtf8(GetParam().title)),
+              QString::fromUtf8(GetParam().proposed));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Titles, ProposedFileName,
+    ::testing::Values(FileNameCase{"Plain", "Listagem de Períodos", "Listagem de Períodos.pdf"},
+                      FileNameCase{"Slash", "Custos 01/2024", "Custos 01-2024.pdf"},
+                      FileNameCase{"UpTheTree", "../../etc/passwd", "-..-etc-passwd.pdf"},
+                      FileNameCase{"Reserved", "a\\b:c*d?e\"f<g>h|i", "a-b-c-d-e-f-g-h-i.pdf"},
+                      FileNameCase{"Blank", "   ", "relatorio.pdf"},
+                      FileNameCase{"Hidden", ".oculto", "oculto.pdf"}),
+    [](const ::testing::TestParamInfo<FileNameCase>& param) { return param.param.name; });
 
 TEST_F(ReportLayoutTest, PdfAndPrinterGetEveryPageInTheReportsOrientation) {
     design();
