@@ -334,6 +334,14 @@ TEST_F(ModuleTest, QtsOwnTextsFollowTheSessionLanguageUntilLibExit) {
         sessionRow(QStringLiteral("*BDE*LANGUAGE"), QString::fromLatin1(c.language), 1);
         dbSync();
         EXPECT_EQ(yesButton(), c.buttons) << c.language;
+        if (const QString shots = qEnvironmentVariable("KORVA_SCREENSHOTS"); !shots.isEmpty()) {
+            QMessageBox box(QMessageBox::Question, QStringLiteral("Confirmação"),
+                            QStringLiteral("Deseja excluir registro?"),
+                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            box.show();
+            QApplication::processEvents();
+            box.grab().save(QStringLiteral("%1/pergunta-%2.png").arg(shots, QString::fromLatin1(c.language)));
+        }
         unload();
         EXPECT_EQ(yesButton(), english) << "after LibExit, language " << c.language;
         load();
