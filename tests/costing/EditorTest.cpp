@@ -242,7 +242,7 @@ TEST_F(EditorTest, TheWindowHasItsDesignedControls) {
     EXPECT_EQ(panelFont.pixelSize(), 24);
     EXPECT_TRUE(panelFont.bold());
     EXPECT_EQ(panelFont.family(), QStringLiteral("MS Sans Serif"));
-    EXPECT_EQ(e.pnlAguarde->palette().color(QPalette::WindowText), QColor(0xC0, 0xC0, 0xC0));
+    EXPECT_EQ(e.pnlAguarde->palette().color(QPalette::WindowText), QColor(0x00, 0x00, 0x80));
     EXPECT_TRUE(e.pnlAguarde->isHidden());
 }
 
