@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -94,6 +95,7 @@ ApportionmentFlowPage::ApportionmentFlowPage(QWidget* editor, QTabWidget* closin
                    [this](int node) { FluxoRateioClick(node); });
 
     addTranslations();
+    updateCommands();
     FluxoRateio->setEmptyText(text(EmptyFlow));
     FluxoRateio->setToolTipText([this](int node, int band) { return flowToolTip(node, band); });
 }
@@ -149,12 +151,27 @@ QString ApportionmentFlowPage::text(const char* id) const {
 void ApportionmentFlowPage::clear() {
     m_heading.clear();
     FluxoRateio->setModel({});
+    updateCommands();
 }
 
 void ApportionmentFlowPage::reload(double period, double branch, const QString& heading) {
     clear();
     FluxoRateio->setModel(ApportionmentFlowModel::load(period, branch));
     m_heading = text(Heading) + QStringLiteral(" - ") + heading;
+    updateCommands();
+}
+
+void ApportionmentFlowPage::updateCommands() {
+    // An empty flow has nothing to save or print.
+    const bool shown = !FluxoRateio->model().isEmpty();
+    for (QToolButton* button : {btnSalvarImagem, btnSalvarPdf, btnImprimirFluxo})
+        button->setEnabled(shown);
+    for (QAction* action : {SalvarImagem1, SalvarPdf1, ImprimirFluxo1})
+        action->setEnabled(shown);
+}
+
+QString ApportionmentFlowPage::withExtension(const QString& path, const QString& extension) {
+    return QFileInfo(path).suffix().isEmpty() ? path + QLatin1Char('.') + extension : path;
 }
 
 QString ApportionmentFlowPage::flowToolTip(int node, int band) const {
@@ -214,14 +231,14 @@ void ApportionmentFlowPage::btnSalvarImagemClick(QObject*) {
     const QString path = QFileDialog::getSaveFileName(
         this, text(SaveImageTitle), QStringLiteral("fluxo-rateio.png"), QStringLiteral("PNG (*.png)"));
     if (!path.isEmpty())
-        saveImage(path);
+        saveImage(withExtension(path, QStringLiteral("png")));
 }
 
 void ApportionmentFlowPage::btnSalvarPdfClick(QObject*) {
     const QString path = QFileDialog::getSaveFileName(
         this, text(SavePdfTitle), QStringLiteral("fluxo-rateio.pdf"), QStringLiteral("PDF (*.pdf)"));
     if (!path.isEmpty())
-        savePdf(path);
+        savePdf(withExtension(path, QStringLiteral("pdf")));
 }
 
 void ApportionmentFlowPage::btnImprimirFluxoClick(QObject*) {

@@ -60,6 +60,10 @@ signals:
 
 private:
     void addTranslations();
+    //! Saving and printing are offered while there is a flow to save.
+    void updateCommands();
+    //! A file name typed without an extension gets the file type's.
+    static QString withExtension(const QString& path, const QString& extension);
     QString text(const char* id) const;
     void reportSaveFailure(const QString& path, const std::exception& error) const;
 

@@ -1,5 +1,6 @@
 #include "ApportionmentFlowPainter.h"
 
+#include "ApportionmentFlowLabels.h"
 #include "platform/db/DisplayFormat.h"
 #include "platform/db/FormatSettings.h"
 
@@ -66,6 +67,11 @@ void ApportionmentFlowPainter::paint(QPainter& painter, const QSizeF& area) cons
     QFont captionFont = amountFont;
     captionFont.setPixelSize(12);
     captionFont.setBold(true);
+    std::vector<QString> captions;
+    captions.reserve(nodes.size());
+    for (const FlowNode& node : nodes)
+        captions.push_back(node.caption.trimmed());
+    const ApportionmentFlowLabels labels(std::move(captions));
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         const FlowNode& node = nodes[i];
         const int index = static_cast<int>(i);
@@ -76,11 +82,11 @@ void ApportionmentFlowPainter::paint(QPainter& painter, const QSizeF& area) cons
 
         // The label on a light backing, so that it stays readable over the bands it crosses.
         const QRectF label = m_layout.labelRect(index);
-        const QString caption = node.caption.trimmed();
         const QString figure = amount(m_model.weight(index));
         const QFontMetricsF captionMetrics(captionFont, painter.device());
         const QFontMetricsF amountMetrics(amountFont, painter.device());
-        const QString shown = captionMetrics.elidedText(caption, Qt::ElideRight, label.width() - 6);
+        // A caption that does not fit keeps the part that tells it from the others.
+        const QString shown = labels.shown(index, captionMetrics, label.width() - 6);
         const double textWidth =
             std::max(captionMetrics.horizontalAdvance(shown), amountMetrics.horizontalAdvance(figure)) + 6;
         const double lineHeight = label.height() / 2;

@@ -153,6 +153,16 @@ const Statement PeriodStatus{
      QStringLiteral(" WHERE AC.ID_APURACAO_CUSTO = :ID_APURACAO_CUSTO")},
     TextDescriptions};
 
+// The month is formatted exactly as the list query formats it, so that a period saved from the
+// client reads as it will after the list is reloaded.
+const QStringList PeriodDescriptionLines{
+    QStringLiteral(
+        "SELECT TO_CHAR(:DATA_INICIAL, 'MONTHYYYY', 'NLS_LANGUAGE=BRAZILIAN PORTUGUESE') DESCRICAO_PERIODO"),
+    QStringLiteral("  FROM DUAL")};
+
+const Statement PeriodDescription{
+    PeriodDescriptionLines, PeriodDescriptionLines, {{QStringLiteral("DESCRICAO_PERIODO"), FieldKind::Text}}};
+
 const Statement CalculateBlock = routine(QStringLiteral("APURAR_CUSTO"));
 const Statement UndoCalculationBlock = routine(QStringLiteral("DESFAZER_APURACAO_CUSTO"));
 const Statement CloseBlock = routine(QStringLiteral("FECHAR_APURACAO"));

@@ -31,6 +31,8 @@ extern const db::Statement DeleteProductionLines;
 extern const db::Statement DeleteMovements;
 //! The status columns of a period as the server has them (:ID_APURACAO_CUSTO).
 extern const db::Statement PeriodStatus;
+//! The description of a period starting on :DATA_INICIAL, as the list query gives it.
+extern const db::Statement PeriodDescription;
 //! The four server routines, each in a block that commits (:ID_APURACAO_CUSTO).
 extern const db::Statement CalculateBlock;
 extern const db::Statement UndoCalculationBlock;

@@ -6,7 +6,6 @@
 #include "data/U_KORVA.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/DatabaseError.h"
-#include "platform/db/FormatSettings.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSql.h"
 #include "platform/grid/BandedTableView.h"
@@ -279,11 +278,17 @@ void TF_ApuracaoCusteio::MainTableAfterInsert(db::Query& DataSet) {
 }
 
 void TF_ApuracaoCusteio::MainTableBeforePost(db::Query& DataSet) {
+    // The description is the server's, as the list query gives it, whatever the workstation's
+    // language: the grid, the printed listing and the flow's heading show it until the next reload.
     const QDate start = DataSet.fieldByName(QStringLiteral("DATA_INICIAL")).asDateTime().date();
     if (start.isValid()) {
+        db::Query description;
+        description.setDatabaseName(DataSet.databaseName());
+        description.setStatement(costing::PeriodDescription);
+        description.paramByName(QStringLiteral("DATA_INICIAL")).setDate(start);
+        description.open();
         DataSet.fieldByName(QStringLiteral("DESCRICAO_PERIODO"))
-            .setValue(UpperAscii(db::FormatSettings::instance().longMonthName(start.month())) +
-                      QLatin1Char(' ') + QString::number(start.year()));
+            .setValue(description.fieldByName(QStringLiteral("DESCRICAO_PERIODO")).asString());
     }
     // A save that keeps the company and the days the server holds cannot create an overlap.
     // The warning has been shown: the save ends without a further message.

@@ -67,7 +67,8 @@ QGroupBox* groupBox(QWidget* parent, const QString& name, const QString& caption
     return named(new QGroupBox(caption, parent), name);
 }
 
-//! The waiting panel: a raised panel whose caption is large bold silver text.
+//! The waiting panel: a raised panel whose caption is large bold navy text on the window's colour
+//! (silver text on the grey of a dialog could hardly be read).
 QLabel* waitingPanel(QWidget* parent) {
     auto* panel = named(new QLabel(parent), QStringLiteral("pnlAguarde"));
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -82,7 +83,7 @@ QLabel* waitingPanel(QWidget* parent) {
     caption.setBold(true);
     panel->setFont(caption);
     QPalette colours = panel->palette();
-    colours.setColor(QPalette::WindowText, QColor(0xC0, 0xC0, 0xC0));
+    colours.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x80));
     panel->setPalette(colours);
     panel->hide();
     return panel;
@@ -363,9 +364,15 @@ void TF_ApuracaoCusteioDetalhe::saveAndKeepEditing() {
 }
 
 void TF_ApuracaoCusteioDetalhe::runFrom(costing::RunButton button) {
-    const auto finish = [this, button] {
+    // Set when a refused run found the period in another state on the server: every view then
+    // shows what the server holds now.
+    bool stateChanged = false;
+    const auto finish = [this, button, &stateChanged] {
         hideWaitingPanel();
-        reopenResultViewOf(button);
+        if (stateChanged)
+            ResultViews->reopenAll();
+        else
+            reopenResultViewOf(button);
     };
     try {
         // The start date still being typed gets its end date before the save.
@@ -373,9 +380,23 @@ void TF_ApuracaoCusteioDetalhe::runFrom(costing::RunButton button) {
             ExecutaOnExit();
         // A save refused by the list's overlap check ends here, silently: its warning was shown.
         saveAndKeepEditing();
-        const costing::RunAction action = costing::runActionFor(button, costing::PeriodState::of(record()));
+        const costing::PeriodState before = costing::PeriodState::of(record());
+        const costing::RunAction action = costing::runActionFor(button, before);
         showWaitingPanel(text(action));
-        runOnServer(action);
+        try {
+            runOnServer(action);
+        } catch (const db::DatabaseError&) {
+            // The server refused the run, typically because another session calculated, undid or
+            // closed the period since this editor read it. The editor takes the period's state
+            // back from the server, so that its buttons offer what the server will accept, and
+            // the refusal is then reported.
+            ui::keepingFirstError("costing", [this] { AtualizaSituacaoApuracao(); });
+            ui::keepingFirstError("costing", [this] { AtualizaControles(); });
+            ui::keepingFirstError("costing", [this, &before, &stateChanged] {
+                stateChanged = !(costing::PeriodState::of(record()) == before);
+            });
+            throw;
+        }
         // The server's work is committed now: whatever the read-back meets, the controls show the
         // state the record holds, and its failure is reported.
         try {

@@ -3,6 +3,8 @@
 #include "ErrorStatements.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
+#include "platform/ui/LanguageDispatcher.h"
+#include "platform/ui/LanguageTable.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -14,6 +16,20 @@ namespace {
 
 const QString AccountingFailureMark = QStringLiteral("CTB_ONLINE");
 
+// The handler's own texts, in the session's language like the windows around them.
+const ui::LanguageTexts UnknownError{QStringLiteral("Erro desconhecido."),
+                                     QStringLiteral("Error desconocido."), QStringLiteral("Unknown error.")};
+const ui::LanguageTexts ShownHeading{QStringLiteral("****** Mensagem Exibida ******"),
+                                     QStringLiteral("****** Mensaje Mostrado ******"),
+                                     QStringLiteral("****** Message Shown ******")};
+const ui::LanguageTexts TechnicalHeading{QStringLiteral("****** Mensagem Técnica ******"),
+                                         QStringLiteral("****** Mensaje Técnico ******"),
+                                         QStringLiteral("****** Technical Message ******")};
+
+QString inSessionLanguage(const ui::LanguageTexts& texts) {
+    return texts.text(ui::LanguageDispatcher::instance().activeLanguage());
+}
+
 //! The raw text of the exception in flight; nothing for korva::db::Abort, which a window raises
 //! after it has told the user what went wrong.
 std::optional<QString> currentExceptionText() noexcept {
@@ -24,7 +40,7 @@ std::optional<QString> currentExceptionText() noexcept {
     } catch (const std::exception& error) {
         return ErrorHandling::messageOf(error);
     } catch (...) {
-        return QStringLiteral("Erro desconhecido.");
+        return inSessionLanguage(UnknownError);
     }
 }
 
@@ -126,9 +142,9 @@ QString ErrorHandling::logged(const QString& failure) {
 }
 
 QString ErrorHandling::technicalInformation(const QString& shown, const QString& technical) {
-    QStringList lines{QStringLiteral("****** Mensagem Exibida ******")};
+    QStringList lines{inSessionLanguage(ShownHeading)};
     lines << linesOf(shown);
-    lines << QString() << QStringLiteral("****** Mensagem Técnica ******");
+    lines << QString() << inSessionLanguage(TechnicalHeading);
     lines << linesOf(technical);
     QString text;
     for (const QString& line : lines)

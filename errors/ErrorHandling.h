@@ -61,7 +61,8 @@ public:
     std::optional<Message> handle(const QString& message) const noexcept;
 
     //! The clipboard text of "Copiar informações técnicas": a heading, the shown text, an empty
-    //! line, a second heading and the technical text, every line ended by CR LF.
+    //! line, a second heading and the technical text, every line ended by CR LF. The headings are
+    //! in the session's language.
     static QString technicalInformation(const QString& shown, const QString& technical);
 
 private:

@@ -2,6 +2,7 @@
 
 #include "ButtonRules.h"
 #include "EnterNavigation.h"
+#include "FieldCaptions.h"
 #include "FilterDialog.h"
 #include "FilterStatements.h"
 #include "TitleClick.h"
@@ -135,6 +136,9 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* parent)
     setSizeGripEnabled(true);
     resize(619, 323);
     B_Pesquisa_Principal->hide();
+    // "&Filtro" shows pressed, and its menu item checked, while the list runs with a filter.
+    B_Filtro->setCheckable(true);
+    Filtro1->setCheckable(true);
     ui::setContextMenu(this, PopupMenu1);
 
     MainTable->on.afterOpen = [this](db::Query& dataSet) { MainTableAfterOpen(dataSet); };
@@ -287,6 +291,8 @@ void TF_EntryGrid5::B_LocalizaClick(QObject*) {
 }
 
 void TF_EntryGrid5::B_FiltroClick(QObject*) {
+    // A click toggles the button: whatever happens, it shows again whether the list is filtered.
+    const auto showState = qScopeGuard([this] { showFilterState(); });
     // The filter builder sits above the framework and is registered when the module loads. Without
     // it the user is told so, and the list and its kept criteria stay as they are.
     const std::unique_ptr<framework::FilterDialog> dialog = framework::FilterDialog::create(*this);
@@ -295,15 +301,43 @@ void TF_EntryGrid5::B_FiltroClick(QObject*) {
             framework::FilterDialog::unavailableNotice().text(siLang_F_EntryGrid5.activeLanguage()));
         return;
     }
-    // The dialog starts from the last confirmed criteria and hands them back only when it applied
-    // a new filter; it is released after its pending messages, also when the filter fails.
+    // The dialog starts from the last confirmed criteria and hands them back whenever the user
+    // confirmed them: applied, or refused by the check, so that the next opening offers them for
+    // correction instead of losing them. It is released after its pending messages, also when the
+    // filter fails.
     F_FiltroGlobal2 = &dialog->window();
     const auto release = qScopeGuard([this] { F_FiltroGlobal2 = nullptr; });
     if (!Q_Criterio_Filtro2->isActive())
         Q_Criterio_Filtro2->open();
     CopiaRegistros(*Q_Criterio_Filtro2, dialog->criteria());
-    if (dialog->filter(*MainTable))
+    using Outcome = framework::FilterDialog::Outcome;
+    Outcome outcome = Outcome::Cancelled;
+    try {
+        outcome = dialog->filter(*MainTable, filterCaptions());
+    } catch (const db::Abort&) {
+        // A value the dialog refused itself (a date it cannot read) was told to the user.
         CopiaRegistros(dialog->criteria(), *Q_Criterio_Filtro2);
+        throw;
+    }
+    if (outcome != Outcome::Cancelled)
+        CopiaRegistros(dialog->criteria(), *Q_Criterio_Filtro2);
+    if (outcome == Outcome::Applied)
+        m_filtered = Q_Criterio_Filtro2->recordCount() > 0;
+}
+
+QHash<QString, QString> TF_EntryGrid5::filterCaptions() const {
+    if (Grid)
+        return framework::FieldCaptions::of(Grid->columns());
+    if (cxGridTV)
+        return framework::FieldCaptions::of(cxGridTV->columnSet());
+    if (cxGridBandTV)
+        return framework::FieldCaptions::of(cxGridBandTV->columnSet());
+    return {};
+}
+
+void TF_EntryGrid5::showFilterState() {
+    B_Filtro->setChecked(m_filtered);
+    Filtro1->setChecked(m_filtered);
 }
 
 void TF_EntryGrid5::B_PrintClick(QObject*) {

@@ -5,6 +5,7 @@
 #include "platform/ui/LanguageTable.h"
 #include "platform/ui/ToolBarStrip.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QToolButton>
 
@@ -85,6 +86,10 @@ public:
     QPointer<grid::TableView> cxGridTV;
     QPointer<grid::BandedTableView> cxGridBandTV;
 
+    //! Whether the list runs with a filter of criteria: "&Filtro" then shows pressed (and its menu
+    //! item checked), so that the user knows that rows may be hidden.
+    bool isFiltered() const { return m_filtered; }
+
     //! The user's rights, read when the window is shown; all withheld before, and after a failed
     //! read.
     const framework::UserRights& rights() const { return m_rights; }
@@ -138,6 +143,11 @@ protected:
 
 private:
     void addTranslations();
+    //! The captions of the fields in the grid that B_Print lists, for the filter's column list.
+    QHash<QString, QString> filterCaptions() const;
+    void showFilterState();
+
+    bool m_filtered = false;
 
     framework::UserRights m_rights = framework::UserRights::noneGranted();
     //! The filter dialog while it is open.

@@ -2,6 +2,8 @@
 
 #include "platform/ui/LanguageTable.h"
 
+#include <QHash>
+#include <QString>
 #include <functional>
 #include <memory>
 
@@ -21,7 +23,7 @@ namespace korva::framework {
 //!
 //! @code
 //! FilterDialog::setFactory([](QWidget& list) { return std::make_unique<MyFilter>(list); });
-//! if (const auto dialog = FilterDialog::create(*this)) { ... dialog->filter(*MainTable) ... }
+//! if (const auto dialog = FilterDialog::create(*this)) { ... dialog->filter(*MainTable, captions) ... }
 //! @endcode
 class FilterDialog {
 public:
@@ -34,8 +36,16 @@ public:
     //! The dialog's criteria rows: the list copies its kept criteria in before filter() and takes
     //! them back after it when it returned true.
     virtual db::Query& criteria() = 0;
-    //! Shows the dialog modally over the list query's columns; true when it gave the query a new filter.
-    virtual bool filter(db::Query& listQuery) = 0;
+    //! What became of one use of the dialog.
+    enum class Outcome {
+        Cancelled, //!< the user cancelled: nothing changed
+        Applied,   //!< the criteria were confirmed and the query runs with them
+        Refused    //!< the criteria were confirmed, but the check refused them: the query is unchanged
+    };
+
+    //! Shows the dialog modally over the list query's columns, each named by its caption in the
+    //! list's grid (field name, upper-cased, to caption; a field without one by its name).
+    virtual Outcome filter(db::Query& listQuery, const QHash<QString, QString>& captions) = 0;
 
     //! Registers the factory the record lists use; an empty one takes it back.
     static void setFactory(Factory factory);

@@ -8,6 +8,7 @@
 #include "platform/grid/GridLocalizer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/LanguageDispatcher.h"
+#include "platform/ui/QtTranslations.h"
 #include "search/C_PesquisaGlobal.h"
 #include "search/C_PesquisaGlobal2.h"
 #include "search/C_PesquisaGlobal5.h"
@@ -102,6 +103,8 @@ void Module::LibExit() {
         delete dataModule;
     }
     grid::GridLocalizer::reset();
+    // Qt's catalogue leaves the host's application with the module.
+    m_qtTranslations.reset();
 }
 
 void Module::load() noexcept {
@@ -148,6 +151,9 @@ void Module::DBSync(db::Connection* session) {
     database.setParams(parameters.split(QLatin1Char('\n'), Qt::SkipEmptyParts));
     database.attach(session);
     DataModule_Library->siLangDispatcher_Main.setActiveLanguage(languageOf(database));
+    // Qt's own dialogs and buttons speak the session's language too.
+    if (!m_qtTranslations)
+        m_qtTranslations = std::make_unique<ui::QtTranslations>(DataModule_Library->siLangDispatcher_Main);
 }
 
 void Module::Ex_F_ApuracaoCusteio(bool modal) {

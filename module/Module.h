@@ -8,7 +8,8 @@ class Connection;
 }
 namespace korva::ui {
 class Application;
-}
+class QtTranslations;
+} // namespace korva::ui
 
 namespace korva {
 
@@ -46,6 +47,8 @@ private:
     void requireNotReleased(const char* entryPoint) const;
 
     std::unique_ptr<ui::Application> m_application;
+    //! Qt's own texts in the session's language, from DBSync to LibExit.
+    std::unique_ptr<ui::QtTranslations> m_qtTranslations;
     bool m_released = false;
 };
 

@@ -53,6 +53,7 @@ void addHeld(Builder& catalogue) {
     catalogue.add(QStringLiteral("DeleteProductionLines"), costing::DeleteProductionLines);
     catalogue.add(QStringLiteral("DeleteMovements"), costing::DeleteMovements);
     catalogue.add(QStringLiteral("PeriodStatus"), costing::PeriodStatus);
+    catalogue.add(QStringLiteral("PeriodDescription"), costing::PeriodDescription);
     catalogue.add(QStringLiteral("CalculateBlock"), costing::CalculateBlock);
     catalogue.add(QStringLiteral("UndoCalculationBlock"), costing::UndoCalculationBlock);
     catalogue.add(QStringLiteral("CloseBlock"), costing::CloseBlock);

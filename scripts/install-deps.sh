@@ -8,6 +8,7 @@ packages=(
   libgtest-dev
   libxlsxwriter-dev unzip
   fonts-liberation2
+  qt6-translations-l10n
 )
 
 missing=()

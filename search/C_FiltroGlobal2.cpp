@@ -76,7 +76,8 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* parent)
     , DBCtrlGrid1(new search::CriteriaGrid(this))
     , Q_Criterio(criteriaQuery(this))
     , Upd_Criterio(criteriaUpdates(this, Q_Criterio))
-    , siLang_F_FiltroGlobal2(this) {
+    , siLang_F_FiltroGlobal2(this)
+    , m_headings(new QHBoxLayout) {
     setObjectName(QStringLiteral("F_FiltroGlobal2"));
     setWindowTitle(QStringLiteral("Filtro"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -101,15 +102,13 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* parent)
     top->addStretch(1);
     top->addWidget(DBNavigator1);
     layout->addLayout(top);
-    auto* headings = new QHBoxLayout;
-    headings->setContentsMargins(60, 0, 8, 0);
-    headings->addWidget(lblCampo);
-    headings->addSpacing(110);
-    headings->addWidget(lblOperador);
-    headings->addSpacing(60);
-    headings->addWidget(lblValor);
-    headings->addStretch(1);
-    layout->addLayout(headings);
+    // The headings stand over their columns, whose widths follow what the lists hold.
+    m_headings->setSpacing(0);
+    m_headings->addWidget(lblCampo);
+    m_headings->addWidget(lblOperador);
+    m_headings->addWidget(lblValor);
+    m_headings->addStretch(1);
+    layout->addLayout(m_headings);
     layout->addWidget(DBCtrlGrid1);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     DBCtrlGrid1->setMinimumWidth(620);
@@ -147,6 +146,14 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* parent)
                      QStringLiteral("Invalid date!\n\rValid format: DD/MM/YYYY")});
     for (const auto& [value, texts] : search::criterionValueTexts())
         table.addString(QStringLiteral("VALOR ") + value, texts);
+    alignHeadings();
+}
+
+void TF_FiltroGlobal2::alignHeadings() {
+    const search::CriteriaGrid::ColumnWidths widths = DBCtrlGrid1->columnWidths();
+    m_headings->setContentsMargins(widths.campoLeft, 0, 8, 0);
+    lblCampo->setFixedWidth(widths.operadorLeft - widths.campoLeft);
+    lblOperador->setFixedWidth(widths.valorLeft - widths.operadorLeft);
 }
 
 TF_FiltroGlobal2::~TF_FiltroGlobal2() = default;
@@ -157,7 +164,8 @@ void TF_FiltroGlobal2::Filtro(db::Query& MTable) {
     for (const search::FilterField& field : fields)
         names << field.name;
     CampoDefault = names.value(0);
-    DBCtrlGrid1->setFieldNames(names);
+    DBCtrlGrid1->setFieldNames(names, m_fieldCaptions);
+    alignHeadings();
     ParametersValues = search::FilterApplier::parameterValues(MTable);
     const auto clearParameters = qScopeGuard([this] { ParametersValues.clear(); });
 
@@ -165,8 +173,10 @@ void TF_FiltroGlobal2::Filtro(db::Query& MTable) {
         Q_Criterio->open();
     Q_Criterio->first();
     OK = false;
+    Confirmado = false;
     if (exec() != QDialog::Accepted)
         return;
+    Confirmado = true;
 
     using search::FilterApplier;
     switch (FilterApplier::apply(MTable, criteriaOf(*Q_Criterio), ParametersValues)) {

@@ -4,10 +4,12 @@
 #include "platform/ui/ToolBarStrip.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QStringList>
 #include <QVariantList>
 
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QToolButton;
 
@@ -62,6 +64,13 @@ public:
 
     //! True when Filtro gave the list query a new statement.
     bool OK = false;
+    //! True when the user confirmed the criteria with "&OK", whether or not they were applied: a
+    //! refused set is kept by the list for the next opening, so that the user can correct it.
+    bool Confirmado = false;
+
+    //! The captions under which the column list shows the list query's fields (field name,
+    //! upper-cased, to caption); a field without one shows its name. Set before Filtro.
+    void setFieldCaptions(const QHash<QString, QString>& captions) { m_fieldCaptions = captions; }
 
     //! Shows the dialog modally over the list query's columns and, on "&OK", applies the criteria.
     //! An invalid date ends with korva::db::Abort after its message.
@@ -74,6 +83,10 @@ public:
     void Q_CriterioAfterInsert(db::Query& DataSet);
 
 private:
+    void alignHeadings();
+
+    QHash<QString, QString> m_fieldCaptions;
+    QHBoxLayout* const m_headings;
     QVariantList ParametersValues;
     QString CampoDefault;
 };

@@ -10,19 +10,30 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace korva::search {
 
 namespace {
 
-QComboBox* pickList(QWidget* parent, const QString& name, const QStringList& items, int width) {
+QComboBox* pickList(QWidget* parent, const QString& name, const QStringList& items) {
     auto* box = new QComboBox(parent);
     box->setObjectName(name);
     for (const QString& item : items)
         box->addItem(item, item);
-    box->setFixedWidth(width);
     return box;
 }
+
+// A row's margin and the room between its controls.
+constexpr int RowMargin = 2;
+constexpr int Spacing = 4;
+// The design widths of the three lists, and the most each may grow to fit its items.
+constexpr int ConectorWidth = 48;
+constexpr int ConectorCap = 120;
+constexpr int CampoWidth = 160;
+constexpr int CampoCap = 320;
+constexpr int OperadorWidth = 110;
+constexpr int OperadorCap = 240;
 
 //! Shows the item that stands for the value.
 void showText(QComboBox* box, const QString& value) {
@@ -54,14 +65,53 @@ CriteriaGrid::CriteriaGrid(QWidget* parent)
     outer->addWidget(scroll);
 }
 
-QComboBox* CriteriaGrid::valueList(QWidget* parent, const QString& name, const QStringList& values,
-                                   int width) const {
-    QComboBox* const box = pickList(parent, name, values, width);
+void CriteriaGrid::setShownValue(std::function<QString(const QString& value)> shown) {
+    m_shown = std::move(shown);
+    measure();
+}
+
+QComboBox* CriteriaGrid::valueList(QWidget* parent, const QString& name, const QStringList& values) const {
+    QComboBox* const box = pickList(parent, name, values);
     if (m_shown) {
         for (int i = 0; i < box->count(); ++i)
             box->setItemText(i, m_shown(values.at(i)));
     }
     return box;
+}
+
+QComboBox* CriteriaGrid::fieldList(QWidget* parent) const {
+    QComboBox* const box = pickList(parent, QStringLiteral("cmbCampo"), m_fieldNames);
+    for (int i = 0; i < box->count(); ++i) {
+        const QString caption = m_fieldCaptions.value(m_fieldNames.at(i).toUpper());
+        if (!caption.isEmpty())
+            box->setItemText(i, caption);
+    }
+    return box;
+}
+
+int CriteriaGrid::widthFor(QComboBox* box, int designWidth, int cap) {
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    return std::clamp(box->sizeHint().width(), designWidth, cap);
+}
+
+void CriteriaGrid::measure() {
+    QWidget probe;
+    probe.setFont(font());
+    m_conectorWidth = widthFor(valueList(&probe, QString(), {QStringLiteral("E"), QStringLiteral("OU")}),
+                               ConectorWidth, ConectorCap);
+    m_campoWidth = widthFor(fieldList(&probe), CampoWidth, CampoCap);
+    m_operadorWidth =
+        widthFor(valueList(&probe, QString(), FilterComposer::operatorNames()), OperadorWidth, OperadorCap);
+}
+
+CriteriaGrid::ColumnWidths CriteriaGrid::columnWidths() const {
+    const auto* scroll = findChild<QScrollArea*>();
+    const int frame = scroll ? scroll->frameWidth() : 0;
+    ColumnWidths widths;
+    widths.campoLeft = frame + RowMargin + m_conectorWidth + Spacing;
+    widths.operadorLeft = widths.campoLeft + m_campoWidth + Spacing;
+    widths.valorLeft = widths.operadorLeft + m_operadorWidth + Spacing;
+    return widths;
 }
 
 void CriteriaGrid::setDataSet(db::Query* criteria) {
@@ -73,13 +123,15 @@ void CriteriaGrid::setDataSet(db::Query* criteria) {
     refresh();
 }
 
-void CriteriaGrid::setFieldNames(const QStringList& names) {
+void CriteriaGrid::setFieldNames(const QStringList& names, const QHash<QString, QString>& captions) {
     m_fieldNames = names;
+    m_fieldCaptions = captions;
     refresh();
 }
 
 void CriteriaGrid::refresh() {
     m_refreshing = true;
+    measure();
     for (const Row& row : m_rows)
         delete row.panel;
     m_rows.clear();
@@ -89,14 +141,17 @@ void CriteriaGrid::refresh() {
         auto* panel = new QWidget(m_rowsLayout->parentWidget());
         panel->setFixedHeight(RowHeight);
         auto* line = new QHBoxLayout(panel);
-        line->setContentsMargins(2, 1, 2, 1);
-        Row row{
-            panel,
-            valueList(panel, QStringLiteral("cmbConector"), {QStringLiteral("E"), QStringLiteral("OU")}, 48),
-            pickList(panel, QStringLiteral("cmbCampo"), m_fieldNames, 160),
-            valueList(panel, QStringLiteral("cmbOperador"), FilterComposer::operatorNames(), 110),
-            new QLineEdit(panel),
-            new QLineEdit(panel)};
+        line->setContentsMargins(RowMargin, 1, RowMargin, 1);
+        line->setSpacing(Spacing);
+        Row row{panel,
+                valueList(panel, QStringLiteral("cmbConector"), {QStringLiteral("E"), QStringLiteral("OU")}),
+                fieldList(panel),
+                valueList(panel, QStringLiteral("cmbOperador"), FilterComposer::operatorNames()),
+                new QLineEdit(panel),
+                new QLineEdit(panel)};
+        row.conector->setFixedWidth(m_conectorWidth);
+        row.campo->setFixedWidth(m_campoWidth);
+        row.operador->setFixedWidth(m_operadorWidth);
         row.valor1->setObjectName(QStringLiteral("edtValor1"));
         row.valor2->setObjectName(QStringLiteral("edtValor2"));
         row.valor1->setMaxLength(40);

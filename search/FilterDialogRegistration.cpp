@@ -26,9 +26,12 @@ public:
 
     QDialog& window() override { return *m_dialog; }
     db::Query& criteria() override { return *m_dialog->Q_Criterio; }
-    bool filter(db::Query& listQuery) override {
+    Outcome filter(db::Query& listQuery, const QHash<QString, QString>& captions) override {
+        m_dialog->setFieldCaptions(captions);
         m_dialog->Filtro(listQuery);
-        return m_dialog->OK;
+        if (m_dialog->OK)
+            return Outcome::Applied;
+        return m_dialog->Confirmado ? Outcome::Refused : Outcome::Cancelled;
     }
 
 private:

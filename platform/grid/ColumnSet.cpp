@@ -1,5 +1,6 @@
 #include "ColumnSet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <utility>
@@ -80,7 +81,50 @@ std::vector<int> ColumnSet::widths(ColumnSizing sizing, int availableWidth) cons
     }
     if (sizing == ColumnSizing::FitToWidth && availableWidth > 0)
         scaleTo(result, visible, availableWidth);
+    raiseToContent(result, visible, sizing == ColumnSizing::FitToWidth ? availableWidth : 0);
     return result;
+}
+
+void ColumnSet::setContentWidth(int column, int width) {
+    if (column < 0 || column >= count())
+        return;
+    if (m_contentWidths.size() < m_columns.size())
+        m_contentWidths.resize(m_columns.size(), 0);
+    m_contentWidths[static_cast<size_t>(column)] = std::max(0, width);
+}
+
+int ColumnSet::contentWidth(int column) const {
+    return column >= 0 && static_cast<size_t>(column) < m_contentWidths.size()
+               ? m_contentWidths[static_cast<size_t>(column)]
+               : 0;
+}
+
+void ColumnSet::raiseToContent(std::vector<int>& widths, const std::vector<int>& visible, int target) const {
+    long long total = 0;
+    for (const int i : visible) {
+        int& width = widths[static_cast<size_t>(i)];
+        width = std::max(width, contentWidth(i));
+        total += width;
+    }
+    if (target <= 0 || total <= target)
+        return;
+    // The columns wider than their content give up their spare room, in proportion to it.
+    long long spare = 0;
+    for (const int i : visible)
+        spare += widths[static_cast<size_t>(i)] - contentWidth(i);
+    const long long taken = std::min(spare, total - target);
+    if (taken <= 0)
+        return;
+    long long cumulative = 0;
+    long long given = 0;
+    for (const int i : visible) {
+        const int room = widths[static_cast<size_t>(i)] - contentWidth(i);
+        cumulative += room;
+        const auto edge =
+            static_cast<long long>(std::llround(static_cast<double>(cumulative) * taken / spare));
+        widths[static_cast<size_t>(i)] -= static_cast<int>(edge - given);
+        given = edge;
+    }
 }
 
 int ColumnSet::firstVisible() const {

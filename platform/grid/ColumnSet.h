@@ -44,9 +44,17 @@ public:
     //! The first column bound to the field (letter case ignored), -1 when none is.
     int indexOfField(const QString& fieldName) const;
 
+    //! The width a column's content needs to show whole (its caption and the texts of its cells);
+    //! 0, the default, needs nothing beyond the design width.
+    void setContentWidth(int column, int width);
+    int contentWidth(int column) const;
+
     //! Widths of every column (0 for hidden ones). Columns of a band with a width are first scaled
     //! to fill that width; with FitToWidth and an availableWidth above 0 all visible columns are then
     //! scaled to fill it. Rounding never loses a pixel: the widths add up to the target exactly.
+    //! No column is then narrower than its content width: the columns that have room to spare give
+    //! it up first, so that the widths still fill availableWidth when they can; when they cannot, the
+    //! widths add up to more and the grid scrolls sideways.
     std::vector<int> widths(ColumnSizing sizing, int availableWidth) const;
 
     //! The next visible column after from; past the last one it wraps to the first when wrap is
@@ -57,9 +65,14 @@ public:
     int firstVisible() const;
 
 private:
+    //! Raises the widths to the content widths, then, with a target, takes what that added back
+    //! from the columns with room to spare.
+    void raiseToContent(std::vector<int>& widths, const std::vector<int>& visible, int target) const;
+
     std::vector<GridColumn> m_columns;
     std::vector<BandSpan> m_bands;
     std::vector<int> m_bandWidths;
+    std::vector<int> m_contentWidths;
 };
 
 } // namespace korva::grid

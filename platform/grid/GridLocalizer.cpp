@@ -10,8 +10,8 @@ namespace korva::grid {
 
 namespace {
 
-// The texts are UTF-8; an entry without Portuguese and Spanish texts shows its English one in
-// every language.
+// The texts are UTF-8, in English, Portuguese and Spanish: a grid speaks the session's language
+// even without a translation file.
 struct Entry {
     GridText id;
     const char* identifier;
@@ -21,10 +21,11 @@ struct Entry {
 };
 
 constexpr std::array<Entry, 8> Entries{{
-    {GridText::NoDataToDisplay, "NoDataToDisplay", "<No data to display>"},
-    {GridText::FooterMenuNone, "FooterMenuNone", "None"},
-    {GridText::FooterMenuSum, "FooterMenuSum", "Sum"},
-    {GridText::FooterMenuCount, "FooterMenuCount", "Count"},
+    {GridText::NoDataToDisplay, "NoDataToDisplay", "<No data to display>", "<Nenhum registro para exibir>",
+     "<No hay datos para mostrar>"},
+    {GridText::FooterMenuNone, "FooterMenuNone", "None", "Nenhum", "Ninguno"},
+    {GridText::FooterMenuSum, "FooterMenuSum", "Sum", "Soma", "Suma"},
+    {GridText::FooterMenuCount, "FooterMenuCount", "Count", "Quantidade", "Cantidad"},
     {GridText::ExportToSpreadsheet, "ExportToSpreadsheet", "Export to spreadsheet...",
      "Exportar para planilha...", "Exportar a hoja de c\xc3\xa1lculo..."},
     {GridText::ExportFilterXlsx, "ExportFilterXlsx", "Excel workbook (*.xlsx)",

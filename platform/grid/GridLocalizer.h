@@ -20,9 +20,8 @@ enum class GridText {
 
 //! Translates the grid's built-in texts from the grid translation file ("traducaodevexpress.ini"
 //! beside the host's executable). Until a file is loaded every text is the built-in one. The
-//! built-in texts of the original grid are English; those of the export to a spreadsheet follow the
-//! module's active language (Portuguese, Spanish or English), so that a window without a
-//! translation file still speaks its user's language.
+//! built-in texts follow the module's active language (Portuguese, Spanish or English), so that a
+//! window without a translation file still speaks its user's language.
 //!
 //! File format: UTF-8 text, one language per section, sections named "Language" followed by the
 //! language's number counting from 0. Inside a section each line is a text identifier, "=" and

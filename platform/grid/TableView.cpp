@@ -17,6 +17,8 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QShowEvent>
+#include <algorithm>
 #include <utility>
 
 namespace korva::grid {
@@ -53,6 +55,7 @@ TableView::TableView(QWidget* parent)
         m_summaries.invalidate();
         m_footer->update();
     });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { contentChanged(); });
 }
 
 TableView::~TableView() = default;
@@ -121,6 +124,7 @@ void TableView::setColumnSet(ColumnSet columns) {
     applyColumnLayout();
     if (const db::Query* query = m_query)
         showCurrentRow(query->recNo());
+    contentChanged();
 }
 
 void TableView::setColumnCaption(const QString& fieldName, const QString& caption) {
@@ -130,11 +134,46 @@ void TableView::setColumnCaption(const QString& fieldName, const QString& captio
         m_columns.at(c).setCaption(caption);
         m_model->setColumnCaption(c, caption);
     }
+    contentChanged();
 }
 
 void TableView::setBandCaption(int band, const QString& caption) {
     m_columns.setBandCaption(band, caption);
     m_header->setBands(m_columns.bands());
+}
+
+void TableView::contentChanged() {
+    m_contentFitPending = true;
+    if (isVisible())
+        fitColumnsToContent();
+}
+
+void TableView::showEvent(QShowEvent* event) {
+    QTableView::showEvent(event);
+    if (m_contentFitPending)
+        ui::guarded(this, [this] { fitColumnsToContent(); });
+}
+
+void TableView::fitColumnsToContent() {
+    m_contentFitPending = false;
+    // Room around a text: the cell's margins, and the header's sort indicator.
+    constexpr int CellPadding = 12;
+    constexpr int HeaderPadding = 24;
+    constexpr int MeasuredRows = 300;
+    const QFontMetrics cellMetrics(font());
+    const QFontMetrics headerMetrics(m_sheet.resolved(GridElement::Header).font);
+    const int rows = std::min(m_model->rowCount(), MeasuredRows);
+    for (int c = 0; c < m_columns.count(); ++c) {
+        const GridColumn& column = m_columns.at(c);
+        int needed = headerMetrics.horizontalAdvance(column.caption()) + HeaderPadding;
+        for (int r = 0; r < rows; ++r) {
+            const QString text = m_model->data(m_model->index(r, c), Qt::DisplayRole).toString();
+            needed = std::max(needed, cellMetrics.horizontalAdvance(text) + CellPadding);
+        }
+        m_columns.setContentWidth(c, std::min(needed, std::max(column.width(), ContentWidthCap)));
+    }
+    m_fittedWidth = -1;
+    applyColumnLayout();
 }
 
 void TableView::setColumnSummary(int column, SummaryKind kind, const QString& format) {
@@ -160,8 +199,8 @@ Qt::Alignment TableView::cellAlignment(int column) const {
 
 void TableView::setColumnSizing(ColumnSizing sizing) {
     m_sizing = sizing;
-    setHorizontalScrollBarPolicy(sizing == ColumnSizing::FitToWidth ? Qt::ScrollBarAlwaysOff
-                                                                    : Qt::ScrollBarAsNeeded);
+    // Fitted columns fill the width exactly, unless their content needs more: then the grid scrolls.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_fittedWidth = -1;
     applyColumnLayout();
 }

@@ -64,6 +64,12 @@ public:
 
     void setColumnSizing(ColumnSizing sizing);
     ColumnSizing columnSizing() const { return m_sizing; }
+    //! Widens every column whose caption or cell texts (of the rows read so far, up to a few
+    //! hundred) do not fit its width, up to a cap, so that texts are not cut off. The view does this
+    //! itself when it is shown and when its rows or captions change while it is shown.
+    void fitColumnsToContent();
+    //! The most a column is widened to fit its content: the larger of this and its design width.
+    static constexpr int ContentWidthCap = 420;
 
     void setFooterVisible(bool visible);
     bool isFooterVisible() const { return m_footerVisible; }
@@ -112,12 +118,15 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void followQuery(db::Query* query);
     void showCurrentRow(int row);
     void applyColumnLayout();
     void updateRowHeight();
+    //! The content changed: fitted again now when the view is shown, else when it is next shown.
+    void contentChanged();
 
     QPointer<db::DataSource> m_source;
     QPointer<db::Query> m_query;
@@ -135,6 +144,7 @@ private:
     int m_focusedColumn = -1;
     int m_fittedWidth = -1;
     bool m_inGeometryUpdate = false;
+    bool m_contentFitPending = true;
 };
 
 } // namespace korva::grid

@@ -1,5 +1,6 @@
 #include "CostingFixture.h"
 #include "costing/ApportionmentFlowExport.h"
+#include "costing/ApportionmentFlowLabels.h"
 #include "costing/ApportionmentFlowLayout.h"
 #include "costing/ApportionmentFlowModel.h"
 #include "costing/ApportionmentFlowPage.h"
@@ -16,10 +17,14 @@
 #include "platform/grid/TableView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/LanguageDispatcher.h"
+#include "platform/ui/QtTranslations.h"
 
+#include <QAction>
 #include <QFile>
+#include <QFileDialog>
 #include <QHelpEvent>
 #include <QImage>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -504,6 +509,109 @@ TEST_F(ApportionmentFlowPageTest, ThePagesTextsFollowTheLanguage) {
         }
     });
     dispatcher.setActiveLanguage(before);
+}
+
+//! The save buttons add the file's extension to a name typed without one; saving and printing
+//! are offered only while there is a flow to save. The save dialog is Qt's own, in the session's
+//! language.
+TEST_F(ApportionmentFlowPageTest, SavingAddsTheExtensionAndAnEmptyFlowOffersNothingToSave) {
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString shots = qEnvironmentVariable("KORVA_SCREENSHOTS");
+    whileFlowShown(3, [&] {
+        costing::ApportionmentFlowPage& flow = page();
+        const auto offered = [&flow] {
+            return std::vector<bool>{flow.btnSalvarImagem->isEnabled(),  flow.btnSalvarPdf->isEnabled(),
+                                     flow.btnImprimirFluxo->isEnabled(), flow.SalvarImagem1->isEnabled(),
+                                     flow.SalvarPdf1->isEnabled(),       flow.ImprimirFluxo1->isEnabled()};
+        };
+        ASSERT_FALSE(flow.FluxoRateio->model().isEmpty());
+        EXPECT_EQ(offered(), std::vector<bool>(6, true));
+
+        struct Case {
+            QToolButton* button;
+            const char* typed;
+            const char* written;
+            int language;
+        };
+        const Case cases[] = {
+            {flow.btnSalvarImagem, "fluxo", "fluxo.png", ui::LanguageDispatcher::Portuguese},
+            {flow.btnSalvarPdf, "fluxo", "fluxo.pdf", ui::LanguageDispatcher::Spanish},
+            {flow.btnSalvarImagem, "marco.PNG", "marco.PNG", ui::LanguageDispatcher::English}};
+        for (const Case& c : cases) {
+            ui::LanguageDispatcher::instance().setActiveLanguage(c.language);
+            const ui::QtTranslations qtTexts(ui::LanguageDispatcher::instance());
+            bool answered = false;
+            {
+                const ModalWatcher watcher([&](QWidget* modal) {
+                    auto* dialog = qobject_cast<QFileDialog*>(modal);
+                    if (!dialog) {
+                        modal->close();
+                        return;
+                    }
+                    answered = true;
+                    dialog->setDirectory(folder.path());
+                    if (!shots.isEmpty())
+                        dialog->grab().save(QStringLiteral("%1/arquivo-%2.png").arg(shots).arg(c.language));
+                    // Typed into the name box as the user does.
+                    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                    ASSERT_NE(name, nullptr);
+                    name->setText(QString::fromLatin1(c.typed));
+                    static_cast<QDialog*>(dialog)->accept();
+                });
+                c.button->click();
+            }
+            EXPECT_TRUE(answered) << c.typed;
+            EXPECT_TRUE(QFile::exists(folder.filePath(QString::fromLatin1(c.written)))) << c.written;
+            if (QLatin1String(c.typed) != QLatin1String(c.written)) {
+                EXPECT_FALSE(QFile::exists(folder.filePath(QString::fromLatin1(c.typed)))) << c.typed;
+            }
+        }
+        ui::LanguageDispatcher::instance().setActiveLanguage(ui::LanguageDispatcher::Portuguese);
+        EXPECT_TRUE(ui::MessageService::instance().recorded().empty());
+
+        // A branch without groups has no flow: nothing to save or print, until one with a flow.
+        flow.reload(3, 99, QStringLiteral("vazio"));
+        ASSERT_TRUE(flow.FluxoRateio->model().isEmpty());
+        EXPECT_EQ(offered(), std::vector<bool>(6, false));
+        flow.reload(3, 1, QStringLiteral("matriz"));
+        EXPECT_EQ(offered(), std::vector<bool>(6, true));
+    });
+    EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join(QLatin1Char('\n')).toStdString();
+}
+
+//! Cost objects numbered alike ("CENTRO DE CUSTO 2.01.001 ...", "... 2.01.002 ...") read apart in
+//! narrow labels: where a caption does not fit, the label keeps the part where it differs.
+TEST(ApportionmentFlowLabelsTest, LabelsThatDoNotFitKeepWhereTheyDiffer) {
+    const std::vector<QString> captions{QStringLiteral("CENTRO DE CUSTO 2.01.001 - ADMINISTRACAO GERAL"),
+                                        QStringLiteral("CENTRO DE CUSTO 2.01.002 - ADMINISTRACAO GERAL"),
+                                        QStringLiteral("CENTRO DE CUSTO 2.01.010 - MANUTENCAO INDUSTRIAL"),
+                                        QStringLiteral("CENTRO DE CUSTO 2.01.010 - MANUTENCAO PREDIAL"),
+                                        QStringLiteral("RATEIO ADMINISTRATIVO"),
+                                        QStringLiteral("ALMOXARIFADO")};
+    const costing::ApportionmentFlowLabels labels(captions);
+    QFont font;
+    font.setPixelSize(12);
+    font.setBold(true);
+    const QFontMetricsF metrics(font);
+    for (const double width : {120.0, 150.0, 184.0}) {
+        std::set<QString> shown;
+        for (int i = 0; i < static_cast<int>(captions.size()); ++i) {
+            const QString text = labels.shown(i, metrics, width);
+            // Qt's own elision rounds to the half pixel.
+            EXPECT_LE(metrics.horizontalAdvance(text), width + 0.5) << text.toStdString();
+            shown.insert(text);
+            if (metrics.horizontalAdvance(captions[static_cast<std::size_t>(i)]) <= width) {
+                EXPECT_EQ(text, captions[static_cast<std::size_t>(i)]) << "a caption that fits shows whole";
+            }
+        }
+        EXPECT_EQ(shown.size(), captions.size()) << "no two labels read alike at width " << width;
+        // Cut at the end, as before, the cost objects all read the same.
+        EXPECT_EQ(metrics.elidedText(captions[0], Qt::ElideRight, width),
+                  metrics.elidedText(captions[1], Qt::ElideRight, width));
+    }
+    EXPECT_EQ(labels.distinctFrom(0), QStringLiteral("CENTRO DE CUSTO 2.01.00").size());
+    EXPECT_EQ(labels.distinctFrom(2), QStringLiteral("CENTRO DE CUSTO 2.01.010 - MANUTENCAO ").size());
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "CostingFixture.h"
+#include "costing/ApuracaoResultViews.h"
 #include "costing/U_ApuracaoCusteioDetalhe.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/StatementRunner.h"
 #include "platform/grid/BandedTableView.h"
 #include "platform/grid/DataLabel.h"
 #include "platform/grid/DateEdit.h"
@@ -16,6 +18,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <cmath>
 
 namespace korva::test {
 namespace {
@@ -238,7 +241,7 @@ TEST_F(EditorTest, TheWindowHasItsDesignedControls) {
     EXPECT_EQ(panelFont.pixelSize(), 24);
     EXPECT_TRUE(panelFont.bold());
     EXPECT_EQ(panelFont.family(), QStringLiteral("MS Sans Serif"));
-    EXPECT_EQ(e.pnlAguarde->palette().color(QPalette::WindowText), QColor(0xC0, 0xC0, 0xC0));
+    EXPECT_EQ(e.pnlAguarde->palette().color(QPalette::WindowText), QColor(0x00, 0x00, 0x80));
     EXPECT_TRUE(e.pnlAguarde->isHidden());
 }
 
@@ -495,7 +498,8 @@ TEST_F(EditorTest, ThePeriodLivesThroughAllFourRuns) {
 }
 
 //! A server routine that refuses: the error reaches the application's exception handler, and the
-//! editor is as before the run.
+//! editor shows the period as the server holds it, since a refusal usually means that another
+//! session changed the period after the editor read it.
 class EditorServerErrorTest : public EditorTest {
 protected:
     void SetUp() override {
@@ -510,23 +514,50 @@ protected:
         EditorTest::TearDown();
     }
 
-    void expectRefusedRun(int id, const QString& behindTheBack,
-                          QToolButton* const TF_ApuracaoCusteioDetalhe::*button,
-                          const QString& expectedError) {
+    struct RefusedRun {
+        int id;
+        //! What another session does to the period while the editor shows it.
+        std::function<void()> behindTheBack;
+        QToolButton* const TF_ApuracaoCusteioDetalhe::*button;
+        QString expectedError;
+        //! The controls as the server's state of the period gives them, from those before the run.
+        std::function<void(Controls&)> serverState;
+    };
+
+    void expectRefusedRun(const RefusedRun& run) {
         openList();
-        whilePeriodOpen(id, [&] {
+        whilePeriodOpen(run.id, [&] {
             TF_ApuracaoCusteioDetalhe& e = editor();
-            const Controls before = controls();
-            const int movementsBefore = movements(id);
-            exec(behindTheBack);
+            Controls expected = controls();
+            run.behindTheBack();
+            const int movementsBefore = movements(run.id);
+            run.serverState(expected);
             PanelWatch watch(e);
-            (e.*button)->click();
+            (e.*run.button)->click();
             ASSERT_EQ(m_errors.size(), 1);
-            EXPECT_TRUE(m_errors[0].startsWith(expectedError)) << m_errors[0].toStdString();
+            EXPECT_TRUE(m_errors[0].startsWith(run.expectedError)) << m_errors[0].toStdString();
             EXPECT_EQ(watch.texts.size(), 1) << "the panel showed during the run";
             expectPagesBack();
-            EXPECT_EQ(controls(), before) << "buttons and status texts keep their values";
-            EXPECT_EQ(movements(id), movementsBefore);
+            const Controls after = controls();
+            EXPECT_EQ(after.calculateCaption, expected.calculateCaption);
+            EXPECT_EQ(after.calculateEnabled, expected.calculateEnabled);
+            EXPECT_EQ(after.closeCaption, expected.closeCaption);
+            EXPECT_EQ(after.calculation, expected.calculation);
+            EXPECT_EQ(after.closing, expected.closing);
+            EXPECT_EQ(after.startReadOnly, expected.startReadOnly);
+            EXPECT_EQ(movements(run.id), movementsBefore);
+            // The record holds the server's state, saved, and the list's row shows it.
+            EXPECT_FALSE(record().updatesPending());
+            for (const char* column : {"DATA_APURACAO", "DATA_FECHAMENTO"}) {
+                EXPECT_EQ(PeriodState::isSet(field(column)), !serverColumn(column, run.id).isNull())
+                    << column;
+                const auto& grid = *m_list->cxGridPrincipalDBBandedTableView1;
+                const QModelIndex cell =
+                    grid.model()->index(record().recNo(), grid.columnOfField(QString::fromLatin1(column)));
+                EXPECT_EQ(grid.model()->data(cell).toString().isEmpty(),
+                          serverColumn(column, run.id).isNull())
+                    << column;
+            }
             EXPECT_FALSE(m_dataBase->connection()->inTransaction());
             EXPECT_TRUE(e.isVisible());
         });
@@ -537,20 +568,59 @@ protected:
     QStringList m_errors;
 };
 
-TEST_F(EditorServerErrorTest, CalculatingAPeriodClosedBehindTheEditorsBack) {
+TEST_F(EditorServerErrorTest, CalculatingAPeriodCalculatedBehindTheEditorsBack) {
+    // Another session calculates period 3 while the editor shows it uncalculated.
+    const auto other = openAnotherSession(QStringLiteral("OUTRO"));
     expectRefusedRun(
-        3,
-        QStringLiteral("UPDATE KORVA_CST.APURACAO_CUSTO SET DATA_FECHAMENTO = '2024-04-02 10:00:00', "
-                       "USUARIO_FECHAMENTO = 'OUTRO' WHERE ID_APURACAO_CUSTO = 3"),
-        &TF_ApuracaoCusteioDetalhe::btnApurar, QStringLiteral("ORA-20002"));
+        {3,
+         [&] {
+             db::StatementRunner::execute(
+                 *other,
+                 QStringLiteral("CALL KORVA_CST.PKG_APURACAO_CUSTO.APURAR_CUSTO(:ID_APURACAO_CUSTO);\n"
+                                "COMMIT;"),
+                 [](const QString&) { return std::optional<QVariant>(3.0); });
+         },
+         &TF_ApuracaoCusteioDetalhe::btnApurar, QStringLiteral("ORA-20003"),
+         [this](Controls& c) {
+             c.calculateCaption = QStringLiteral("Desfazer");
+             c.startReadOnly = true;
+             c.calculation =
+                 QStringLiteral("%1 - OUTRO")
+                     .arg(serverDate("DATA_APURACAO", 3).toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+         }});
+    EXPECT_FALSE(serverColumn("DATA_APURACAO", 3).isNull());
+    // The calculation page shows the other session's results.
+    EXPECT_EQ(m_list->F_ApuracaoCusteioDetalhe->ResultViews->Q_Apuracao->isEmpty(), movements(3) == 0);
+}
+
+TEST_F(EditorServerErrorTest, CalculatingAPeriodClosedBehindTheEditorsBack) {
+    expectRefusedRun({3,
+                      [this] {
+                          exec(QStringLiteral(
+                              "UPDATE KORVA_CST.APURACAO_CUSTO SET DATA_FECHAMENTO = '2024-04-02 10:00:00', "
+                              "USUARIO_FECHAMENTO = 'OUTRO' WHERE ID_APURACAO_CUSTO = 3"));
+                      },
+                      &TF_ApuracaoCusteioDetalhe::btnApurar, QStringLiteral("ORA-20002"),
+                      [](Controls& c) {
+                          c.calculateEnabled = false;
+                          c.closeCaption = QStringLiteral("Desfazer");
+                          c.closing = QStringLiteral("02/04/2024 10:00 - OUTRO");
+                      }});
     EXPECT_TRUE(serverColumn("DATA_APURACAO", 3).isNull());
 }
 
 TEST_F(EditorServerErrorTest, ReopeningAPeriodReopenedBehindTheEditorsBack) {
-    expectRefusedRun(1,
-                     QStringLiteral("UPDATE KORVA_CST.APURACAO_CUSTO SET DATA_FECHAMENTO = NULL, "
-                                    "USUARIO_FECHAMENTO = NULL WHERE ID_APURACAO_CUSTO = 1"),
-                     &TF_ApuracaoCusteioDetalhe::btnFecharApuracao, QStringLiteral("ORA-20006"));
+    expectRefusedRun({1,
+                      [this] {
+                          exec(QStringLiteral("UPDATE KORVA_CST.APURACAO_CUSTO SET DATA_FECHAMENTO = NULL, "
+                                              "USUARIO_FECHAMENTO = NULL WHERE ID_APURACAO_CUSTO = 1"));
+                      },
+                      &TF_ApuracaoCusteioDetalhe::btnFecharApuracao, QStringLiteral("ORA-20006"),
+                      [](Controls& c) {
+                          c.calculateEnabled = true;
+                          c.closeCaption = QStringLiteral("Fechar");
+                          c.closing = QStringLiteral(" - ");
+                      }});
 }
 
 //! What the server's calculation leaves behind it, for the status read-back that follows it.
@@ -619,6 +689,31 @@ INSTANTIATE_TEST_SUITE_P(
                      "DELETE FROM KORVA_CST.APURACAO_CUSTO WHERE ID_APURACAO_CUSTO = 3",
                      "Update failed: the record was changed or deleted by another user", "Apurar"}),
     [](const ::testing::TestParamInfo<ReadBackCase>& param) { return param.param.name; });
+
+//! The contrast ratio of two colours as the accessibility guidelines define it (1 to 21).
+double contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& colour) {
+        const auto channel = [](double value) {
+            return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+               0.0722 * channel(colour.blueF());
+    };
+    const double lighter = std::max(luminance(a), luminance(b));
+    const double darker = std::min(luminance(a), luminance(b));
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+// The waiting panel's large text reads clearly on its background while a run goes on.
+TEST_F(EditorTest, TheWaitingPanelsTextStandsOutFromItsBackground) {
+    openList();
+    whilePeriodOpen(3, [&] {
+        QLabel& panel = *editor().pnlAguarde;
+        EXPECT_TRUE(panel.autoFillBackground());
+        const QPalette colours = panel.palette();
+        EXPECT_GE(contrast(colours.color(QPalette::WindowText), colours.color(panel.backgroundRole())), 4.5);
+    });
+}
 
 TEST_F(EditorTest, TheWaitingPanelSpeaksTheUsersLanguage) {
     openList();

@@ -152,15 +152,47 @@ TEST_F(ListTest, OtherCompaniesAndTheRecordItselfNeverConflict) {
     EXPECT_TRUE(MessageService::instance().recorded().empty());
 }
 
-TEST_F(ListTest, TheClientDescriptionUpperCasesAsciiOnlyUntilTheListReloads) {
+TEST_F(ListTest, ASavedPeriodShowsTheServersDescriptionWhateverTheWorkstationsLanguage) {
+    // An English workstation: its month names must not reach the period's description.
+    korva::db::FormatSettings::instance().setLongMonthNames(
+        {QStringLiteral("January"), QStringLiteral("February"), QStringLiteral("March"),
+         QStringLiteral("April"), QStringLiteral("May"), QStringLiteral("June"), QStringLiteral("July"),
+         QStringLiteral("August"), QStringLiteral("September"), QStringLiteral("October"),
+         QStringLiteral("November"), QStringLiteral("December")});
     openList();
     chooseCompany(3);
-    ASSERT_TRUE(postPeriod({2024, 3, 1}, {2024, 3, 31}));
-    EXPECT_EQ(value("DESCRICAO_PERIODO").toString(), QStringLiteral("MARçO 2024"));
-    m_list->MainTable->applyUpdates();
-    m_list->MainTable->commitUpdates();
+    struct Case {
+        QDate start;
+        QDate end;
+        const char* description;
+    };
+    const Case cases[] = {{{2024, 3, 1}, {2024, 3, 31}, "MARÇO    2024"},
+                          {{2024, 5, 1}, {2024, 5, 31}, "MAIO     2024"}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(postPeriod(c.start, c.end)) << c.description;
+        EXPECT_EQ(value("DESCRICAO_PERIODO").toString(), QString::fromUtf8(c.description));
+        m_list->MainTable->applyUpdates();
+        m_list->MainTable->commitUpdates();
+    }
+    // A changed start date gives the new month's description at once.
+    Query& table = *m_list->MainTable;
+    ASSERT_TRUE(table.locate(QStringLiteral("DESCRICAO_PERIODO"), QStringLiteral("MAIO     2024")));
+    table.edit();
+    table.fieldByName(QStringLiteral("DATA_INICIAL")).setValue(QDate(2024, 6, 1));
+    table.fieldByName(QStringLiteral("DATA_FINAL")).setValue(QDate(2024, 6, 30));
+    table.post();
+    EXPECT_EQ(value("DESCRICAO_PERIODO").toString(), QStringLiteral("JUNHO    2024"));
+    table.applyUpdates();
+    table.commitUpdates();
+    // The list read again from the server says the same.
     m_list->B_Localiza->click();
-    EXPECT_EQ(value("DESCRICAO_PERIODO").toString(), QStringLiteral("MARÇO    2024"));
+    QStringList listed;
+    for (table.first(); !table.eof(); table.next())
+        listed << value("DESCRICAO_PERIODO").toString();
+    EXPECT_TRUE(listed.contains(QStringLiteral("JUNHO    2024")))
+        << listed.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(listed.contains(QStringLiteral("MARÇO    2024")))
+        << listed.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(ListTest, DeletingACalculatedPeriodRemovesItsResultsInOneTransaction) {

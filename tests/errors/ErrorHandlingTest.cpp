@@ -1,6 +1,7 @@
 #include "errors/ErrorHandling.h"
 
 #include "platform/db/DatabaseError.h"
+#include "platform/ui/LanguageDispatcher.h"
 #include "server/StandInServer.h"
 #include "tests/support/DataBaseFixture.h"
 
@@ -83,6 +84,40 @@ INSTANTIATE_TEST_SUITE_P(
                                     "****** Mensagem Exibida ******\r\na\r\nb\r\n\r\n"
                                     "****** Mensagem Técnica ******\r\nc\r\nd\r\n"}),
     CaseName());
+
+// The handler's own texts follow the session's language: the clipboard's headings, and the text
+// of an error that carries none (a failure of the handler that is no std::exception).
+class ErrorHandlingLanguage : public test::DataBaseFixture {};
+
+TEST_F(ErrorHandlingLanguage, TheHeadingsAndTheUnknownErrorSpeakTheSessionsLanguage) {
+    struct Case {
+        int language;
+        const char* shownHeading;
+        const char* technicalHeading;
+        const char* unknown;
+    };
+    const Case cases[] = {
+        {ui::LanguageDispatcher::Portuguese, "****** Mensagem Exibida ******",
+         "****** Mensagem Técnica ******", "Erro desconhecido."},
+        {ui::LanguageDispatcher::Spanish, "****** Mensaje Mostrado ******", "****** Mensaje Técnico ******",
+         "Error desconocido."},
+        {ui::LanguageDispatcher::English, "****** Message Shown ******", "****** Technical Message ******",
+         "Unknown error."},
+    };
+    for (const Case& c : cases) {
+        ui::LanguageDispatcher::instance().setActiveLanguage(c.language);
+        EXPECT_EQ(ErrorHandling::technicalInformation(QStringLiteral("a"), QStringLiteral("b")).toStdString(),
+                  std::string(c.shownHeading) + "\r\na\r\n\r\n" + c.technicalHeading + "\r\nb\r\n");
+        // The report fails with something that is no std::exception: the handler's failure is kept
+        // under the unknown error's text.
+        const ErrorHandling handling([] { throw 42; });
+        const std::optional<ErrorHandling::Message> message = handling.handle(QStringLiteral("CTB_ONLINE"));
+        ASSERT_TRUE(message.has_value()) << c.language;
+        EXPECT_TRUE(message->technical.contains(QString::fromUtf8(c.unknown)))
+            << c.language << ": " << message->technical.toStdString();
+    }
+    ui::LanguageDispatcher::instance().setActiveLanguage(ui::LanguageDispatcher::Portuguese);
+}
 
 //! What a report of inconsistencies does while the rows are recorded.
 struct ReportCase {

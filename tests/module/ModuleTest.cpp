@@ -10,9 +10,11 @@
 #include "tests/support/ModalWatcher.h"
 #include "tests/support/StandInFixture.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QLibrary>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <functional>
@@ -316,4 +318,44 @@ TEST_F(ModuleTest, TheSharedSearchDialogsLiveHiddenFromLoadAndGoFirstAtLibExit) 
     expected.sort();
     EXPECT_EQ(destroyedBeforeTheDataModule.join(QLatin1Char(' ')).toStdString(),
               expected.join(QLatin1Char(' ')).toStdString());
+}
+
+// Qt's own buttons and dialogs speak the session's language from DBSync, and the host's
+// application has Qt's English texts back after LibExit.
+TEST_F(ModuleTest, QtsOwnTextsFollowTheSessionLanguageUntilLibExit) {
+    const auto yesButton = [] {
+        QMessageBox box(QMessageBox::Question, QString(), QString(),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        return QStringList{box.button(QMessageBox::Yes)->text(), box.button(QMessageBox::No)->text(),
+                           box.button(QMessageBox::Cancel)->text()};
+    };
+    const QStringList english = yesButton();
+    ASSERT_EQ(english,
+              (QStringList{QStringLiteral("&Yes"), QStringLiteral("&No"), QStringLiteral("Cancel")}));
+    struct Case {
+        const char* language;
+        QStringList buttons;
+    };
+    const Case cases[] = {
+        {"1", {QStringLiteral("&Sim"), QStringLiteral("&Não"), QStringLiteral("Cancelar")}},
+        {"2", {QStringLiteral("&Sí"), QStringLiteral("&No"), QStringLiteral("Cancelar")}},
+        {"3", english},
+    };
+    for (const Case& c : cases) {
+        exec(QStringLiteral("DELETE FROM KORVA.KORVA_SESSION"));
+        sessionRow(QStringLiteral("*BDE*LANGUAGE"), QString::fromLatin1(c.language), 1);
+        dbSync();
+        EXPECT_EQ(yesButton(), c.buttons) << c.language;
+        if (const QString shots = qEnvironmentVariable("KORVA_SCREENSHOTS"); !shots.isEmpty()) {
+            QMessageBox box(QMessageBox::Question, QStringLiteral("Confirmação"),
+                            QStringLiteral("Deseja excluir registro?"),
+                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            box.show();
+            QApplication::processEvents();
+            box.grab().save(QStringLiteral("%1/pergunta-%2.png").arg(shots, QString::fromLatin1(c.language)));
+        }
+        unload();
+        EXPECT_EQ(yesButton(), english) << "after LibExit, language " << c.language;
+        load();
+    }
 }

@@ -2,6 +2,7 @@
 // statement, and the real dialog opened from the list window, answered as a user would.
 #include "costing/ApuracaoStatements.h"
 #include "platform/grid/BandedTableView.h"
+#include "platform/ui/LanguageDispatcher.h"
 #include "search/C_FiltroGlobal2.h"
 #include "search/CriteriaGrid.h"
 #include "search/FilterApplier.h"
@@ -9,7 +10,10 @@
 #include "tests/costing/CostingFixture.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QToolButton>
 
@@ -199,8 +203,11 @@ protected:
         const int last = dialog.DBCtrlGrid1->rowCount() - 1;
         ASSERT_GE(last, 0);
         const auto& row = dialog.DBCtrlGrid1->row(last);
-        row.campo->setCurrentText(campo);
-        row.operador->setCurrentText(operador);
+        // The column list shows the grid's captions; a criterion holds the field's name.
+        row.campo->setCurrentIndex(row.campo->findData(campo));
+        ASSERT_GE(row.campo->currentIndex(), 0) << campo.toStdString();
+        row.operador->setCurrentIndex(row.operador->findData(operador));
+        ASSERT_GE(row.operador->currentIndex(), 0) << operador.toStdString();
         QTest::keyClicks(row.valor1, valor1);
         if (!valor2.isEmpty())
             QTest::keyClicks(row.valor2, valor2);
@@ -228,17 +235,22 @@ TEST_F(FilterDialogTest, UserFiltersThePeriodListAndTheCriteriaAreKept) {
     EXPECT_TRUE(messages().empty());
     EXPECT_EQ(startDates(*list.MainTable), (QList<QDate>{{2024, 4, 1}, {2024, 3, 1}}));
     EXPECT_EQ(criteriaKept(), 1);
+    EXPECT_TRUE(list.isFiltered());
+    EXPECT_TRUE(list.B_Filtro->isChecked()) << "the list shows that a filter is active";
+    EXPECT_TRUE(list.Filtro1->isChecked());
 
     // The next use starts from the kept criterion; cancelling keeps it and the list.
     filter(list, [](TF_FiltroGlobal2& dialog) {
         ASSERT_EQ(dialog.DBCtrlGrid1->rowCount(), 1);
-        EXPECT_EQ(dialog.DBCtrlGrid1->row(0).campo->currentText(), QStringLiteral("DATA_INICIAL"));
+        EXPECT_EQ(dialog.DBCtrlGrid1->row(0).campo->currentData().toString(), QStringLiteral("DATA_INICIAL"));
+        EXPECT_EQ(dialog.DBCtrlGrid1->row(0).campo->currentText(), QStringLiteral("Data Inicial"));
         EXPECT_EQ(dialog.DBCtrlGrid1->row(0).valor1->text(), QStringLiteral("01/03/2024"));
         dialog.nbDelete->click();
         dialog.B_Cancela->click();
     });
     EXPECT_EQ(criteriaKept(), 1);
     EXPECT_EQ(list.MainTable->recordCount(), 2);
+    EXPECT_TRUE(list.B_Filtro->isChecked()) << "cancelling keeps the filter";
 
     // Confirming an empty grid shows every row again and keeps an empty criteria set.
     filter(list, [](TF_FiltroGlobal2& dialog) {
@@ -248,6 +260,9 @@ TEST_F(FilterDialogTest, UserFiltersThePeriodListAndTheCriteriaAreKept) {
     });
     EXPECT_EQ(list.MainTable->recordCount(), 4);
     EXPECT_EQ(criteriaKept(), 0);
+    EXPECT_FALSE(list.isFiltered());
+    EXPECT_FALSE(list.B_Filtro->isChecked());
+    EXPECT_FALSE(list.Filtro1->isChecked());
 }
 
 TEST_F(FilterDialogTest, RefusalsAreToldAndChangeNothing) {
@@ -274,7 +289,75 @@ TEST_F(FilterDialogTest, RefusalsAreToldAndChangeNothing) {
         EXPECT_EQ(messages()[0].text, c.message);
         EXPECT_EQ(messages()[0].kind, korva::ui::MessageKind::Error);
         EXPECT_EQ(list.MainTable->recordCount(), 4);
-        EXPECT_EQ(criteriaKept(), 0) << "refused criteria are not kept";
+        EXPECT_FALSE(list.B_Filtro->isChecked()) << "no filter runs";
+        // The refused criterion waits in the next opening, for the user to correct it.
+        EXPECT_EQ(criteriaKept(), 1) << c.valor;
+        filter(list, [&](TF_FiltroGlobal2& dialog) {
+            ASSERT_EQ(dialog.DBCtrlGrid1->rowCount(), 1) << c.valor;
+            const auto& row = dialog.DBCtrlGrid1->row(0);
+            EXPECT_EQ(row.campo->currentData().toString(), QString::fromLatin1(c.campo));
+            EXPECT_EQ(row.operador->currentData().toString(), QString::fromLatin1(c.operador));
+            EXPECT_EQ(row.valor1->text(), QString::fromLatin1(c.valor));
+            dialog.nbDelete->click();
+            dialog.B_OK->click();
+        });
+        EXPECT_EQ(criteriaKept(), 0);
+        EXPECT_FALSE(list.B_Filtro->isChecked());
     }
     EXPECT_EQ(periodsOfCompany1(), 4);
+}
+
+// The dialog speaks the list's language: its column list shows the grid's captions (a caption two
+// columns share told apart by its band), and no list cuts its items off, in any language.
+TEST_F(FilterDialogTest, TheColumnsShowTheGridsCaptionsAndNoItemIsCutOff) {
+    TF_ApuracaoCusteio& list = openList();
+    using korva::ui::LanguageDispatcher;
+    struct Case {
+        int language;
+        const char* period;
+        const char* calculationUser;
+        const char* shot;
+    };
+    const Case cases[] = {
+        {LanguageDispatcher::Portuguese, "Período", "Usuário (Apuração)", "filtro-pt"},
+        {LanguageDispatcher::Spanish, "Período", "Usuario (Cálculo)", "filtro-es"},
+        {LanguageDispatcher::English, "Period", "User (Calculation)", "filtro-en"},
+    };
+    const QString shots = qEnvironmentVariable("KORVA_SCREENSHOTS");
+    for (const Case& c : cases) {
+        LanguageDispatcher::instance().setActiveLanguage(c.language);
+        filter(list, [&](TF_FiltroGlobal2& dialog) {
+            addCriterion(dialog, QStringLiteral("USUARIO_APURACAO"), QStringLiteral("ENTRE"), QString());
+            QApplication::processEvents(); // lays the new row out
+            ASSERT_EQ(dialog.DBCtrlGrid1->rowCount(), 1);
+            const auto& first = dialog.DBCtrlGrid1->row(0);
+            EXPECT_EQ(first.campo->currentText(), QString::fromUtf8(c.calculationUser)) << c.language;
+            EXPECT_EQ(first.campo->itemText(first.campo->findData(QStringLiteral("DESCRICAO_PERIODO"))),
+                      QString::fromUtf8(c.period))
+                << c.language;
+            // A field the grid does not show keeps its name.
+            EXPECT_GE(first.campo->findText(QStringLiteral("CODIGO_EMPRESA")), 0);
+            for (QComboBox* box : {first.conector, first.campo, first.operador}) {
+                QStyleOptionComboBox option;
+                option.initFrom(box);
+                option.editable = false;
+                option.frame = true;
+                const QRect text = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                                QStyle::SC_ComboBoxEditField, box);
+                for (int i = 0; i < box->count(); ++i)
+                    EXPECT_LE(box->fontMetrics().horizontalAdvance(box->itemText(i)), text.width())
+                        << box->objectName().toStdString() << ": " << box->itemText(i).toStdString() << " in "
+                        << c.language;
+            }
+            // The headings stand over their lists.
+            EXPECT_EQ(dialog.lblCampo->mapTo(&dialog, QPoint()).x(),
+                      first.campo->mapTo(&dialog, QPoint()).x());
+            EXPECT_EQ(dialog.lblOperador->mapTo(&dialog, QPoint()).x(),
+                      first.operador->mapTo(&dialog, QPoint()).x());
+            if (!shots.isEmpty())
+                dialog.grab().save(shots + QLatin1Char('/') + QLatin1String(c.shot) + QStringLiteral(".png"));
+            dialog.B_Cancela->click();
+        });
+    }
+    LanguageDispatcher::instance().setActiveLanguage(LanguageDispatcher::Portuguese);
 }

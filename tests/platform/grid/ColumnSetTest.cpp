@@ -98,3 +98,33 @@ TEST(ColumnSetTest, FindsColumnsByFieldIgnoringCase) {
     EXPECT_EQ(set.indexOfField(QStringLiteral("custo_indireto")), 1);
     EXPECT_EQ(set.indexOfField(QStringLiteral("TOTAL")), -1);
 }
+
+TEST(ColumnSetTest, NoColumnIsNarrowerThanItsContentAndSpareRoomPaysForIt) {
+    struct Case {
+        ColumnSizing sizing;
+        int available;
+        std::vector<int> content;
+        std::vector<int> expected;
+        const char* why;
+    };
+    const Case cases[] = {
+        {ColumnSizing::Fixed, 0, {0, 250, 0}, {100, 250, 100}, "fixed: the column grows to its content"},
+        {ColumnSizing::FitToWidth, 400, {0, 300, 0}, {50, 300, 50}, "the others give up their spare room"},
+        {ColumnSizing::FitToWidth, 400, {90, 300, 0}, {91, 300, 9}, "in proportion to what they can spare"},
+        {ColumnSizing::FitToWidth,
+         400,
+         {150, 300, 100},
+         {150, 300, 100},
+         "too wide together: the grid scrolls"},
+        {ColumnSizing::FitToWidth, 800, {0, 300, 0}, {200, 400, 200}, "content that fits changes nothing"},
+    };
+    for (const Case& c : cases) {
+        ColumnSet set({column("A", 100), column("B", 200), column("C", 100)});
+        for (int i = 0; i < 3; ++i)
+            set.setContentWidth(i, c.content[static_cast<size_t>(i)]);
+        const std::vector<int> widths = set.widths(c.sizing, c.available);
+        EXPECT_EQ(widths, c.expected) << c.why;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_GE(widths[static_cast<size_t>(i)], c.content[static_cast<size_t>(i)]) << c.why;
+    }
+}

@@ -1,6 +1,7 @@
 #include "platform/grid/GridLocalizer.h"
 
 #include "GridFixture.h"
+#include "platform/ui/LanguageDispatcher.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -24,11 +25,23 @@ protected:
     QTemporaryDir m_dir;
 };
 
-TEST_F(GridLocalizerTest, MissingFileKeepsTheBuiltInTexts) {
+TEST_F(GridLocalizerTest, WithoutAFileTheTextsSpeakTheSessionsLanguage) {
     EXPECT_FALSE(GridLocalizer::load(m_dir.filePath(QStringLiteral("traducaodevexpress.ini")), 1));
     EXPECT_FALSE(GridLocalizer::isActive());
-    EXPECT_EQ(GridLocalizer::text(GridText::NoDataToDisplay), QStringLiteral("<No data to display>"));
-    EXPECT_EQ(GridLocalizer::text(GridText::FooterMenuSum), QStringLiteral("Sum"));
+    using korva::ui::LanguageDispatcher;
+    struct Case {
+        int language;
+        const char* noData;
+        const char* sum;
+    };
+    for (const Case& c : {Case{LanguageDispatcher::Portuguese, "<Nenhum registro para exibir>", "Soma"},
+                          Case{LanguageDispatcher::Spanish, "<No hay datos para mostrar>", "Suma"},
+                          Case{LanguageDispatcher::English, "<No data to display>", "Sum"}}) {
+        LanguageDispatcher::instance().setActiveLanguage(c.language);
+        EXPECT_EQ(GridLocalizer::text(GridText::NoDataToDisplay), QString::fromUtf8(c.noData)) << c.language;
+        EXPECT_EQ(GridLocalizer::text(GridText::FooterMenuSum), QString::fromUtf8(c.sum)) << c.language;
+    }
+    LanguageDispatcher::instance().setActiveLanguage(LanguageDispatcher::Portuguese);
 }
 
 TEST_F(GridLocalizerTest, LoadsTheChosenLanguageSection) {
@@ -48,17 +61,20 @@ TEST_F(GridLocalizerTest, LoadsTheChosenLanguageSection) {
         GridText id;
         const char* expected;
     };
-    for (const Case& c : {Case{GridText::NoDataToDisplay, "<Nenhum registro para exibir>"},
-                          Case{GridText::FooterMenuSum, "Soma"}, Case{GridText::FooterMenuCount, "Count"},
-                          Case{GridText::FooterMenuNone, "None"}}) {
+    for (const Case& c :
+         {Case{GridText::NoDataToDisplay, "<Nenhum registro para exibir>"},
+          Case{GridText::FooterMenuSum, "Soma"}, Case{GridText::FooterMenuCount, "Quantidade"},
+          Case{GridText::FooterMenuNone, "Nenhum"}}) {
         EXPECT_EQ(GridLocalizer::text(c.id), QString::fromUtf8(c.expected))
             << GridLocalizer::identifier(c.id).toStdString();
     }
-    EXPECT_EQ(GridLocalizer::builtIn(GridText::NoDataToDisplay), QStringLiteral("<No data to display>"));
+    EXPECT_EQ(GridLocalizer::builtIn(GridText::NoDataToDisplay),
+              QStringLiteral("<Nenhum registro para exibir>"));
 
     ASSERT_TRUE(GridLocalizer::load(path, 2));
     EXPECT_EQ(GridLocalizer::text(GridText::FooterMenuSum), QStringLiteral("Suma"));
-    EXPECT_EQ(GridLocalizer::text(GridText::NoDataToDisplay), QStringLiteral("<No data to display>"));
+    EXPECT_EQ(GridLocalizer::text(GridText::NoDataToDisplay),
+              QStringLiteral("<Nenhum registro para exibir>"));
 }
 
 TEST_F(GridLocalizerTest, FileWithoutTheLanguageChangesNothing) {

@@ -318,8 +318,46 @@ TEST_F(BandedTableViewTest, BandRowSpansEachBandsColumns) {
 
     // Hiding a column narrows its band.
     const int wide = header->bandRect(1).width();
+    const int dataWidth = view.columnWidth(3); // the design's 70, or what its dates need
+    EXPECT_GE(dataWidth, 70);
     view.setColumnVisible(3, false);
-    EXPECT_EQ(header->bandRect(1).width(), wide - 70);
+    EXPECT_EQ(header->bandRect(1).width(), wide - dataWidth);
+}
+
+} // namespace
+
+namespace {
+
+class TableViewContentTest : public korva::grid::test::GridFixture {};
+
+// Long group names and long captions are not cut off: on its first show the grid widens the
+// columns whose caption or texts do not fit, within a cap, and the others give up their room.
+TEST_F(TableViewContentTest, ColumnsAreWideEnoughForTheirCaptionsAndTexts) {
+    exec(QStringLiteral("CREATE TABLE GRUPOS (ORDEM NUMBER, DESCRICAO VARCHAR2(200), TOTAL NUMBER)"));
+    exec(QStringLiteral(
+             "INSERT INTO GRUPOS VALUES (1, 'RATEIO ADMINISTRATIVO DA MATRIZ E DAS FILIAIS', 10.5), "
+             "(2, 'RATEIO DE MANUTENCAO', 20), (3, ?, 1)"),
+         {QString(600, QLatin1Char('X'))});
+    db::Query query;
+    query.setSql({QStringLiteral("SELECT ORDEM, DESCRICAO, TOTAL FROM GRUPOS ORDER BY ORDEM")});
+    query.open();
+    TableView view;
+    view.setColumns({GridColumn(QStringLiteral("Ordem"), QStringLiteral("ORDEM"), 54),
+                     GridColumn(QStringLiteral("Grupo"), QStringLiteral("DESCRICAO"), 120),
+                     GridColumn(QStringLiteral("Apportionments received"), QStringLiteral("TOTAL"), 60)});
+    view.setColumnSizing(ColumnSizing::FitToWidth);
+    view.setQuery(&query);
+    view.resize(400, 200);
+    view.show();
+    settle();
+    const QFontMetrics cells(view.font());
+    // The group names of rows 1 and 2 show whole; the 600-character one stops at the cap.
+    EXPECT_GE(view.columnWidth(1),
+              cells.horizontalAdvance(QStringLiteral("RATEIO ADMINISTRATIVO DA MATRIZ E DAS FILIAIS")));
+    EXPECT_LT(view.columnWidth(1), cells.horizontalAdvance(QString(600, QLatin1Char('X'))) / 2);
+    const QFontMetrics header(view.gridStyleSheet().resolved(GridElement::Header).font);
+    EXPECT_GE(view.columnWidth(2), header.horizontalAdvance(QStringLiteral("Apportionments received")));
+    EXPECT_GT(view.columnWidth(0), 0);
 }
 
 } // namespace
