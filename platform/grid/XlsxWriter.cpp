@@ -8,8 +8,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <clocale>
 #include <cmath>
 #include <filesystem>
+#include <locale.h>
 #include <system_error>
 #include <xlsxwriter.h>
 
@@ -42,6 +44,36 @@ QString reserveBeside(const QString& path) {
     }
     throw ExportError(error);
 }
+
+//! Holds the C library's numeric conventions on this thread while libxlsxwriter writes: it prints
+//! numbers with the C library, and under a workstation locale with a decimal comma (pt_BR, de_DE)
+//! it would write "1234,5" into the sheet's XML, which Excel then refuses as damaged.
+class CNumericScope {
+public:
+    CNumericScope()
+        : m_previous(cNumeric() ? uselocale(cNumeric()) : nullptr) {}
+    ~CNumericScope() {
+        if (m_previous)
+            uselocale(m_previous);
+    }
+    CNumericScope(const CNumericScope&) = delete;
+    CNumericScope& operator=(const CNumericScope&) = delete;
+
+private:
+    // Made once: switching the thread's locale is cheap, making one is not (a row is written at a time).
+    static locale_t cNumeric() {
+        struct Owned {
+            locale_t locale = newlocale(LC_NUMERIC_MASK, "C", nullptr);
+            ~Owned() {
+                if (locale)
+                    freelocale(locale);
+            }
+        };
+        static const Owned owned;
+        return owned.locale;
+    }
+    locale_t m_previous;
+};
 } // namespace
 
 void XlsxWriter::WorkbookDeleter::operator()(lxw_workbook* workbook) const {
@@ -118,6 +150,7 @@ lxw_format* XlsxWriter::columnFormat(size_t column, CellKind kind, const QString
 }
 
 void XlsxWriter::writeHeader(const std::vector<ExportColumn>& columns, const std::vector<ExportBand>& bands) {
+    const CNumericScope numbers;
     for (size_t c = 0; c < columns.size(); ++c) {
         if (columns[c].width > 0) {
             const auto column = static_cast<lxw_col_t>(c);
@@ -154,6 +187,7 @@ void XlsxWriter::writeHeader(const std::vector<ExportColumn>& columns, const std
 }
 
 void XlsxWriter::writeCells(const std::vector<ExportCell>& cells, bool bold) {
+    const CNumericScope numbers;
     // The library drops an empty row past the sheet's last one without a word.
     if (m_row >= LXW_ROW_MAX)
         check(LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE);
@@ -205,6 +239,7 @@ void XlsxWriter::writeFooter(const std::vector<ExportCell>& cells) {
 }
 
 void XlsxWriter::finish() {
+    const CNumericScope numbers;
     // Closing writes the file and frees the workbook, whatever the outcome.
     const lxw_error closed = workbook_close(m_workbook.release());
     if (closed != LXW_NO_ERROR) {
