@@ -335,8 +335,8 @@ void TF_EntryGrid5::CliqueTituloCxGrid(grid::TableView* pGrid, int Column) {
     const QString field = framework::TitleClick::fieldOf(*view, Column);
     const QString direction = TitleSort::toggledDirection(
         TitleSort::currentDirection(query.statement().lines(query.dialect()), field));
-    TitleSort::reorder(query, TitleSort::orderByLine(field, direction),
-                       TitleSort::WhereRule::WhenTextHasNone);
+    framework::TitleClick::reorder(query, TitleSort::orderByLine(field, direction),
+                                   TitleSort::WhereRule::WhenTextHasNone);
     view->setColumnSortOrder(Column,
                              direction == QLatin1String("DESC") ? Qt::DescendingOrder : Qt::AscendingOrder);
 }

@@ -1,9 +1,7 @@
 #include "TitleSort.h"
 
 #include "platform/db/Dialect.h"
-#include "platform/db/Query.h"
 #include "platform/db/SqlQuoting.h"
-#include "platform/ui/WaitCursor.h"
 
 namespace korva::grid {
 
@@ -63,12 +61,6 @@ db::Statement TitleSort::rewrite(const db::Statement& statement, const QString& 
     return db::Statement(rewrite(statement.lines(db::Dialect::Oracle), orderByLine, rule),
                          rewrite(statement.lines(db::Dialect::SQLite), orderByLine, rule),
                          statement.columnKinds());
-}
-
-void TitleSort::reorder(db::Query& query, const QString& orderByLine, WhereRule rule) {
-    const ui::WaitCursor wait;
-    query.setStatement(rewrite(query.statement(), orderByLine, rule));
-    query.open();
 }
 
 } // namespace korva::grid

@@ -1,15 +1,10 @@
 #pragma once
 
-#include "GridExport.h"
 #include "platform/db/Statement.h"
 
 #include <QString>
 #include <QStringList>
 #include <optional>
-
-namespace korva::db {
-class Query;
-}
 
 namespace korva::grid {
 
@@ -22,7 +17,7 @@ namespace korva::grid {
 //! const db::Statement sorted = TitleSort::rewrite(query.statement(),
 //!     TitleSort::orderByLine("DATA_INICIAL"), TitleSort::WhereRule::WhenTextHasNone);
 //! @endcode
-class KORVA_GRID_EXPORT TitleSort {
+class TitleSort {
 public:
     static QString whereMarker() { return QStringLiteral("/* Clausula WHERE */"); }
     static QString orderByMarker() { return QStringLiteral("/* Clausula ORDER BY */"); }
@@ -47,10 +42,6 @@ public:
     static QStringList rewrite(const QStringList& lines, const QString& orderByLine, WhereRule rule);
     //! Both dialects' texts rewritten; the declared column kinds stay.
     static db::Statement rewrite(const db::Statement& statement, const QString& orderByLine, WhereRule rule);
-
-    //! Gives the query its rewritten statement and opens it again, under the busy cursor; the rows
-    //! come back in the new order. After a failed open the query keeps the new text and stays closed.
-    static void reorder(db::Query& query, const QString& orderByLine, WhereRule rule);
 };
 
 } // namespace korva::grid
