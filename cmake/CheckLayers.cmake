@@ -4,6 +4,7 @@
 # Layers, lowest first; folders of one layer do not include each other.
 set(layers
   "platform/db"
+  "statements"
   "platform/ui"
   "platform/grid platform/report"
   "data server"

@@ -1,7 +1,6 @@
 #include "ApuracaoResultViews.h"
 
 #include "ApportionmentFlowPage.h"
-#include "ResultViewStatements.h"
 #include "U_ApuracaoCusteioDetalheRateio.h"
 #include "VarianceRule.h"
 #include "VarianceSettings.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/LanguageTable.h"
+#include "statements/ResultViewStatements.h"
 
 #include <QEvent>
 #include <QFrame>

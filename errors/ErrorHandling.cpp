@@ -1,8 +1,8 @@
 #include "ErrorHandling.h"
 
-#include "ErrorStatements.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
+#include "statements/ErrorStatements.h"
 
 #include <QRegularExpression>
 #include <QStringList>

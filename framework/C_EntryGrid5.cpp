@@ -3,7 +3,6 @@
 #include "ButtonRules.h"
 #include "EnterNavigation.h"
 #include "FilterDialog.h"
-#include "FilterStatements.h"
 #include "TitleClick.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/DatabaseError.h"
@@ -12,13 +11,14 @@
 #include "platform/grid/BandedTableView.h"
 #include "platform/grid/DBGrid.h"
 #include "platform/grid/TableView.h"
-#include "platform/grid/TitleSort.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/WindowLook.h"
 #include "printing/U_Listagem5.h"
+#include "statements/FilterStatements.h"
+#include "statements/TitleSort.h"
 
 #include <QAction>
 #include <QCoreApplication>

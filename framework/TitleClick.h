@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/grid/TitleSort.h"
+#include "statements/TitleSort.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // Part of the korva-db tool (added to its target by this folder): hands it the module's statement
 // catalogue, so that the tool under server/ needs no header of the module.
-#include "StatementCatalogue.h"
 #include "server/tool/StatementListing.h"
+#include "statements/StatementCatalogue.h"
 
 namespace korva::server {
 

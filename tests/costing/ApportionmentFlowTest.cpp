@@ -6,8 +6,6 @@
 #include "costing/ApportionmentFlowPainter.h"
 #include "costing/ApportionmentFlowView.h"
 #include "costing/ApuracaoResultViews.h"
-#include "costing/ApuracaoStatements.h"
-#include "costing/ResultViewStatements.h"
 #include "costing/U_ApuracaoCusteioDetalhe.h"
 #include "costing/U_ApuracaoCusteioDetalheRateio.h"
 #include "platform/grid/BandedTableView.h"
@@ -16,6 +14,8 @@
 #include "platform/grid/TableView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/LanguageDispatcher.h"
+#include "statements/ApuracaoStatements.h"
+#include "statements/ResultViewStatements.h"
 
 #include <QFile>
 #include <QHelpEvent>

@@ -1,10 +1,10 @@
 #include "costing/PeriodRules.h"
 
-#include "costing/ApuracaoStatements.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
+#include "statements/ApuracaoStatements.h"
 #include "tests/support/DataBaseFixture.h"
 
 #include <QDateTime>

@@ -3,7 +3,7 @@
 #include "StatementSections.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/SqlQuoting.h"
-#include "platform/grid/TitleSort.h"
+#include "statements/TitleSort.h"
 
 namespace korva::search {
 
