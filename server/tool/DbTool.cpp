@@ -5,7 +5,7 @@
 #include "server/DatabaseFolder.h"
 #include "server/IntegrityCheck.h"
 #include "server/StandInServer.h"
-#include "server/tool/StatementListing.h"
+#include "statements/StatementCatalogue.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -243,8 +243,8 @@ int DbTool::statements(const QStringList& arguments) {
     } else if (!arguments.isEmpty()) {
         return usage(QStringLiteral("statements takes only --dialect oracle|sqlite"));
     }
-    for (const ListedStatement& statement : moduleStatements(dialect))
-        m_out << "--- " << statement.name << "\n" << statement.text << "\n";
+    for (const StatementCatalogue::Entry& entry : StatementCatalogue::entries())
+        m_out << "--- " << entry.name << "\n" << entry.text(dialect) << "\n";
     m_out.flush();
     return Success;
 }
