@@ -9,9 +9,8 @@
 namespace korva::grid {
 
 //! Rewrites a list query's statement so that it orders by one column, the way a click on a column
-//! title asks. The statement keeps two marker lines: after the WHERE marker the filter places its
-//! conditions; the ORDER BY marker starts the ordering part, which runs to the end of the text and is
-//! the only part this class replaces.
+//! title asks. The statement's ordering section (db::StatementSections) is the only part this
+//! class replaces.
 //!
 //! @code
 //! const db::Statement sorted = TitleSort::rewrite(query.statement(),
@@ -19,9 +18,6 @@ namespace korva::grid {
 //! @endcode
 class TitleSort {
 public:
-    static QString whereMarker() { return QStringLiteral("/* Clausula WHERE */"); }
-    static QString orderByMarker() { return QStringLiteral("/* Clausula ORDER BY */"); }
-
     //! When a WHERE marker line is appended before the new ordering part.
     enum class WhereRule {
         WhenTextHasNone,    //!< the record list: when the text holds no WHERE marker anywhere
