@@ -5,11 +5,11 @@
 #include "AutomationServer.h"
 #include "HostLifetime.h"
 #include "ModuleLibrary.h"
-#include "ServerConnection.h"
 #include "SessionParameters.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/ServerConnection.h"
 #include "server/StandInServer.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "host/ServerConnection.h"
+#include "platform/db/ServerConnection.h"
 
 #include "HostProcess.h"
 
