@@ -108,13 +108,13 @@ int main(int argc, char* argv[]) {
         std::unique_ptr<korva::db::Connection> session;
         QString sessionUser = parser.value(user);
         if (parser.isSet(connect)) {
-            const auto address = korva::host::ServerConnection::Address::parse(parser.value(connect));
-            const auto credentials = korva::host::ServerConnection::Credentials::fromEnvironment();
-            session = korva::host::ServerConnection::open(address, credentials);
+            const auto address = korva::db::ServerConnection::Address::parse(parser.value(connect));
+            const auto credentials = korva::db::ServerConnection::Credentials::fromEnvironment();
+            session = korva::db::ServerConnection::open(address, credentials);
             sessionUser = credentials.user;
             // Connections of the module's own (never made in normal use) open on the same server.
             korva::db::Database::setConnectionFactory([address, credentials](const QStringList&) {
-                return korva::host::ServerConnection::open(address, credentials);
+                return korva::db::ServerConnection::open(address, credentials);
             });
         } else {
             const QString dir = parser.value(database);

@@ -7,6 +7,8 @@
 namespace korva::host {
 namespace {
 
+using db::ServerConnection;
+
 using korva::test::PrintTo;
 
 struct AddressCase {
