@@ -11,6 +11,7 @@
 #include "statements/LookupStatement.h"
 #include "statements/ResultViewStatements.h"
 #include "statements/ServerContract.h"
+#include "statements/StatementCheckStatements.h"
 #include "statements/SortToggle.h"
 #include "statements/TitleSort.h"
 #include "statements/UserRights.h"
@@ -86,6 +87,8 @@ void addHeld(Builder& catalogue) {
     catalogue.add(QStringLiteral("Inconsistencies"), errors::Inconsistencies);
 
     catalogue.add(QStringLiteral("FilterCriteria"), framework::FilterCriteria);
+
+    catalogue.add(QStringLiteral("ParseCheck"), server::ParseCheck);
 }
 
 // A title click on a column of the period list, as the record list makes it: the direction follows

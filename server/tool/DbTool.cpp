@@ -1,5 +1,6 @@
 #include "DbTool.h"
 
+#include "StatementCheckCommand.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseError.h"
 #include "server/DatabaseFolder.h"
@@ -20,13 +21,17 @@ const char* usageText = "usage:\n"
                         "  korva-db check DIR [--quick]\n"
                         "  korva-db run DIR ROUTINE ID_APURACAO_CUSTO\n"
                         "  korva-db statements [--dialect oracle|sqlite]\n"
+                        "  korva-db check-statements DIR | --connect DRIVER:CONNECTION\n"
                         "ROUTINE is one of APURAR_CUSTO, DESFAZER_APURACAO_CUSTO, FECHAR_APURACAO,\n"
                         "DESFAZER_FECHAMENTO_APURACAO (package KORVA_CST.PKG_APURACAO_CUSTO).\n"
                         "check runs SQLite's integrity check on every file (--quick: the quicker check\n"
                         "without indexes) and exits with 0 when all are sound, 3 when a file is damaged\n"
                         "or missing, 1 when a file could not be checked (for instance locked).\n"
                         "statements prints every statement the module sends, each as a line '--- NAME'\n"
-                        "and its text, in the Oracle dialect unless --dialect sqlite is given.\n";
+                        "and its text, in the Oracle dialect unless --dialect sqlite is given.\n"
+                        "check-statements has the server (a stand-in folder, or QOCI/QODBC with\n"
+                        "KORVA_DB_USER and KORVA_DB_PASSWORD set) parse every statement without\n"
+                        "running it; exit 0 when all pass, 3 when any is refused, 2 without session.\n";
 
 QString quotedIdentifier(const QString& name) {
     return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
@@ -68,6 +73,8 @@ int DbTool::run(const QStringList& arguments) {
             return runRoutine(arguments.mid(1));
         if (command == QStringLiteral("statements"))
             return statements(arguments.mid(1));
+        if (command == QStringLiteral("check-statements"))
+            return StatementCheckCommand(m_out, m_err).run(arguments.mid(1));
     } catch (const db::DatabaseError& error) {
         m_err << "korva-db: " << error.message() << "\n";
         m_err.flush();
