@@ -124,7 +124,8 @@ TEST_F(CheckStatements, ASoundFolderPassesEveryStatementOfTheCatalogue) {
     const std::vector<korva::StatementCatalogue::Entry> entries = korva::StatementCatalogue::entries();
     EXPECT_EQ(byName.size(), entries.size());
     for (const korva::StatementCatalogue::Entry& entry : entries)
-        EXPECT_EQ(byName[entry.name], QStringLiteral("OK")) << entry.name.toStdString();
+        EXPECT_EQ(byName.count(entry.name) == 1 ? byName.at(entry.name) : QString(), QStringLiteral("OK"))
+            << entry.name.toStdString();
     EXPECT_TRUE(result.out.contains(QStringLiteral("%1 passed, 0 refused, 0 skipped").arg(entries.size())))
         << result.out.toStdString();
 }
