@@ -18,12 +18,12 @@
 
 #include "BenchSupport.h"
 #include "costing/ApuracaoResultViews.h"
-#include "costing/ResultViewStatements.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "server/SqliteStatement.h"
 #include "server/StandInServer.h"
+#include "statements/ResultViewStatements.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -10,9 +10,9 @@
 
 #include "platform/db/FormatSettings.h"
 #include "platform/db/SqlQuoting.h"
-#include "search/FilterComposer.h"
-#include "search/LookupStatement.h"
-#include "search/TypedDate.h"
+#include "statements/FilterComposer.h"
+#include "statements/LookupStatement.h"
+#include "statements/TypedDate.h"
 
 #include <QCoreApplication>
 #include <QDate>

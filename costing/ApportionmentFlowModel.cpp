@@ -1,8 +1,8 @@
 #include "ApportionmentFlowModel.h"
 
-#include "ApportionmentFlowStatements.h"
-#include "ResultViewStatements.h"
 #include "platform/db/Query.h"
+#include "statements/ApportionmentFlowStatements.h"
+#include "statements/ResultViewStatements.h"
 
 #include <algorithm>
 #include <stdexcept>

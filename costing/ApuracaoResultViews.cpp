@@ -1,7 +1,6 @@
 #include "ApuracaoResultViews.h"
 
 #include "ApportionmentFlowPage.h"
-#include "ResultViewStatements.h"
 #include "U_ApuracaoCusteioDetalheRateio.h"
 #include "VarianceRule.h"
 #include "VarianceSettings.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/LanguageTable.h"
 #include "platform/ui/WaitCursor.h"
+#include "statements/ResultViewStatements.h"
 
 #include <QEvent>
 #include <QFrame>

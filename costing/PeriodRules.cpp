@@ -1,7 +1,7 @@
 #include "PeriodRules.h"
 
-#include "ApuracaoStatements.h"
 #include "platform/db/Query.h"
+#include "statements/ApuracaoStatements.h"
 
 #include <QDateTime>
 

@@ -1,6 +1,5 @@
 #include "U_ApuracaoCusteio.h"
 
-#include "ApuracaoStatements.h"
 #include "PeriodRules.h"
 #include "U_ApuracaoCusteioDetalhe.h"
 #include "data/U_KORVA.h"
@@ -13,6 +12,7 @@
 #include "platform/grid/LookupComboBox.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageService.h"
+#include "statements/ApuracaoStatements.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

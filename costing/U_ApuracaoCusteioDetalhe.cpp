@@ -1,7 +1,6 @@
 #include "U_ApuracaoCusteioDetalhe.h"
 
 #include "ApuracaoResultViews.h"
-#include "ApuracaoStatements.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/LanguageDispatcher.h"
+#include "statements/ApuracaoStatements.h"
 
 #include <QFrame>
 #include <QGridLayout>

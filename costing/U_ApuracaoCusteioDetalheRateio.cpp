@@ -1,9 +1,9 @@
 #include "U_ApuracaoCusteioDetalheRateio.h"
 
-#include "ResultViewStatements.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 #include "platform/grid/TableView.h"
+#include "statements/ResultViewStatements.h"
 
 #include <QVBoxLayout>
 

@@ -1,10 +1,10 @@
 #include "U_Datamodule_Library.h"
 
-#include "ServerContract.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/FormatSettings.h"
 #include "platform/db/Query.h"
 #include "platform/ui/LanguageDispatcher.h"
+#include "statements/ServerContract.h"
 
 namespace korva {
 

@@ -1,9 +1,9 @@
 #include "U_KORVA.h"
 
-#include "ServerContract.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlQuoting.h"
+#include "statements/ServerContract.h"
 
 namespace korva {
 

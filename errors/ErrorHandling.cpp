@@ -1,10 +1,10 @@
 #include "ErrorHandling.h"
 
-#include "ErrorStatements.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "platform/ui/LanguageDispatcher.h"
 #include "platform/ui/LanguageTable.h"
+#include "statements/ErrorStatements.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -1,6 +1,5 @@
 #include "U_ProcessarContabilizacaoInconsistencia.h"
 
-#include "ErrorStatements.h"
 #include "data/U_KORVA.h"
 #include "framework/C_Global_Form5.h"
 #include "platform/db/DataSource.h"
@@ -11,6 +10,7 @@
 #include "platform/report/PrintDialogJob.h"
 #include "platform/report/ReportLayout.h"
 #include "platform/ui/Guard.h"
+#include "statements/ErrorStatements.h"
 
 #include <QHeaderView>
 #include <QPrinter>

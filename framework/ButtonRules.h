@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UserRights.h"
+#include "statements/UserRights.h"
 
 namespace korva::framework {
 

@@ -2,17 +2,17 @@
 
 #include "EnterNavigation.h"
 #include "TitleClick.h"
-#include "UserRights.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "platform/db/TransactionScope.h"
 #include "platform/grid/TableView.h"
-#include "platform/grid/TitleSort.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/WindowLook.h"
+#include "statements/TitleSort.h"
+#include "statements/UserRights.h"
 
 #include <QAction>
 #include <QEvent>

@@ -3,9 +3,9 @@
 #include "BaseForm.h"
 #include "ExitHandlers.h"
 #include "ReadOnlyLock.h"
-#include "UserRights.h"
 #include "platform/ui/LanguageTable.h"
 #include "platform/ui/ToolBarStrip.h"
+#include "statements/UserRights.h"
 
 #include <QPointer>
 #include <QToolButton>

@@ -4,7 +4,6 @@
 #include "EnterNavigation.h"
 #include "FieldCaptions.h"
 #include "FilterDialog.h"
-#include "FilterStatements.h"
 #include "TitleClick.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/DatabaseError.h"
@@ -13,13 +12,14 @@
 #include "platform/grid/BandedTableView.h"
 #include "platform/grid/DBGrid.h"
 #include "platform/grid/TableView.h"
-#include "platform/grid/TitleSort.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/WindowLook.h"
 #include "printing/U_Listagem5.h"
+#include "statements/FilterStatements.h"
+#include "statements/TitleSort.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -369,8 +369,8 @@ void TF_EntryGrid5::CliqueTituloCxGrid(grid::TableView* pGrid, int Column) {
     const QString field = framework::TitleClick::fieldOf(*view, Column);
     const QString direction = TitleSort::toggledDirection(
         TitleSort::currentDirection(query.statement().lines(query.dialect()), field));
-    TitleSort::reorder(query, TitleSort::orderByLine(field, direction),
-                       TitleSort::WhereRule::WhenTextHasNone);
+    framework::TitleClick::reorder(query, TitleSort::orderByLine(field, direction),
+                                   TitleSort::WhereRule::WhenTextHasNone);
     view->setColumnSortOrder(Column,
                              direction == QLatin1String("DESC") ? Qt::DescendingOrder : Qt::AscendingOrder);
 }

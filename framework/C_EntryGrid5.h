@@ -1,9 +1,9 @@
 #pragma once
 
 #include "BaseForm.h"
-#include "UserRights.h"
 #include "platform/ui/LanguageTable.h"
 #include "platform/ui/ToolBarStrip.h"
+#include "statements/UserRights.h"
 
 #include <QHash>
 #include <QPointer>

@@ -5,6 +5,7 @@
 #include "platform/db/Query.h"
 #include "platform/grid/GridColumn.h"
 #include "platform/grid/TableView.h"
+#include "platform/ui/WaitCursor.h"
 
 namespace korva::framework {
 
@@ -22,8 +23,14 @@ QString TitleClick::fieldOf(const grid::TableView& view, int column) {
     return view.gridColumn(column).fieldName();
 }
 
+void TitleClick::reorder(db::Query& query, const QString& orderByLine, grid::TitleSort::WhereRule rule) {
+    const ui::WaitCursor wait;
+    query.setStatement(grid::TitleSort::rewrite(query.statement(), orderByLine, rule));
+    query.open();
+}
+
 void TitleClick::sortAscending(const grid::TableView& view, int column, grid::TitleSort::WhereRule rule) {
-    grid::TitleSort::reorder(queryOf(view), grid::TitleSort::orderByLine(fieldOf(view, column)), rule);
+    reorder(queryOf(view), grid::TitleSort::orderByLine(fieldOf(view, column)), rule);
 }
 
 } // namespace korva::framework

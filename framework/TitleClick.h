@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/grid/TitleSort.h"
+#include "statements/TitleSort.h"
 
 #include <QString>
 
@@ -22,6 +22,10 @@ public:
     static db::Query& queryOf(const grid::TableView& view);
     //! The field of the grid's column; an error for a column the grid does not have.
     static QString fieldOf(const grid::TableView& view, int column);
+    //! Gives the query its statement rewritten by TitleSort and opens it again, under the busy
+    //! cursor; the rows come back in the new order. After a failed open the query keeps the new text
+    //! and stays closed.
+    static void reorder(db::Query& query, const QString& orderByLine, grid::TitleSort::WhereRule rule);
     //! Orders the grid's query by the clicked column's field, ascending.
     static void sortAscending(const grid::TableView& view, int column, grid::TitleSort::WhereRule rule);
 };

@@ -6,11 +6,11 @@
 #include "HostLifetime.h"
 #include "HostOptions.h"
 #include "ModuleLibrary.h"
-#include "ServerConnection.h"
 #include "SessionParameters.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/ServerConnection.h"
 #include "server/DatabaseFolder.h"
 #include "server/FaultDiagnosis.h"
 #include "server/StandInServer.h"
@@ -87,13 +87,13 @@ int main(int argc, char* argv[]) {
         std::unique_ptr<korva::db::Connection> session;
         QString sessionUser = options->user;
         if (!options->connect.isEmpty()) {
-            const auto address = korva::host::ServerConnection::Address::parse(options->connect);
-            const auto credentials = korva::host::ServerConnection::Credentials::fromEnvironment();
-            session = korva::host::ServerConnection::open(address, credentials);
+            const auto address = korva::db::ServerConnection::Address::parse(options->connect);
+            const auto credentials = korva::db::ServerConnection::Credentials::fromEnvironment();
+            session = korva::db::ServerConnection::open(address, credentials);
             sessionUser = credentials.user;
             // Connections of the module's own (never made in normal use) open on the same server.
             korva::db::Database::setConnectionFactory([address, credentials](const QStringList&) {
-                return korva::host::ServerConnection::open(address, credentials);
+                return korva::db::ServerConnection::open(address, credentials);
             });
         } else {
             const QString dir = options->database;

@@ -1,10 +1,7 @@
 #include "C_FiltroGlobal2.h"
 
 #include "CriteriaGrid.h"
-#include "FilterApplier.h"
-#include "FilterComposer.h"
 #include "SearchTexts.h"
-#include "framework/FilterStatements.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSql.h"
@@ -12,6 +9,9 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/WindowLook.h"
+#include "statements/FilterApplier.h"
+#include "statements/FilterComposer.h"
+#include "statements/FilterStatements.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

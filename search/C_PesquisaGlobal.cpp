@@ -2,7 +2,6 @@
 
 #include "MenuKeys.h"
 #include "SearchTexts.h"
-#include "SortToggle.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "platform/grid/DBGrid.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/WaitCursor.h"
+#include "statements/SortToggle.h"
 
 #include <QAction>
 #include <QHBoxLayout>

@@ -1,6 +1,5 @@
 #include "C_PesquisaGlobal5Report.h"
 
-#include "LookupStatement.h"
 #include "MenuKeys.h"
 #include "ReportCellColours.h"
 #include "ReportColumns.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/WaitCursor.h"
+#include "statements/LookupStatement.h"
 
 #include <QAction>
 #include <QCheckBox>

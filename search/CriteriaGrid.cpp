@@ -1,8 +1,8 @@
 #include "CriteriaGrid.h"
 
-#include "FilterComposer.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Guard.h"
+#include "statements/FilterComposer.h"
 
 #include <QComboBox>
 #include <QEvent>

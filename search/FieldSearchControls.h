@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LookupStatement.h"
 #include "platform/ui/LanguageTable.h"
+#include "statements/LookupStatement.h"
 
 #include <QStringList>
 

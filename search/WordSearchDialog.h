@@ -2,9 +2,9 @@
 
 #include "FieldSearchControls.h"
 #include "LookupDialog.h"
-#include "LookupStatement.h"
 #include "PesquisaTypes.h"
 #include "platform/db/Statement.h"
+#include "statements/LookupStatement.h"
 
 #include <QPointer>
 #include <QVariant>

@@ -237,6 +237,22 @@ void rpad(sqlite3_context* context, int argc, sqlite3_value** argv) {
     pad(context, argc, argv, false);
 }
 
+// DBMS_SQL.PARSE's counterpart: compiles the text on the session's own database, resolving its
+// tables, columns and functions as a prepare does, and discards it; nothing of it runs.
+void dbmsSqlParse(sqlite3_context* context, int, sqlite3_value** argv) {
+    const QByteArray text = sqlfn::text(argv[0]).toUtf8();
+    sqlite3* const db = sqlite3_context_db_handle(context);
+    sqlite3_stmt* statement = nullptr;
+    const int result =
+        sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &statement, nullptr);
+    const QString message = result == SQLITE_OK ? QString() : QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(statement);
+    if (result != SQLITE_OK)
+        sqlfn::resultError(context, message);
+    else
+        sqlite3_result_int(context, 1);
+}
+
 } // namespace
 
 void registerBuiltinFunctions(sqlite3* db, const std::shared_ptr<SessionState>& session) {
@@ -252,6 +268,7 @@ void registerBuiltinFunctions(sqlite3* db, const std::shared_ptr<SessionState>& 
     for (const int argc : {1, 2})
         sqlfn::define(db, "TRUNC", argc, Purity::Deterministic, trunc);
     sqlfn::define(db, "SYSDATE", 0, Purity::Volatile, sysdate);
+    sqlfn::define(db, "DBMS_SQL_PARSE", 1, Purity::Volatile, dbmsSqlParse);
     sqlfn::define(db, "ADD_DAYS", 2, Purity::Deterministic, addDays);
     sqlfn::define(db, "ADD_MONTHS", 2, Purity::Deterministic, addMonths);
     for (const int argc : {2, 3}) {

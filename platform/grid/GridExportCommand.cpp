@@ -2,6 +2,7 @@
 
 #include "ExportError.h"
 #include "GridLocalizer.h"
+#include "SpreadsheetWriters.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/WaitCursor.h"
@@ -98,7 +99,7 @@ void GridExportCommand::exportTo(const QString& path, SpreadsheetWriter::Kind fa
     const ui::WaitCursor wait;
     GridExportSource source = m_source();
     const std::unique_ptr<SpreadsheetWriter> writer =
-        SpreadsheetWriter::create(SpreadsheetWriter::kindOf(path, fallback), path);
+        SpreadsheetWriters::create(SpreadsheetWriter::kindOf(path, fallback), path);
     source.writeTo(*writer);
 }
 

@@ -1,13 +1,14 @@
 #include "GridFooter.h"
 
+#include "FooterSource.h"
 #include "GridLocalizer.h"
-#include "TableView.h"
 
 #include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPainter>
+#include <QTableView>
 
 namespace korva::grid {
 
@@ -16,9 +17,10 @@ constexpr int CellPadding = 8;
 constexpr int Inset = 2;
 } // namespace
 
-GridFooter::GridFooter(TableView& view)
+GridFooter::GridFooter(QTableView& view, FooterSource& source)
     : QWidget(&view)
-    , m_view(view) {
+    , m_view(view)
+    , m_source(source) {
     setObjectName(QStringLiteral("footer"));
     m_style = GridStyle{palette().color(QPalette::Button), palette().color(QPalette::ButtonText), font()};
 }
@@ -52,7 +54,7 @@ void GridFooter::paintEvent(QPaintEvent*) {
         const QRect cell = cellRect(c);
         if (cell.isEmpty() || cell.right() < 0 || cell.left() > width())
             continue;
-        if (m_view.gridColumn(c).summaryKind() == SummaryKind::None)
+        if (m_source.gridColumn(c).summaryKind() == SummaryKind::None)
             continue;
         // A summary sits in a sunken box inside its column's cell.
         const QRect box = cell.adjusted(Inset, Inset, -Inset - 1, -Inset - 1);
@@ -64,8 +66,8 @@ void GridFooter::paintEvent(QPaintEvent*) {
         painter.drawLine(box.topRight(), box.bottomRight());
         painter.setPen(m_style.text);
         const QRect textRect = box.adjusted(3, 0, -3, 0);
-        const QString text = m_view.footerText(c);
-        painter.drawText(textRect, static_cast<int>(m_view.cellAlignment(c)),
+        const QString text = m_source.footerText(c);
+        painter.drawText(textRect, static_cast<int>(m_source.cellAlignment(c)),
                          QFontMetrics(m_style.font).elidedText(text, Qt::ElideLeft, textRect.width()));
     }
     painter.setPen(m_style.background.darker(150));
@@ -80,13 +82,13 @@ void GridFooter::contextMenuEvent(QContextMenuEvent* event) {
     const auto offer = [&](GridText text, SummaryKind kind) {
         QAction* action = menu.addAction(GridLocalizer::text(text));
         action->setCheckable(true);
-        action->setChecked(m_view.gridColumn(column).summaryKind() == kind);
+        action->setChecked(m_source.gridColumn(column).summaryKind() == kind);
         connect(action, &QAction::triggered, this, [this, column, kind] {
-            const GridColumn& current = m_view.gridColumn(column);
+            const GridColumn& current = m_source.gridColumn(column);
             const QString format = kind == current.summaryKind() ? current.summaryFormat()
                                    : kind == SummaryKind::Sum    ? QStringLiteral("#,##0.00")
                                                                  : QStringLiteral("0");
-            m_view.setColumnSummary(column, kind, format);
+            m_source.setColumnSummary(column, kind, format);
         });
     };
     offer(GridText::FooterMenuNone, SummaryKind::None);

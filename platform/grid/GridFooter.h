@@ -5,9 +5,11 @@
 
 #include <QWidget>
 
+class QTableView;
+
 namespace korva::grid {
 
-class TableView;
+class FooterSource;
 
 //! The footer row of a grid view: one cell under each visible column, showing the column's summary
 //! text in the footer style, lined up with the header and scrolled with it. A right click on a
@@ -15,7 +17,8 @@ class TableView;
 class KORVA_GRID_EXPORT GridFooter : public QWidget {
     Q_OBJECT
 public:
-    explicit GridFooter(TableView& view);
+    //! A child of view, under its columns; source gives the cells' contents.
+    GridFooter(QTableView& view, FooterSource& source);
 
     void setFooterStyle(const GridStyle& style);
     const GridStyle& footerStyle() const { return m_style; }
@@ -30,7 +33,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    TableView& m_view;
+    QTableView& m_view;
+    FooterSource& m_source;
     GridStyle m_style;
 };
 

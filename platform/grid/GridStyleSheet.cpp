@@ -1,7 +1,5 @@
 #include "GridStyleSheet.h"
 
-#include "TableView.h"
-
 #include <QApplication>
 #include <utility>
 
@@ -103,10 +101,6 @@ QPalette GridStyleSheet::contentPalette(const QPalette& base) const {
         palette.setColor(group, QPalette::HighlightedText, chosen.text);
     }
     return palette;
-}
-
-void GridStyleSheet::applyTo(TableView& view) const {
-    view.setGridStyleSheet(*this);
 }
 
 } // namespace korva::grid

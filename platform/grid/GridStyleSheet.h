@@ -10,8 +10,6 @@
 
 namespace korva::grid {
 
-class TableView;
-
 //! A named set of element styles that a view takes over as a whole. The module's two standard
 //! sheets are Default (plain table views) and Default2 (banded views), both captioned
 //! "Windows Standard".
@@ -43,8 +41,9 @@ public:
     //! selection as Highlight, the selection of an unfocused grid (Inactive) in the inactive group.
     QPalette contentPalette(const QPalette& base) const;
 
-    //! Makes view show its rows, header, band header and footer in this sheet's styles.
-    void applyTo(TableView& view) const;
+    //! Makes view (a TableView or BandedTableView) show its rows, header, band header and footer in
+    //! this sheet's styles: the view's setGridStyleSheet, so that the sheet needs no view's header.
+    template <class View> void applyTo(View& view) const { view.setGridStyleSheet(*this); }
 
 private:
     QString m_name;

@@ -1,9 +1,5 @@
 #include "SpreadsheetWriter.h"
 
-#include "CsvWriter.h"
-#include "XlsxWriter.h"
-#include "platform/db/FormatSettings.h"
-
 #include <QFileInfo>
 
 namespace korva::grid {
@@ -15,12 +11,6 @@ SpreadsheetWriter::Kind SpreadsheetWriter::kindOf(const QString& path, Kind fall
     if (suffix.compare(QLatin1String("xlsx"), Qt::CaseInsensitive) == 0)
         return Kind::Xlsx;
     return fallback;
-}
-
-std::unique_ptr<SpreadsheetWriter> SpreadsheetWriter::create(Kind kind, const QString& path) {
-    if (kind == Kind::Csv)
-        return std::make_unique<CsvWriter>(path, db::FormatSettings::instance());
-    return std::make_unique<XlsxWriter>(path, db::FormatSettings::instance());
 }
 
 } // namespace korva::grid

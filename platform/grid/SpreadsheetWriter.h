@@ -30,8 +30,6 @@ public:
     //! The kind a file name asks for: ".csv" a CSV file, ".xlsx" a workbook (letter case ignored),
     //! any other name the fallback.
     static Kind kindOf(const QString& path, Kind fallback);
-    //! A writer of the kind for the file at path; the CSV writer follows the workstation's settings.
-    static std::unique_ptr<SpreadsheetWriter> create(Kind kind, const QString& path);
 };
 
 } // namespace korva::grid

@@ -28,7 +28,7 @@ TableView::TableView(QWidget* parent)
     , m_model(new DataSetTableModel(this))
     , m_export(new GridExportCommand(*this, [this] { return exportSource(); }))
     , m_header(new GridHeaderView(this))
-    , m_footer(new GridFooter(*this)) {
+    , m_footer(new GridFooter(*this, *this)) {
     setHorizontalHeader(m_header);
     setModel(m_model);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

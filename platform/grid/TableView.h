@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ColumnSet.h"
+#include "FooterSource.h"
 #include "FooterSummaries.h"
 #include "GridExport.h"
 #include "GridStyleSheet.h"
@@ -35,7 +36,7 @@ class GridHeaderView;
 //! view->setColumnSizing(ColumnSizing::FitToWidth);
 //! view->setFooterVisible(true);
 //! @endcode
-class KORVA_GRID_EXPORT TableView : public QTableView, public ui::CaptionedParts {
+class KORVA_GRID_EXPORT TableView : public QTableView, public ui::CaptionedParts, public FooterSource {
     Q_OBJECT
 public:
     explicit TableView(QWidget* parent = nullptr);
@@ -50,17 +51,17 @@ public:
     void setColumns(std::vector<GridColumn> columns);
     const ColumnSet& columnSet() const { return m_columns; }
     int gridColumnCount() const { return m_columns.count(); }
-    const GridColumn& gridColumn(int column) const { return m_columns.at(column); }
+    const GridColumn& gridColumn(int column) const override { return m_columns.at(column); }
     //! The first column bound to the field, -1 when none is.
     int columnOfField(const QString& fieldName) const { return m_columns.indexOfField(fieldName); }
-    void setColumnSummary(int column, SummaryKind kind, const QString& format);
+    void setColumnSummary(int column, SummaryKind kind, const QString& format) override;
     void setColumnVisible(int column, bool visible);
     //! Captions in the active language (LanguageTable): every column that shows the field, and the
     //! band at a position.
     void setColumnCaption(const QString& fieldName, const QString& caption) override;
     void setBandCaption(int band, const QString& caption) override;
     //! Alignment of the column's cells and footer cell.
-    Qt::Alignment cellAlignment(int column) const;
+    Qt::Alignment cellAlignment(int column) const override;
 
     void setColumnSizing(ColumnSizing sizing);
     ColumnSizing columnSizing() const { return m_sizing; }
@@ -74,7 +75,7 @@ public:
     void setFooterVisible(bool visible);
     bool isFooterVisible() const { return m_footerVisible; }
     //! The column's footer text; a sum or count reads the rows not fetched yet.
-    QString footerText(int column);
+    QString footerText(int column) override;
     GridFooter* footer() const { return m_footer; }
 
     GridHeaderView* gridHeader() const { return m_header; }

@@ -1,6 +1,6 @@
 #include "LanguageDispatcher.h"
 
-#include "LanguageTable.h"
+#include "LanguageListener.h"
 
 #include <algorithm>
 
@@ -10,8 +10,8 @@ LanguageDispatcher::LanguageDispatcher(QObject* parent)
     : QObject(parent) {}
 
 LanguageDispatcher::~LanguageDispatcher() {
-    for (LanguageTable* const table : m_tables)
-        table->detachDispatcher();
+    for (LanguageListener* const table : m_tables)
+        table->dispatcherGone();
 }
 
 LanguageDispatcher& LanguageDispatcher::instance() {
@@ -39,18 +39,18 @@ void LanguageDispatcher::setActiveLanguage(int number) {
     m_active = language;
     // A table may register or unregister while another applies its texts (a window built or
     // destroyed by a change of text); the tables of this moment are the ones notified.
-    const std::vector<LanguageTable*> tables = m_tables;
-    for (LanguageTable* const table : tables)
+    const std::vector<LanguageListener*> tables = m_tables;
+    for (LanguageListener* const table : tables)
         if (std::find(m_tables.begin(), m_tables.end(), table) != m_tables.end())
-            table->apply();
+            table->languageChanged();
     emit activeLanguageChanged(language);
 }
 
-void LanguageDispatcher::registerTable(LanguageTable* table) {
+void LanguageDispatcher::registerTable(LanguageListener* table) {
     m_tables.push_back(table);
 }
 
-void LanguageDispatcher::unregisterTable(LanguageTable* table) {
+void LanguageDispatcher::unregisterTable(LanguageListener* table) {
     std::erase(m_tables, table);
 }
 

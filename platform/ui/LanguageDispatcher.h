@@ -8,6 +8,7 @@
 
 namespace korva::ui {
 
+class LanguageListener;
 class LanguageTable;
 
 //! The module's language switch: three languages numbered 1 Portuguese, 2 Spanish, 3 English, one of
@@ -49,11 +50,11 @@ signals:
 
 private:
     friend class LanguageTable;
-    void registerTable(LanguageTable* table);
-    void unregisterTable(LanguageTable* table);
+    void registerTable(LanguageListener* table);
+    void unregisterTable(LanguageListener* table);
 
     int m_active = Portuguese;
-    std::vector<LanguageTable*> m_tables;
+    std::vector<LanguageListener*> m_tables;
 };
 
 } // namespace korva::ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LanguageListener.h"
 #include "UiExport.h"
 
 #include <QPointer>
@@ -50,11 +51,11 @@ enum class TranslatedProperty {
 //! "Total"}); m_language.addString(QStringLiteral("IDS_0"), {"Listagem ", "Listado ", "Listing "}); const
 //! QString prefix = m_language.string(QStringLiteral("IDS_0"));
 //! @endcode
-class KORVA_UI_EXPORT LanguageTable {
+class KORVA_UI_EXPORT LanguageTable : public LanguageListener {
 public:
     explicit LanguageTable(QObject* window);
     LanguageTable(QObject* window, LanguageDispatcher& dispatcher);
-    ~LanguageTable();
+    ~LanguageTable() override;
 
     LanguageTable(const LanguageTable&) = delete;
     LanguageTable& operator=(const LanguageTable&) = delete;
@@ -91,7 +92,8 @@ public:
 
 private:
     friend class LanguageDispatcher;
-    void detachDispatcher() { m_dispatcher = nullptr; }
+    void languageChanged() override { apply(); }
+    void dispatcherGone() override { m_dispatcher = nullptr; }
     //! Which text an entry translates: the component, the property and, for grid parts, the field
     //! name or the band's position.
     using EntryKey = std::tuple<QString, TranslatedProperty, QString>;

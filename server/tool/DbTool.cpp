@@ -1,12 +1,13 @@
 #include "DbTool.h"
 
+#include "StatementCheckCommand.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseError.h"
 #include "server/DatabaseFolder.h"
 #include "server/FaultDiagnosis.h"
 #include "server/IntegrityCheck.h"
 #include "server/StandInServer.h"
-#include "server/tool/StatementListing.h"
+#include "statements/StatementCatalogue.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -23,6 +24,7 @@ const char* usageText = "usage:\n"
                         "  korva-db check DIR [--quick]\n"
                         "  korva-db run DIR ROUTINE ID_APURACAO_CUSTO   (ID a whole number from 1)\n"
                         "  korva-db statements [--dialect oracle|sqlite]\n"
+                        "  korva-db check-statements DIR | --connect DRIVER:CONNECTION\n"
                         "ROUTINE is one of APURAR_CUSTO, DESFAZER_APURACAO_CUSTO, FECHAR_APURACAO,\n"
                         "DESFAZER_FECHAMENTO_APURACAO (package KORVA_CST.PKG_APURACAO_CUSTO).\n"
                         "check runs SQLite's integrity check on every file (--quick: the quicker check\n"
@@ -32,6 +34,9 @@ const char* usageText = "usage:\n"
                         "and its text, in the Oracle dialect unless --dialect sqlite is given.\n"
                         "Exit status: 0 done, 1 the server refused or failed (the message says why),\n"
                         "2 a bad command line, 3 check found a damaged, missing or misplaced file.\n"
+                        "check-statements has the server (a stand-in folder, or QOCI/QODBC with\n"
+                        "KORVA_DB_USER and KORVA_DB_PASSWORD set) parse every statement without\n"
+                        "running it; exit 0 when all pass, 3 when any is refused, 2 without session.\n"
                         "korva-db --help prints this text.\n";
 
 constexpr qint64 maximumPostings = 100000000;
@@ -95,6 +100,8 @@ int DbTool::run(const QStringList& arguments) {
             return runRoutine(arguments.mid(1));
         if (command == QStringLiteral("statements"))
             return statements(arguments.mid(1));
+        if (command == QStringLiteral("check-statements"))
+            return StatementCheckCommand(m_out, m_err).run(arguments.mid(1));
     } catch (const db::DatabaseError& error) {
         // SQLite names no file in "database disk image is malformed" or "database is locked".
         const QString message = m_folder.isEmpty()
@@ -289,8 +296,8 @@ int DbTool::statements(const QStringList& arguments) {
     } else if (!arguments.isEmpty()) {
         return usage(QStringLiteral("statements takes only --dialect oracle|sqlite"));
     }
-    for (const ListedStatement& statement : moduleStatements(dialect))
-        m_out << "--- " << statement.name << "\n" << statement.text << "\n";
+    for (const StatementCatalogue::Entry& entry : StatementCatalogue::entries())
+        m_out << "--- " << entry.name << "\n" << entry.text(dialect) << "\n";
     m_out.flush();
     return Success;
 }

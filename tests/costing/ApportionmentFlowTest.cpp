@@ -7,8 +7,6 @@
 #include "costing/ApportionmentFlowPainter.h"
 #include "costing/ApportionmentFlowView.h"
 #include "costing/ApuracaoResultViews.h"
-#include "costing/ApuracaoStatements.h"
-#include "costing/ResultViewStatements.h"
 #include "costing/U_ApuracaoCusteioDetalhe.h"
 #include "costing/U_ApuracaoCusteioDetalheRateio.h"
 #include "platform/grid/BandedTableView.h"
@@ -18,6 +16,8 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/LanguageDispatcher.h"
 #include "platform/ui/QtTranslations.h"
+#include "statements/ApuracaoStatements.h"
+#include "statements/ResultViewStatements.h"
 
 #include <QAction>
 #include <QFile>

@@ -1,11 +1,11 @@
 #include "costing/PeriodRules.h"
 
-#include "costing/ApuracaoStatements.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "server/SessionRegistry.h"
+#include "statements/ApuracaoStatements.h"
 #include "tests/support/DataBaseFixture.h"
 #include "tests/support/LockWaitWatch.h"
 

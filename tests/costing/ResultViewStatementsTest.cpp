@@ -1,7 +1,7 @@
-#include "costing/ResultViewStatements.h"
+#include "statements/ResultViewStatements.h"
 
 #include "ResultViewsFixture.h"
-#include "costing/ApuracaoStatements.h"
+#include "statements/ApuracaoStatements.h"
 
 namespace korva::test {
 namespace {

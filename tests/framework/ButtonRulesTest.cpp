@@ -1,6 +1,6 @@
 #include "framework/ButtonRules.h"
 
-#include "framework/UserRights.h"
+#include "statements/UserRights.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "host/ServerConnection.h"
+#include "platform/db/ServerConnection.h"
 
 #include "HostProcess.h"
 
@@ -6,6 +6,8 @@
 
 namespace korva::host {
 namespace {
+
+using db::ServerConnection;
 
 using korva::test::PrintTo;
 

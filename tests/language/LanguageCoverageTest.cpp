@@ -2,7 +2,6 @@
 #include "costing/ApuracaoResultViews.h"
 #include "costing/U_ApuracaoCusteioDetalhe.h"
 #include "costing/U_ApuracaoCusteioDetalheRateio.h"
-#include "errors/ErrorStatements.h"
 #include "errors/U_Erro.h"
 #include "errors/U_ProcessarContabilizacaoInconsistencia.h"
 #include "platform/db/DatabaseError.h"
@@ -19,6 +18,7 @@
 #include "search/C_PesquisaGlobal5Report.h"
 #include "search/CriteriaGrid.h"
 #include "search/FilterDialogRegistration.h"
+#include "statements/ErrorStatements.h"
 #include "tests/costing/ResultViewsFixture.h"
 
 #include <QThread>

@@ -1,4 +1,3 @@
-#include "errors/ErrorStatements.h"
 #include "errors/U_ProcessarContabilizacaoInconsistencia.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/grid/BandedTableView.h"
@@ -6,6 +5,7 @@
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportLayout.h"
 #include "platform/report/ReportPreview.h"
+#include "statements/ErrorStatements.h"
 #include "tests/costing/CostingFixture.h"
 
 #include <QFile>

@@ -1,11 +1,11 @@
 // The composers of the filter builder and the lookup dialogs, driven without a window.
 #include "platform/db/DatabaseError.h"
 #include "platform/db/FormatSettings.h"
-#include "search/FilterComposer.h"
-#include "search/LookupStatement.h"
 #include "search/ReportCellColours.h"
 #include "search/ReportColumns.h"
-#include "search/SortToggle.h"
+#include "statements/FilterComposer.h"
+#include "statements/LookupStatement.h"
+#include "statements/SortToggle.h"
 
 #include <gtest/gtest.h>
 

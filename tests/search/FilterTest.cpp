@@ -1,12 +1,12 @@
 // The filter builder on the costing period list: the applier without a window over the list's own
 // statement, and the real dialog opened from the list window, answered as a user would.
-#include "costing/ApuracaoStatements.h"
 #include "platform/grid/BandedTableView.h"
 #include "platform/ui/LanguageDispatcher.h"
 #include "search/C_FiltroGlobal2.h"
 #include "search/CriteriaGrid.h"
-#include "search/FilterApplier.h"
 #include "search/FilterDialogRegistration.h"
+#include "statements/ApuracaoStatements.h"
+#include "statements/FilterApplier.h"
 #include "tests/costing/CostingFixture.h"
 
 #include <QComboBox>

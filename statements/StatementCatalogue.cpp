@@ -1,19 +1,20 @@
 #include "StatementCatalogue.h"
 
-#include "costing/ApportionmentFlowStatements.h"
-#include "costing/ApuracaoStatements.h"
-#include "costing/ResultViewStatements.h"
-#include "data/ServerContract.h"
-#include "errors/ErrorStatements.h"
-#include "framework/FilterStatements.h"
-#include "framework/UserRights.h"
 #include "platform/db/FormatSettings.h"
 #include "platform/db/Statement.h"
-#include "platform/grid/TitleSort.h"
-#include "search/FilterApplier.h"
-#include "search/FilterComposer.h"
-#include "search/LookupStatement.h"
-#include "search/SortToggle.h"
+#include "statements/ApportionmentFlowStatements.h"
+#include "statements/ApuracaoStatements.h"
+#include "statements/ErrorStatements.h"
+#include "statements/FilterApplier.h"
+#include "statements/FilterComposer.h"
+#include "statements/FilterStatements.h"
+#include "statements/LookupStatement.h"
+#include "statements/ResultViewStatements.h"
+#include "statements/ServerContract.h"
+#include "statements/StatementCheckStatements.h"
+#include "statements/SortToggle.h"
+#include "statements/TitleSort.h"
+#include "statements/UserRights.h"
 
 #include <stdexcept>
 
@@ -87,6 +88,8 @@ void addHeld(Builder& catalogue) {
     catalogue.add(QStringLiteral("Inconsistencies"), errors::Inconsistencies);
 
     catalogue.add(QStringLiteral("FilterCriteria"), framework::FilterCriteria);
+
+    catalogue.add(QStringLiteral("ParseCheck"), server::ParseCheck);
 }
 
 // A title click on a column of the period list, as the record list makes it: the direction follows

@@ -1,15 +1,14 @@
 #pragma once
 
-#include "platform/db/Dialect.h"
+#include "DbExport.h"
+#include "Dialect.h"
 
 #include <QString>
 #include <memory>
 
 namespace korva::db {
-class Connection;
-}
 
-namespace korva::host {
+class Connection;
 
 //! A session on the suite's Oracle server through Qt's own SQL drivers: QOCI (Qt's Oracle driver,
 //! when it has been built) or QODBC with Oracle's ODBC driver. The address comes from the command
@@ -21,7 +20,7 @@ namespace korva::host {
 //! const auto address = ServerConnection::Address::parse(QStringLiteral("QODBC:DSN=KORVA"));
 //! auto session = ServerConnection::open(address, ServerConnection::Credentials::fromEnvironment());
 //! @endcode
-class ServerConnection {
+class KORVA_DB_EXPORT ServerConnection {
 public:
     struct Address {
         QString driver;     // QOCI or QODBC
@@ -42,11 +41,11 @@ public:
 
     //! The dialect a Qt SQL driver speaks to the module: Oracle for QOCI and QODBC, the stand-in's
     //! for QSQLITE. Throws std::runtime_error for any other driver.
-    static db::Dialect dialectOf(const QString& driver);
+    static Dialect dialectOf(const QString& driver);
 
     //! Opens the session. Throws std::runtime_error when the driver is not installed or the server
     //! refuses; the message never holds the password.
-    static std::unique_ptr<db::Connection> open(const Address& address, const Credentials& credentials);
+    static std::unique_ptr<Connection> open(const Address& address, const Credentials& credentials);
 };
 
-} // namespace korva::host
+} // namespace korva::db

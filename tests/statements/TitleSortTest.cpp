@@ -1,4 +1,4 @@
-#include "platform/grid/TitleSort.h"
+#include "statements/TitleSort.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The catalogue of the module's statements: every SQLite text prepared on a fresh demo stand-in,
 // one case per statement; names unique and the same in both dialects as korva-db prints them; and,
 // where the Oracle check is installed, every Oracle text parsed by it.
-#include "module/StatementCatalogue.h"
+#include "statements/StatementCatalogue.h"
 
 #include "platform/db/SqlText.h"
 #include "tests/support/StandInFixture.h"

@@ -1,8 +1,8 @@
 #include "FilterComposer.h"
 
-#include "StatementSections.h"
 #include "TypedDate.h"
 #include "platform/db/SqlQuoting.h"
+#include "platform/db/StatementSections.h"
 
 #include <algorithm>
 
@@ -52,18 +52,8 @@ QString FilterComposer::invalidCriterionMessage() {
 }
 
 FilterComposer::Split FilterComposer::split(const QStringList& lines) {
-    Split result;
-    result.base = lines;
-    const qsizetype where = StatementSections::lastLineWith(lines, StatementSections::whereMarker());
-    const qsizetype orderBy = StatementSections::lastLineWith(lines, StatementSections::orderByMarker());
-    if (orderBy != 0) {
-        result.ordering = result.base.mid(orderBy);
-        result.base.erase(result.base.begin() + orderBy, result.base.end());
-    }
-    // A WHERE marker inside the ordering section has gone with it.
-    if (where != 0 && where < result.base.size())
-        result.base.erase(result.base.begin() + where, result.base.end());
-    return result;
+    const db::StatementSections sections(lines);
+    return {sections.base(), sections.ordering()};
 }
 
 QStringList FilterComposer::checkLines(const QStringList& composed, bool anyCriterion) {
@@ -153,7 +143,7 @@ FilterComposer::Result FilterComposer::filterSection(const std::vector<FilterCri
     bool invalid = false;
     for (std::size_t i = 0; i < criteria.size(); ++i) {
         if (i == 0)
-            result.lines << StatementSections::whereMarker() << QStringLiteral("WHERE ");
+            result.lines << db::StatementSections::whereMarker() << QStringLiteral("WHERE ");
         QString line;
         const Value status = criterionLine(criteria[i], i == 0, line);
         if (status == Value::InvalidDate)

@@ -10,7 +10,7 @@
 #include <QtGlobal>
 #include <stdexcept>
 
-namespace korva::host {
+namespace korva::db {
 
 namespace {
 
@@ -89,4 +89,4 @@ std::unique_ptr<db::Connection> ServerConnection::open(const Address& address,
              .arg(credentials.user, address.driver, refusal));
 }
 
-} // namespace korva::host
+} // namespace korva::db

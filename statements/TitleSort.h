@@ -1,32 +1,23 @@
 #pragma once
 
-#include "GridExport.h"
 #include "platform/db/Statement.h"
 
 #include <QString>
 #include <QStringList>
 #include <optional>
 
-namespace korva::db {
-class Query;
-}
-
 namespace korva::grid {
 
 //! Rewrites a list query's statement so that it orders by one column, the way a click on a column
-//! title asks. The statement keeps two marker lines: after the WHERE marker the filter places its
-//! conditions; the ORDER BY marker starts the ordering part, which runs to the end of the text and is
-//! the only part this class replaces.
+//! title asks. The statement's ordering section (db::StatementSections) is the only part this
+//! class replaces.
 //!
 //! @code
 //! const db::Statement sorted = TitleSort::rewrite(query.statement(),
 //!     TitleSort::orderByLine("DATA_INICIAL"), TitleSort::WhereRule::WhenTextHasNone);
 //! @endcode
-class KORVA_GRID_EXPORT TitleSort {
+class TitleSort {
 public:
-    static QString whereMarker() { return QStringLiteral("/* Clausula WHERE */"); }
-    static QString orderByMarker() { return QStringLiteral("/* Clausula ORDER BY */"); }
-
     //! When a WHERE marker line is appended before the new ordering part.
     enum class WhereRule {
         WhenTextHasNone,    //!< the record list: when the text holds no WHERE marker anywhere
@@ -47,10 +38,6 @@ public:
     static QStringList rewrite(const QStringList& lines, const QString& orderByLine, WhereRule rule);
     //! Both dialects' texts rewritten; the declared column kinds stay.
     static db::Statement rewrite(const db::Statement& statement, const QString& orderByLine, WhereRule rule);
-
-    //! Gives the query its rewritten statement and opens it again, under the busy cursor; the rows
-    //! come back in the new order. After a failed open the query keeps the new text and stays closed.
-    static void reorder(db::Query& query, const QString& orderByLine, WhereRule rule);
 };
 
 } // namespace korva::grid

@@ -1,9 +1,8 @@
 #include "TitleSort.h"
 
 #include "platform/db/Dialect.h"
-#include "platform/db/Query.h"
 #include "platform/db/SqlQuoting.h"
-#include "platform/ui/WaitCursor.h"
+#include "platform/db/StatementSections.h"
 
 namespace korva::grid {
 
@@ -19,16 +18,10 @@ QString TitleSort::toggledDirection(std::optional<bool> currentlyAscending) {
 }
 
 std::optional<bool> TitleSort::currentDirection(const QStringList& lines, const QString& fieldName) {
-    qsizetype orderByAt = -1;
-    for (qsizetype i = lines.size() - 1; i > 0; --i) {
-        if (lines.at(i).contains(orderByMarker())) {
-            orderByAt = i;
-            break;
-        }
-    }
-    if (orderByAt <= 0)
+    const db::StatementSections sections(lines);
+    if (!sections.hasOrdering())
         return std::nullopt;
-    const QStringList ordering = lines.mid(orderByAt + 1);
+    const QStringList ordering = sections.ordering().mid(1);
     if (ordering.size() != 1)
         return std::nullopt;
     const QString line = ordering.first().trimmed();
@@ -40,35 +33,19 @@ std::optional<bool> TitleSort::currentDirection(const QStringList& lines, const 
 }
 
 QStringList TitleSort::rewrite(const QStringList& lines, const QString& orderByLine, WhereRule rule) {
-    const bool hasWhereMarker = lines.join(QLatin1Char('\n')).contains(whereMarker());
-    QStringList result = lines;
-    qsizetype orderByAt = -1;
-    for (qsizetype i = result.size() - 1; i > 0; --i) {
-        if (result.at(i).contains(orderByMarker())) {
-            orderByAt = i;
-            break;
-        }
-    }
-    if (orderByAt > 0)
-        result.erase(result.begin() + orderByAt, result.end());
-    const bool appendWhere = rule == WhereRule::WhenTextHasNone ? !hasWhereMarker : orderByAt <= 0;
+    const bool hasWhereMarker = lines.join(QLatin1Char('\n')).contains(db::StatementSections::whereMarker());
+    db::StatementSections sections(lines);
+    const bool appendWhere = rule == WhereRule::WhenTextHasNone ? !hasWhereMarker : !sections.hasOrdering();
     if (appendWhere)
-        result.append(whereMarker());
-    result.append(orderByMarker());
-    result.append(orderByLine);
-    return result;
+        sections.setFilter(sections.filter() + QStringList{db::StatementSections::whereMarker()});
+    sections.setOrdering({db::StatementSections::orderByMarker(), orderByLine});
+    return sections.lines();
 }
 
 db::Statement TitleSort::rewrite(const db::Statement& statement, const QString& orderByLine, WhereRule rule) {
     return db::Statement(rewrite(statement.lines(db::Dialect::Oracle), orderByLine, rule),
                          rewrite(statement.lines(db::Dialect::SQLite), orderByLine, rule),
                          statement.columnKinds());
-}
-
-void TitleSort::reorder(db::Query& query, const QString& orderByLine, WhereRule rule) {
-    const ui::WaitCursor wait;
-    query.setStatement(rewrite(query.statement(), orderByLine, rule));
-    query.open();
 }
 
 } // namespace korva::grid

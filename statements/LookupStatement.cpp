@@ -1,9 +1,9 @@
 #include "LookupStatement.h"
 
-#include "StatementSections.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/SqlQuoting.h"
-#include "platform/grid/TitleSort.h"
+#include "platform/db/StatementSections.h"
+#include "statements/TitleSort.h"
 
 namespace korva::search {
 
@@ -35,7 +35,7 @@ const QStringList& LookupStatement::operators2() {
 
 QStringList LookupStatement::wrapped(const QString& sql, const QString& orderField) {
     QStringList lines{QStringLiteral("SELECT * FROM ("), sql, QStringLiteral(")"),
-                      StatementSections::whereMarker(), StatementSections::orderByMarker()};
+                      db::StatementSections::whereMarker(), db::StatementSections::orderByMarker()};
     if (!orderField.trimmed().isEmpty())
         lines << QStringLiteral("ORDER BY ") + db::SqlQuoting::identifier(orderField.trimmed());
     return lines;
@@ -43,7 +43,7 @@ QStringList LookupStatement::wrapped(const QString& sql, const QString& orderFie
 
 QStringList LookupStatement::reportWrapped(const QString& sql) {
     return {QStringLiteral("SELECT T.*  FROM ("), sql, QStringLiteral(") T "),
-            StatementSections::whereMarker(), StatementSections::orderByMarker()};
+            db::StatementSections::whereMarker(), db::StatementSections::orderByMarker()};
 }
 
 QString LookupStatement::Predicado(const QString& operador, const QString& valor) {
@@ -83,14 +83,9 @@ QString LookupStatement::whereLine(const QString& fieldName, const QString& oper
 }
 
 QStringList LookupStatement::withSearch(const QStringList& lines, const QString& whereLine) {
-    QStringList result = lines;
-    const qsizetype where = StatementSections::lastLineWith(result, StatementSections::whereMarker());
-    const qsizetype orderBy = StatementSections::lastLineWith(result, StatementSections::orderByMarker());
-    if (orderBy > where)
-        result.erase(result.begin() + where, result.begin() + orderBy);
-    result.insert(where, StatementSections::whereMarker());
-    result.insert(where + 1, whereLine);
-    return result;
+    db::StatementSections sections(lines);
+    sections.setFilter({db::StatementSections::whereMarker(), whereLine});
+    return sections.lines();
 }
 
 QStringList LookupStatement::withOrder(const QStringList& lines, const QString& fieldName) {

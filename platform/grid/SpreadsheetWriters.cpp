@@ -1,0 +1,16 @@
+#include "SpreadsheetWriters.h"
+
+#include "CsvWriter.h"
+#include "XlsxWriter.h"
+#include "platform/db/FormatSettings.h"
+
+namespace korva::grid {
+
+std::unique_ptr<SpreadsheetWriter> SpreadsheetWriters::create(SpreadsheetWriter::Kind kind,
+                                                              const QString& path) {
+    if (kind == SpreadsheetWriter::Kind::Csv)
+        return std::make_unique<CsvWriter>(path, db::FormatSettings::instance());
+    return std::make_unique<XlsxWriter>(path, db::FormatSettings::instance());
+}
+
+} // namespace korva::grid
