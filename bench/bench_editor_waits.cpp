@@ -19,9 +19,7 @@
 
 #include "BenchSupport.h"
 #include "costing/ApportionmentFlowPage.h"
-#include "costing/ApportionmentFlowStatements.h"
 #include "costing/ApuracaoResultViews.h"
-#include "costing/ResultViewStatements.h"
 #include "costing/U_ApuracaoCusteio.h"
 #include "costing/U_ApuracaoCusteioDetalhe.h"
 #include "platform/db/Connection.h"
@@ -31,6 +29,8 @@
 #include "platform/grid/LookupComboBox.h"
 #include "platform/ui/Application.h"
 #include "server/StandInServer.h"
+#include "statements/ApportionmentFlowStatements.h"
+#include "statements/ResultViewStatements.h"
 
 #include <QApplication>
 #include <QDir>

@@ -23,12 +23,12 @@
 // after a change of a statement's text.
 
 #include "BenchSupport.h"
-#include "costing/ApportionmentFlowStatements.h"
-#include "costing/ResultViewStatements.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "server/StandInServer.h"
+#include "statements/ApportionmentFlowStatements.h"
+#include "statements/ResultViewStatements.h"
 
 #include <QCoreApplication>
 #include <QDir>

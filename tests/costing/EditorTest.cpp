@@ -549,8 +549,7 @@ protected:
             // The record holds the server's state, saved, and the list's row shows it.
             EXPECT_FALSE(record().updatesPending());
             for (const char* column : {"DATA_APURACAO", "DATA_FECHAMENTO"}) {
-                EXPECT_EQ(PeriodState::isSet(field(column)), !serverColumn(column, run.id).isNull())
-                    << column;
+                EXPECT_EQ(field(column).toDateTime(), serverColumn(column, run.id).toDateTime()) << column;
                 const auto& grid = *m_list->cxGridPrincipalDBBandedTableView1;
                 const QModelIndex cell =
                     grid.model()->index(record().recNo(), grid.columnOfField(QString::fromLatin1(column)));
