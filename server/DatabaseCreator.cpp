@@ -1,6 +1,7 @@
 #include "DatabaseCreator.h"
 
 #include "DemoDataGenerator.h"
+#include "FolderMarker.h"
 #include "RolePassword.h"
 #include "SqliteDatabase.h"
 #include "SqliteStatement.h"
@@ -119,7 +120,7 @@ void DatabaseCreator::createSchemaFiles(const DatabaseFolder& folder) {
 
 void DatabaseCreator::fillMainFile(const DatabaseFolder& folder, const CreateOptions& options) {
     SqliteDatabase db(folder.mainFile(), SqliteDatabase::Mode::Create);
-    db.execute(schemaScript(DatabaseFolder::mainFileName()));
+    db.execute(schemaScript(FolderMarker::mainFileName()));
     folder.attachTo(db.handle());
     // A database that is not complete is never renamed into place, so it needs no syncing on the
     // way; a large cache keeps the bulk inserts of the large data set in memory until the commit.
@@ -134,7 +135,7 @@ void DatabaseCreator::fillMainFile(const DatabaseFolder& folder, const CreateOpt
         DemoDataGenerator(db.handle(), options.seed).generate(options.data, options.largePostings);
     writeCatalogue(db.handle(), QStringLiteral("DADOS"), dataSetName(options.data));
     writeCatalogue(db.handle(), QStringLiteral("SEMENTE"), QString::number(options.seed));
-    writeCatalogue(db.handle(), DatabaseFolder::markerKey(), DatabaseFolder::markerValue());
+    writeCatalogue(db.handle(), FolderMarker::key(), FolderMarker::value());
     db.execute(QStringLiteral("COMMIT"));
 }
 

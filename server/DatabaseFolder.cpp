@@ -1,5 +1,6 @@
 #include "DatabaseFolder.h"
 
+#include "FolderMarker.h"
 #include "IntegrityCheck.h"
 #include "SqliteDatabase.h"
 #include "SqliteError.h"
@@ -27,7 +28,7 @@ const std::vector<SchemaFile>& DatabaseFolder::schemas() {
 }
 
 QString DatabaseFolder::mainFile() const {
-    return QDir(m_path).filePath(mainFileName());
+    return QDir(m_path).filePath(FolderMarker::mainFileName());
 }
 
 QString DatabaseFolder::fileOf(const SchemaFile& schema) const {
@@ -46,9 +47,7 @@ bool DatabaseFolder::hasMarker(std::chrono::milliseconds busyTimeout) const {
         return false;
     try {
         const SqliteDatabase db(mainFile(), SqliteDatabase::Mode::ReadOnly, busyTimeout);
-        SqliteStatement select(db.handle(), QStringLiteral("SELECT VALOR FROM CATALOGO WHERE CHAVE = ?"));
-        select.bindText(1, markerKey());
-        return select.step() && select.text(0) == markerValue();
+        return FolderMarker::isIn(db.handle());
     } catch (const db::DatabaseError&) {
         return false;
     }
@@ -79,7 +78,7 @@ std::vector<SchemaFile> DatabaseFolder::checkUsable(std::chrono::milliseconds bu
         return IntegrityCheck::inspect(file, depth, busyTimeout).reason(busyTimeout);
     };
     if (const QString reason = reasonOf(mainFile(), IntegrityCheck::Depth::Quick); !reason.isEmpty())
-        refuse(QStringLiteral("%1 %2").arg(mainFileName(), reason));
+        refuse(QStringLiteral("%1 %2").arg(FolderMarker::mainFileName(), reason));
     std::vector<SchemaFile> deferred;
     for (const SchemaFile& schema : schemas()) {
         // korva.db is small, and the session's parameter rows are written into it at once.

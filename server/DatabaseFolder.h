@@ -39,11 +39,6 @@ public:
     explicit DatabaseFolder(QString path);
 
     static const std::vector<SchemaFile>& schemas();
-    static QString mainFileName() { return QStringLiteral("main.db"); }
-    //! The catalogue row that marks main.db as the stand-in's.
-    static QString markerKey() { return QStringLiteral("FORMATO"); }
-    static QString markerValue() { return QStringLiteral("KORVA STAND-IN 1"); }
-
     QString path() const { return m_path; }
     QString mainFile() const;
     QString fileOf(const SchemaFile& schema) const;

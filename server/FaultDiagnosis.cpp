@@ -1,6 +1,7 @@
 #include "FaultDiagnosis.h"
 
 #include "DatabaseFolder.h"
+#include "FolderMarker.h"
 #include "IntegrityCheck.h"
 #include "SqliteDatabase.h"
 #include "SqliteError.h"
@@ -13,7 +14,7 @@ namespace {
 
 //! The folder's files with the names opening gives them: "main.db", "korva_cst.db (schema KORVA_CST)".
 std::vector<std::pair<QString, QString>> namedFiles(const DatabaseFolder& folder) {
-    std::vector<std::pair<QString, QString>> files{{folder.mainFile(), DatabaseFolder::mainFileName()}};
+    std::vector<std::pair<QString, QString>> files{{folder.mainFile(), FolderMarker::mainFileName()}};
     for (const SchemaFile& schema : DatabaseFolder::schemas())
         files.emplace_back(folder.fileOf(schema),
                            QStringLiteral("%1 (schema %2)").arg(schema.fileName, schema.schema));

@@ -1,6 +1,6 @@
 #include "IntegrityCheck.h"
 
-#include "DatabaseFolder.h"
+#include "FolderMarker.h"
 #include "SchemaTables.h"
 #include "SqliteDatabase.h"
 #include "SqliteError.h"
@@ -23,12 +23,6 @@ QStringList tablesOf(sqlite3* db) {
     return tables;
 }
 
-bool hasMarker(sqlite3* db) {
-    SqliteStatement select(db, QStringLiteral("SELECT VALOR FROM CATALOGO WHERE CHAVE = ?"));
-    select.bindText(1, DatabaseFolder::markerKey());
-    return select.step() && select.text(0) == DatabaseFolder::markerValue();
-}
-
 //! The content of a readable file: its tables, SQLite's check, its schema's tables.
 void judgeContent(sqlite3* db, IntegrityCheck::Depth depth, IntegrityCheck::FileReport& report) {
     // The first read takes the shared lock, and with it rolls back a crashed transaction's journal.
@@ -46,7 +40,7 @@ void judgeContent(sqlite3* db, IntegrityCheck::Depth depth, IntegrityCheck::File
         report.verdict = IntegrityCheck::Verdict::Foreign;
         report.problems << QStringLiteral("holds the tables of another schema or program (missing: %1)")
                                .arg(missing.join(QStringLiteral(", ")));
-    } else if (report.fileName == DatabaseFolder::mainFileName() && !hasMarker(db)) {
+    } else if (report.fileName == FolderMarker::mainFileName() && !FolderMarker::isIn(db)) {
         report.verdict = IntegrityCheck::Verdict::Foreign;
         report.problems << QStringLiteral("belongs to something else (no Korva stand-in catalogue)");
     }

@@ -1,7 +1,7 @@
 #include "LayoutCursor.h"
 
 #include "Report.h"
-#include "ReportLayout.h"
+#include "TextLines.h"
 #include "platform/db/Field.h"
 #include "platform/db/FormatSettings.h"
 #include "platform/db/Query.h"
@@ -131,7 +131,7 @@ private:
             if (p.item->kind() != ReportItem::Kind::Memo)
                 continue;
             memoLines[i] =
-                ReportLayout::wrapLines(fieldText(p, row), p.item->font(), p.item->geometry().width());
+                TextLines::wrapLines(fieldText(p, row), p.item->font(), p.item->geometry().width());
             height = std::max(height, p.item->geometry().top() + memoLines[i].size() * lineHeight(p));
         }
         if (m_y + height > m_footerTop && m_detailsOnPage > 0) {
@@ -302,7 +302,7 @@ private:
         // Most texts are far shorter than their column: no need to measure them.
         if (text.size() * p.maxCharWidth <= width || p.metrics.horizontalAdvance(text) <= width)
             return text;
-        return ReportLayout::fitLine(text, p.item->font(), width);
+        return TextLines::fitLine(text, p.item->font(), width);
     }
 
     QString fieldText(const PreparedItem& p, int row) const {

@@ -4,8 +4,6 @@
 #include "ReportExport.h"
 
 #include <QDateTime>
-#include <QFont>
-#include <QStringList>
 
 namespace korva::report {
 
@@ -22,12 +20,6 @@ public:
     //! Runs the report's and the bands' before-print handlers and lays the report out. The date and
     //! time of issue is now unless given.
     static PageModel layout(Report& report, const QDateTime& issued = {});
-
-    //! A text broken into lines no wider than width: at word boundaries only (a word longer than
-    //! the width keeps its own line), every line break of the text kept, empty lines included.
-    static QStringList wrapLines(const QString& text, const QFont& font, double width);
-    //! The longest start of a one-line text that fits the width.
-    static QString fitLine(const QString& text, const QFont& font, double width);
 };
 
 } // namespace korva::report

@@ -36,6 +36,13 @@ protected:
         other->callProcedure(QStringLiteral("KORVA_CST.PKG_APURACAO_CUSTO.APURAR_CUSTO"), {period});
         other->commit();
     }
+
+    void closeFromAnotherSession(double period) {
+        const auto other = openAnotherSession();
+        other->startTransaction();
+        other->callProcedure(QStringLiteral("KORVA_CST.PKG_APURACAO_CUSTO.FECHAR_APURACAO"), {period});
+        other->commit();
+    }
 };
 
 TEST_F(HostProcessTest, ClosingTheErrorDialogKeepsTheListAndTheEditorRunning) {
@@ -74,9 +81,13 @@ TEST_F(HostProcessTest, ClosingTheErrorDialogKeepsTheListAndTheEditorRunning) {
     const QJsonObject waiting = host.command(QStringLiteral("child F_ApuracaoCusteioDetalhe pnlAguarde"));
     EXPECT_EQ(waiting["visible"], false);
     EXPECT_EQ(host.command(QStringLiteral("child F_ApuracaoCusteioDetalhe btnApurar"))["enabled"], true);
+    // The refusal made the editor read the period back: it is calculated now, so the button undoes.
+    EXPECT_EQ(host.command(QStringLiteral("child F_ApuracaoCusteioDetalhe btnApurar"))["text"].toString(),
+              QStringLiteral("Desfazer"));
 
-    // The editor still answers the user: a second "Apurar" is refused again, and Enter in the
-    // dialog's memo closes it as "&OK" did.
+    // The editor still answers the user: another session closes the period, the undo is refused
+    // in its turn, and Enter in the dialog's memo closes the dialog as "&OK" did.
+    closeFromAnotherSession(period);
     ASSERT_TRUE(host.done(QStringLiteral("click F_ApuracaoCusteioDetalhe btnApurar")));
     ASSERT_TRUE(host.waitForModal(QStringLiteral("F_Erro"))) << host.output().toStdString();
     ASSERT_TRUE(host.done(QStringLiteral("key F_Erro Memo1 Return")));

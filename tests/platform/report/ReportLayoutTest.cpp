@@ -8,6 +8,7 @@
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportFonts.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/report/TextLines.h"
 #include "tests/support/StandInFixture.h"
 
 #include <QFile>
@@ -27,6 +28,7 @@ using report::ReportBand;
 using report::ReportFonts;
 using report::ReportItem;
 using report::ReportLayout;
+using report::TextLines;
 
 TEST(PageSetupTest, BandWidthsAndMillimetres) {
     PageSetup a4;
@@ -59,7 +61,7 @@ class WrapLines : public ::testing::TestWithParam<WrapCase> {};
 TEST_P(WrapLines, BreaksAtWordsOnlyAndKeepsEveryLineBreak) {
     const WrapCase& c = GetParam();
     const QFont font = ReportFonts::arial(8);
-    const QStringList lines = ReportLayout::wrapLines(QString::fromUtf8(c.text), font, c.width);
+    const QStringList lines = TextLines::wrapLines(QString::fromUtf8(c.text), font, c.width);
     QStringList expected;
     for (const char* line : c.lines)
         expected << QString::fromUtf8(line);
