@@ -4,14 +4,17 @@
 #include "server/StandInServer.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace korva::bench {
 
@@ -97,6 +100,35 @@ void printRatios(const SideFigures& ours, const SideFigures& peer) {
     std::printf("ratio (ours / peer): time %.2f, memory %.2f\n",
                 ratio(static_cast<double>(ours.ms), static_cast<double>(peer.ms)),
                 ratio(static_cast<double>(ours.rssGrowthKb), static_cast<double>(peer.rssGrowthKb)));
+}
+
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+double scalar(db::Connection& connection, const QString& sql) {
+    QSqlQuery query(connection.database());
+    if (!query.exec(sql) || !query.next()) {
+        std::fprintf(stderr, "no value from: %s\n", qPrintable(sql));
+        std::exit(1);
+    }
+    return query.value(0).toDouble();
+}
+
+void copyFolder(const QString& from, const QString& dir) {
+    if (!QFileInfo::exists(QDir(from).filePath(QStringLiteral("korva_cst.db")))) {
+        std::fprintf(stderr, "%s is not a stand-in folder\n", qPrintable(from));
+        std::exit(1);
+    }
+    for (const QFileInfo& file : QDir(from).entryInfoList({QStringLiteral("*.db")}, QDir::Files)) {
+        if (!QFile::copy(file.absoluteFilePath(), QDir(dir).filePath(file.fileName()))) {
+            std::fprintf(stderr, "cannot copy %s to %s\n", qPrintable(file.absoluteFilePath()),
+                         qPrintable(dir));
+            std::exit(1);
+        }
+    }
 }
 
 } // namespace korva::bench

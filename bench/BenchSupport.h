@@ -10,6 +10,10 @@
 //! timing by best of several runs, peak memory from the kernel, and the child process each side of
 //! a comparison runs in so that its memory figures are its own. Failures end the benchmark with a
 //! message, since a benchmark over half-built data would print figures that mean nothing.
+namespace korva::db {
+class Connection;
+}
+
 namespace korva::bench {
 
 //! A field of /proc/self/status in kilobytes ("VmRSS", "VmHWM"); -1 when it cannot be read.
@@ -30,6 +34,16 @@ double bestOf(int runs, const std::function<void()>& measured, const std::functi
 //! Runs this executable again with the arguments and returns the words of its standard output; ends
 //! the benchmark when the child fails or prints another number of words than expected.
 QByteArrayList childWords(const QStringList& arguments, int expectedWords);
+
+//! This thread's processor time in milliseconds: a figure that other programs on a busy machine
+//! do not inflate as they do the wall clock.
+double threadCpuMs();
+
+//! The first value of a statement's first row on the connection, as a number.
+double scalar(db::Connection& connection, const QString& sql);
+
+//! A copy of the stand-in folder's files (*.db) in dir.
+void copyFolder(const QString& from, const QString& dir);
 
 //! ours / peer, or 0 when the peer measured nothing.
 double ratio(double ours, double peer);

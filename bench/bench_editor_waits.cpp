@@ -50,6 +50,9 @@
 #include <vector>
 
 using namespace korva;
+using bench::copyFolder;
+using bench::scalar;
+using bench::threadCpuMs;
 
 namespace {
 
@@ -126,12 +129,6 @@ struct Time {
     }
 };
 
-double threadCpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
 //! Starts at construction; elapsed() gives both clocks.
 class Stopwatch {
 public:
@@ -162,23 +159,6 @@ Time plainTime(const std::vector<std::pair<const db::Statement*, Params>>& passe
         for (const auto& [statement, params] : passes)
             openAndRead(*statement, params);
     });
-}
-
-double scalar(db::Connection& connection, const QString& sql) {
-    QSqlQuery query(connection.database());
-    if (!query.exec(sql) || !query.next())
-        fail(QStringLiteral("no value from: %1").arg(sql));
-    return query.value(0).toDouble();
-}
-
-//! A copy of the stand-in folder's files in dir.
-void copyFolder(const QString& from, const QString& dir) {
-    if (!QFileInfo::exists(QDir(from).filePath(QStringLiteral("korva_cst.db"))))
-        fail(QStringLiteral("%1 is not a stand-in folder").arg(from));
-    for (const QFileInfo& file : QDir(from).entryInfoList({QStringLiteral("*.db")}, QDir::Files)) {
-        if (!QFile::copy(file.absoluteFilePath(), QDir(dir).filePath(file.fileName())))
-            fail(QStringLiteral("cannot copy %1 to %2").arg(file.absoluteFilePath(), dir));
-    }
 }
 
 //! One user's wait: from the action until the editor has painted the result.

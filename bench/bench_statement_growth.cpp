@@ -47,6 +47,9 @@
 #include <vector>
 
 using namespace korva;
+using bench::copyFolder;
+using bench::scalar;
+using bench::threadCpuMs;
 
 namespace {
 
@@ -67,14 +70,6 @@ struct Measured {
     const db::Statement* statement;
     Params params;
 };
-
-//! A value read with a plain QSqlQuery on the session, for choosing the parameters.
-double scalar(db::Connection& connection, const QString& sql) {
-    QSqlQuery query(connection.database());
-    if (!query.exec(sql) || !query.next())
-        fail(QStringLiteral("no value from: %1").arg(sql));
-    return query.value(0).toDouble();
-}
 
 void bind(db::Query& query, const db::Statement& statement, const Params& params) {
     query.setStatement(statement);
@@ -119,12 +114,6 @@ struct Timing {
     double ms = 0;    //!< wall clock
     double cpuMs = 0; //!< the thread's processor time
 };
-
-double threadCpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
 
 //! The best wall time and the best processor time of kRepetitions runs.
 Timing bestOf(const std::function<int()>& measured) {
@@ -223,14 +212,6 @@ void copyMovements(db::Connection& connection) {
                 .arg(static_cast<qint64>(last) * copy)
                 .arg(static_cast<qint64>(last)));
     connection.commit();
-}
-
-//! A copy of the stand-in folder's files in dir.
-void copyFolder(const QString& from, const QString& dir) {
-    for (const QFileInfo& file : QDir(from).entryInfoList({QStringLiteral("*.db")}, QDir::Files)) {
-        if (!QFile::copy(file.absoluteFilePath(), QDir(dir).filePath(file.fileName())))
-            fail(QStringLiteral("cannot copy %1 to %2").arg(file.absoluteFilePath(), dir));
-    }
 }
 
 } // namespace
