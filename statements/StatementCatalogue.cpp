@@ -11,8 +11,8 @@
 #include "statements/LookupStatement.h"
 #include "statements/ResultViewStatements.h"
 #include "statements/ServerContract.h"
-#include "statements/StatementCheckStatements.h"
 #include "statements/SortToggle.h"
+#include "statements/StatementCheckStatements.h"
 #include "statements/TitleSort.h"
 #include "statements/UserRights.h"
 
