@@ -2,6 +2,7 @@
 // of the catalogue; a renamed column or a dropped view is refused by exactly the statements that name
 // it, by name; a session that cannot open exits 2 with its reason; the folder stays as it was.
 #include "statements/StatementCatalogue.h"
+#include "tests/server/KorvaDbProcess.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -18,21 +19,8 @@
 
 namespace {
 
-struct Result {
-    int exitCode;
-    QString out;
-    QString err;
-};
-
-Result korvaDb(const QStringList& arguments,
-               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(KORVA_DB_BINARY), arguments);
-    EXPECT_TRUE(process.waitForFinished(240000));
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
+using Result = korva::test::KorvaDbResult;
+using korva::test::korvaDb;
 
 //! The verdict line of each statement: name -> "OK", or "REFUSED: message".
 std::map<QString, QString> verdicts(const QString& out) {

@@ -1,5 +1,6 @@
 #include "platform/db/Connection.h"
 #include "server/StandInServer.h"
+#include "tests/server/KorvaDbProcess.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -14,19 +15,8 @@
 
 namespace {
 
-struct Result {
-    int exitCode;
-    QString out;
-    QString err;
-};
-
-Result korvaDb(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral(KORVA_DB_BINARY), arguments);
-    EXPECT_TRUE(process.waitForFinished(120000));
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
+using Result = korva::test::KorvaDbResult;
+using korva::test::korvaDb;
 
 TEST(DbTool, CreatesShowsAndRunsTheCostingRoutines) {
     QTemporaryDir temp;

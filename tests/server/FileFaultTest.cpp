@@ -5,6 +5,7 @@
 #include "platform/db/DatabaseError.h"
 #include "server/DatabaseFolder.h"
 #include "server/StandInServer.h"
+#include "tests/server/KorvaDbProcess.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -24,19 +25,8 @@ using ::testing::HasSubstr;
 
 namespace {
 
-struct Result {
-    int exitCode;
-    QString out;
-    QString err;
-};
-
-Result korvaDb(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral(KORVA_DB_BINARY), arguments);
-    EXPECT_TRUE(process.waitForFinished(120000));
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
+using Result = korva::test::KorvaDbResult;
+using korva::test::korvaDb;
 
 QMap<QString, QByteArray> fingerprint(const QString& dir) {
     QMap<QString, QByteArray> files;
