@@ -1,6 +1,7 @@
 #include "BenchSupport.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/Query.h"
 #include "server/StandInServer.h"
 
 #include <QCoreApplication>
@@ -129,6 +130,23 @@ void copyFolder(const QString& from, const QString& dir) {
             std::exit(1);
         }
     }
+}
+
+void bind(db::Query& query, const db::Statement& statement, const Params& params) {
+    query.setStatement(statement);
+    for (const auto& [name, value] : params) {
+        if (statement.text(db::Dialect::SQLite).contains(QLatin1Char(':') + name))
+            query.paramByName(name).setNumber(value);
+    }
+}
+
+int openAndRead(const db::Statement& statement, const Params& params) {
+    db::Query query;
+    bind(query, statement, params);
+    query.open();
+    const int rows = query.recordCount();
+    query.close();
+    return rows;
 }
 
 } // namespace korva::bench

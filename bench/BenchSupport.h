@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QtGlobal>
 #include <functional>
+#include <map>
 
 //! The set-up and measuring the benchmarks share: stand-in databases filled with generated rows,
 //! timing by best of several runs, peak memory from the kernel, and the child process each side of
@@ -12,7 +13,9 @@
 //! message, since a benchmark over half-built data would print figures that mean nothing.
 namespace korva::db {
 class Connection;
-}
+class Query;
+class Statement;
+} // namespace korva::db
 
 namespace korva::bench {
 
@@ -44,6 +47,13 @@ double scalar(db::Connection& connection, const QString& sql);
 
 //! A copy of the stand-in folder's files (*.db) in dir.
 void copyFolder(const QString& from, const QString& dir);
+
+//! Numeric parameters of a statement by name.
+using Params = std::map<QString, double>;
+//! Sets the query's statement and binds those of params that its stand-in text names.
+void bind(db::Query& query, const db::Statement& statement, const Params& params);
+//! Opens the statement through the module's dataset, reads every row and returns the row count.
+int openAndRead(const db::Statement& statement, const Params& params);
 
 //! ours / peer, or 0 when the peer measured nothing.
 double ratio(double ours, double peer);

@@ -51,6 +51,8 @@
 
 using namespace korva;
 using bench::copyFolder;
+using bench::openAndRead;
+using bench::Params;
 using bench::scalar;
 using bench::threadCpuMs;
 
@@ -66,24 +68,8 @@ constexpr double kViewGoal = 2.0;
     std::exit(1);
 }
 
-using Params = std::map<QString, double>;
-
 Params viewParams(double branch) {
     return {{QStringLiteral("ID_APURACAO_CUSTO"), kPeriod}, {QStringLiteral("CODIGO_EMPRESA"), branch}};
-}
-
-//! Opens the statement through the dataset and reads every row; returns the row count.
-int openAndRead(const db::Statement& statement, const Params& params) {
-    db::Query query;
-    query.setStatement(statement);
-    for (const auto& [name, value] : params) {
-        if (statement.text(db::Dialect::SQLite).contains(QLatin1Char(':') + name))
-            query.paramByName(name).setNumber(value);
-    }
-    query.open();
-    const int rows = query.recordCount();
-    query.close();
-    return rows;
 }
 
 // The plain passes: one GROUP BY (or SELECT) over the movements a view sums, without its joins, tree

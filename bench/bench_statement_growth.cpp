@@ -47,7 +47,10 @@
 #include <vector>
 
 using namespace korva;
+using bench::bind;
 using bench::copyFolder;
+using bench::openAndRead;
+using bench::Params;
 using bench::scalar;
 using bench::threadCpuMs;
 
@@ -63,29 +66,11 @@ constexpr double kGoal = 5.0;
     std::exit(1);
 }
 
-using Params = std::map<QString, double>;
-
 struct Measured {
     const char* name;
     const db::Statement* statement;
     Params params;
 };
-
-void bind(db::Query& query, const db::Statement& statement, const Params& params) {
-    query.setStatement(statement);
-    for (const auto& [name, value] : params)
-        query.paramByName(name).setNumber(value);
-}
-
-//! Opens the statement and reads every row; returns the row count.
-int openAndRead(const db::Statement& statement, const Params& params) {
-    db::Query query;
-    bind(query, statement, params);
-    query.open();
-    const int rows = query.recordCount();
-    query.close();
-    return rows;
-}
 
 //! Every row of the statement, one line each, values separated by tabs, numbers at full precision.
 void dumpRows(const db::Statement& statement, const Params& params, const QString& path) {
