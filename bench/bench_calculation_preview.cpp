@@ -11,6 +11,7 @@
 #include "BenchSupport.h"
 #include "costing/CalculationPreview.h"
 #include "costing/PeriodFiguresReader.h"
+#include "costing/PreviewTransaction.h"
 #include "platform/db/Connection.h"
 #include "platform/db/StatementRunner.h"
 #include "server/StandInServer.h"
@@ -83,10 +84,11 @@ int main(int argc, char** argv) {
     std::printf("period %.0f of company %.0f: %zu rows in the result views of its branches\n", periodId,
                 company, savedRows);
 
-    std::vector<double> realCalculation, realReads, real, preview;
+    std::vector<double> realCalculation, realReads, real, preview, realCpu, previewCpu;
     std::size_t previewRows = 0;
     std::size_t realRows = 0;
     const auto runReal = [&] {
+        const double cpuStart = bench::threadCpuMs();
         QElapsedTimer timer;
         timer.start();
         runBlock(*connection, costing::UndoCalculationBlock, periodId);
@@ -97,14 +99,17 @@ int main(int argc, char** argv) {
         realCalculation.push_back(calculation);
         realReads.push_back(total - calculation);
         real.push_back(total);
+        realCpu.push_back(bench::threadCpuMs() - cpuStart);
     };
     const auto runPreview = [&] {
+        const double cpuStart = bench::threadCpuMs();
         QElapsedTimer timer;
         timer.start();
         costing::CalculationPreview(*connection).run(periodId, [&](db::Connection& on) {
             previewRows = rowsOf(costing::PeriodFiguresReader::read(on, periodId, company));
         });
         preview.push_back(elapsedMs(timer));
+        previewCpu.push_back(bench::threadCpuMs() - cpuStart);
     };
     for (int pair = 0; pair < pairs; ++pair) {
         if (pair % 2 == 0) {
@@ -120,9 +125,29 @@ int main(int argc, char** argv) {
     }
     if (previewRows != realRows)
         std::printf("warning: the preview read %zu rows, the real run %zu\n", previewRows, realRows);
+    // Where the preview's time goes, from one more run of its steps one by one.
+    {
+        QElapsedTimer timer;
+        timer.start();
+        costing::PreviewTransaction transaction(*connection);
+        runBlock(*connection, costing::PreviewUndoCalculationBlock, periodId);
+        const double undone = elapsedMs(timer);
+        runBlock(*connection, costing::PreviewCalculateBlock, periodId);
+        const double calculatedAt = elapsedMs(timer);
+        rowsOf(costing::PeriodFiguresReader::read(*connection, periodId, company));
+        const double readAt = elapsedMs(timer);
+        transaction.rollback();
+        std::printf(
+            "the preview's steps: undo %.0f ms, calculation %.0f ms, reads %.0f ms, rollback %.0f ms\n",
+            undone, calculatedAt - undone, readAt - calculatedAt, elapsedMs(timer) - readAt);
+    }
     const double ratio = bench::ratio(median(preview), median(real));
     std::printf("medians of %d pairs: calculation %.0f ms + reads %.0f ms = %.0f ms; preview %.0f ms\n",
                 pairs, median(realCalculation), median(realReads), median(real), median(preview));
+    // The processor time, which the other programs of a shared machine inflate less than the wall
+    // clock; it leaves out the waits for the disk, which the goal includes.
+    std::printf("processor time: calculation and reads %.0f ms, preview %.0f ms, ratio %.2f\n",
+                median(realCpu), median(previewCpu), bench::ratio(median(previewCpu), median(realCpu)));
     std::printf("preview / (calculation + reads): %.2f (goal <= 1.3)\n", ratio);
     return 0;
 }
