@@ -479,8 +479,8 @@ void TF_ApuracaoCusteioDetalhe::runOnServer(costing::RunAction action) {
 }
 
 void TF_ApuracaoCusteioDetalhe::btnSimularClick(QObject*) {
-    // The button is locked without the update right; a click that reaches here all the same runs
-    // nothing, as it would not for btnApurar.
+    // Without the update right the read-only lock disables the button; a click that reaches the
+    // handler all the same (a program's, say) runs nothing.
     if (NO_Update || SavedObjectsCount() > 0)
         return;
     previewOnServer();
