@@ -1,6 +1,8 @@
 #include "U_ApuracaoCusteioDetalhe.h"
 
 #include "ApuracaoResultViews.h"
+#include "CalculationPreview.h"
+#include "PeriodFiguresReader.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
@@ -12,6 +14,8 @@
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/LanguageDispatcher.h"
+#include "platform/ui/MessageService.h"
+#include "platform/ui/WaitCursor.h"
 #include "statements/ApuracaoStatements.h"
 
 #include <QFrame>
@@ -110,6 +114,7 @@ TF_ApuracaoCusteioDetalhe::TF_ApuracaoCusteioDetalhe(QWidget* owner, db::DataSou
     , tabApuracao(page(PageControlPrincipal, QStringLiteral("tabApuracao"), QStringLiteral("Apuração")))
     , tabFechamento(page(PageControlPrincipal, QStringLiteral("tabFechamento"), QStringLiteral("Fechamento")))
     , btnApurar(speedButton(tabApuracao, QStringLiteral("btnApurar"), QStringLiteral("Apurar")))
+    , btnSimular(speedButton(tabApuracao, QStringLiteral("btnSimular"), QStringLiteral("Simular")))
     , txtDataApuracao(emphasizedText(tabApuracao, QStringLiteral("txtDataApuracao")))
     , gbDetalhesApuracao(
           groupBox(tabApuracao, QStringLiteral("gbDetalhesApuracao"), QStringLiteral("Detalhes da Apuração")))
@@ -167,6 +172,8 @@ TF_ApuracaoCusteioDetalhe::TF_ApuracaoCusteioDetalhe(QWidget* owner, db::DataSou
     connectGuarded(btnApurar, &QToolButton::clicked, this, [this] { btnApurarClick(btnApurar); });
     connectGuarded(btnFecharApuracao, &QToolButton::clicked, this,
                    [this] { btnFecharApuracaoClick(btnFecharApuracao); });
+    connectGuarded(btnSimular, &QToolButton::clicked, this, [this] { btnSimularClick(btnSimular); });
+    setPreviewConsumer({});
 
     edtDataInicial->setFocus(); // the window's first field
     addTranslations();
@@ -191,6 +198,8 @@ QString waitingId(costing::RunAction action) {
 const QString PeriodGone = QStringLiteral("IDS_4");
 const QString StatusNotRead = QStringLiteral("IDS_5");
 const QString ReadingViews = QStringLiteral("IDS_9");
+const QString Previewing = QStringLiteral("IDS_10");
+const QString SaveBeforePreview = QStringLiteral("IDS_11");
 
 // The run buttons' captions, by the Portuguese caption that the period's rules give.
 const std::map<QString, QString>& runCaptionIds() {
@@ -217,6 +226,14 @@ void TF_ApuracaoCusteioDetalhe::addTranslations() {
     table.addString(ReadingViews,
                     {QStringLiteral("Carregando. Aguarde..."), QStringLiteral("Cargando. Espere..."),
                      QStringLiteral("Loading. Please wait...")});
+    table.addText(QStringLiteral("btnSimular"), {"Simular", "Simular", "Preview"});
+    table.addString(Previewing, {QStringLiteral("Simulando apuração. Aguarde..."),
+                                 QStringLiteral("Simulando el cálculo. Espere..."),
+                                 QStringLiteral("Previewing the calculation. Please wait...")});
+    table.addString(SaveBeforePreview,
+                    {QStringLiteral("Grave o período antes de simular a apuração."),
+                     QStringLiteral("Grabe el período antes de simular el cálculo."),
+                     QStringLiteral("Save the period before previewing its calculation.")});
     table.addWindowTitle({"Detalhes da Apuração do Custeio Departamental",
                           "Detalles del cálculo del costeo departamental",
                           "Departmental cost calculation details"});
@@ -271,6 +288,7 @@ void TF_ApuracaoCusteioDetalhe::layOut() {
     auto* calculation = new QVBoxLayout(tabApuracao);
     auto* calculationRun = new QHBoxLayout;
     calculationRun->addWidget(btnApurar);
+    calculationRun->addWidget(btnSimular);
     calculationRun->addWidget(txtDataApuracao);
     calculationRun->addStretch(1);
     calculation->addLayout(calculationRun);
@@ -316,6 +334,7 @@ void TF_ApuracaoCusteioDetalhe::FormCreate(QObject* Sender) {
 void TF_ApuracaoCusteioDetalhe::FormShow(QObject* Sender) {
     TF_DetailGrid5::FormShow(Sender);
     PageControlPrincipal->setCurrentWidget(tabApuracao);
+    m_lastPreview.reset();
     AtualizaControles();
     reopenResultViews();
     FDataInicial = wholeDay(record().fieldByName(QStringLiteral("DATA_INICIAL")));
@@ -354,6 +373,8 @@ void TF_ApuracaoCusteioDetalhe::AtualizaControles() {
     // Under the read-only lock the run buttons stay disabled whatever the state.
     const bool locked = SavedObjectsCount() > 0;
     btnApurar->setEnabled(controls.calculateEnabled && !locked);
+    // A preview is a calculation that is not kept: it takes the same state and right.
+    btnSimular->setEnabled(controls.calculateEnabled && !locked);
     btnFecharApuracao->setText(runCaption(controls.closeCaption));
 }
 
@@ -364,6 +385,8 @@ void TF_ApuracaoCusteioDetalhe::saveAndKeepEditing() {
 }
 
 void TF_ApuracaoCusteioDetalhe::runFrom(costing::RunButton button) {
+    // A real run makes the last preview's results out of date.
+    m_lastPreview.reset();
     // Set when a refused run found the period in another state on the server: every view then
     // shows what the server holds now.
     bool stateChanged = false;
@@ -453,6 +476,73 @@ void TF_ApuracaoCusteioDetalhe::runOnServer(costing::RunAction action) {
     routine.paramByName(QStringLiteral("ID_APURACAO_CUSTO"))
         .setNumber(record().fieldByName(QStringLiteral("ID_APURACAO_CUSTO")).asDouble());
     routine.execSQL();
+}
+
+void TF_ApuracaoCusteioDetalhe::btnSimularClick(QObject*) {
+    // Without the update right the read-only lock disables the button; a click that reaches the
+    // handler all the same (a program's, say) runs nothing.
+    if (NO_Update || SavedObjectsCount() > 0)
+        return;
+    previewOnServer();
+}
+
+void TF_ApuracaoCusteioDetalhe::setPreviewConsumer(PreviewConsumer consumer) {
+    if (!consumer.read) {
+        consumer.read = [this](db::Connection& connection, double periodId, double company) {
+            m_lastPreview = costing::PeriodFiguresReader::read(connection, periodId, company);
+        };
+    }
+    m_previewConsumer = std::move(consumer);
+}
+
+bool TF_ApuracaoCusteioDetalhe::hasUnsavedChanges() const {
+    const db::Query& period = record();
+    return period.state() == db::Query::State::Insert ||
+           period.updateStatus() == db::Query::UpdateStatus::Inserted || period.isRecordModified() ||
+           period.updatesPending();
+}
+
+void TF_ApuracaoCusteioDetalhe::previewOnServer() {
+    // The start date still being typed gets its end date first, so that a changed period is seen.
+    if (isRecordEditing())
+        ExecutaOnExit();
+    // A preview saves nothing, the period's own changes included: it previews the period the
+    // server holds.
+    if (hasUnsavedChanges()) {
+        ui::MessageService::instance().warning(siLang_F_ApuracaoCusteioDetalhe.string(SaveBeforePreview));
+        return;
+    }
+    db::Query& period = record();
+    const double periodId = period.fieldByName(QStringLiteral("ID_APURACAO_CUSTO")).asDouble();
+    const double company = period.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asDouble();
+    const costing::PeriodState before = costing::PeriodState::of(period);
+    m_lastPreview.reset();
+    showWaitingPanel(siLang_F_ApuracaoCusteioDetalhe.string(Previewing));
+    try {
+        const ui::WaitCursor wait;
+        costing::CalculationPreview(period.connection()).run(periodId, [&](db::Connection& connection) {
+            m_previewConsumer.read(connection, periodId, company);
+        });
+    } catch (const db::DatabaseError&) {
+        // Refused, typically because another session closed or deleted the period since this
+        // editor read it: as after a refused run, the editor takes the period's state back from
+        // the server before the refusal is reported. The preview itself left nothing.
+        ui::keepingFirstError("costing", [this] { hideWaitingPanel(); });
+        ui::keepingFirstError("costing", [this] { AtualizaSituacaoApuracao(); });
+        ui::keepingFirstError("costing", [this] { AtualizaControles(); });
+        ui::keepingFirstError("costing", [this, &before] {
+            if (!(costing::PeriodState::of(record()) == before))
+                ResultViews->reopenAll();
+        });
+        throw;
+    } catch (...) {
+        hideWaitingPanel();
+        throw;
+    }
+    hideWaitingPanel();
+    ui::Application::processMessages();
+    if (m_previewConsumer.show)
+        m_previewConsumer.show();
 }
 
 void TF_ApuracaoCusteioDetalhe::AtualizaSituacaoApuracao() {

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "PeriodFigures.h"
 #include "PeriodRules.h"
 #include "framework/C_DetailGrid5.h"
 #include "platform/ui/LanguageTable.h"
 
 #include <QDate>
 #include <QPointer>
+#include <functional>
+#include <optional>
 
 class QFrame;
 class QGroupBox;
@@ -15,6 +18,7 @@ class QToolButton;
 class QWidget;
 
 namespace korva::db {
+class Connection;
 class DataSource;
 class Query;
 } // namespace korva::db
@@ -66,6 +70,9 @@ public:
     QWidget* const tabApuracao;
     QWidget* const tabFechamento;
     QToolButton* const btnApurar;
+    //! Previews the calculation: runs it in a transaction that is rolled back, after its results
+    //! were read into the client. Enabled as btnApurar is, for a period that is not closed.
+    QToolButton* const btnSimular;
     grid::DataLabel* const txtDataApuracao;
     QGroupBox* const gbDetalhesApuracao;
     QTabWidget* const PageControlFechamento;
@@ -88,6 +95,20 @@ public:
     virtual void edtDataInicialExit(QObject* Sender);
     virtual void btnApurarClick(QObject* Sender);
     virtual void btnFecharApuracaoClick(QObject* Sender);
+    virtual void btnSimularClick(QObject* Sender);
+
+    //! What a preview does with its results: read runs inside the preview's transaction with the
+    //! session's connection, the period's key and its company, and keeps what it needs; show runs
+    //! once the transaction is rolled back. By default the results of the result views are read for
+    //! every branch into lastPreview().
+    struct PreviewConsumer {
+        std::function<void(db::Connection&, double periodId, double company)> read;
+        std::function<void()> show;
+    };
+    void setPreviewConsumer(PreviewConsumer consumer);
+    //! The results the last preview of the shown period read with the default consumer; empty
+    //! before a preview, after a real run and when the editor shows a period again.
+    const std::optional<costing::PeriodFigures>& lastPreview() const { return m_lastPreview; }
 
 private:
     void AtualizaControles();
@@ -106,6 +127,11 @@ private:
     //! without processing events, and hidden again.
     void showReadingPanel(bool reading) noexcept;
     void runOnServer(costing::RunAction action);
+    //! The preview of the shown period: its waiting panel, the run, and on a refusal the period's
+    //! state read back from the server.
+    void previewOnServer();
+    //! Whether the record holds changes the server does not have yet (a new period included).
+    bool hasUnsavedChanges() const;
     void layOut();
 
     // Hooks of the result views (cost objects, apportionment groups, departmental cost,
@@ -131,6 +157,8 @@ private:
     //! The start date, as a whole day, when the window was shown or the start date last gained
     //! the focus.
     QDate FDataInicial;
+    PreviewConsumer m_previewConsumer;
+    std::optional<costing::PeriodFigures> m_lastPreview;
 };
 
 } // namespace korva

@@ -54,6 +54,20 @@ QStringList standInBlock(const QString& routine) {
             QStringLiteral("COMMIT;")};
 }
 
+// The same blocks without their COMMIT: the routines themselves never commit, so their work stays
+// in the session's transaction.
+QStringList uncommittedBlock(const QString& routine) {
+    return {QStringLiteral("BEGIN"),
+            QStringLiteral("  KORVA_CST.PKG_APURACAO_CUSTO.%1(:ID_APURACAO_CUSTO);").arg(routine),
+            QStringLiteral("END;")};
+}
+
+QStringList uncommittedStandInBlock(const QString& routine) {
+    return {QStringLiteral("CALL KORVA_CST.PKG_APURACAO_CUSTO.%1(:ID_APURACAO_CUSTO);").arg(routine)};
+}
+
+const QString PreviewSavepointName = QStringLiteral("KORVA_SIMULACAO");
+
 // The same text serves both dialects; the columns computed by concatenation are declared.
 const QStringList HeadOfficeLines{
     QStringLiteral("SELECT E.CODIGO_EMPRESA \"Codigo Empresa\","),
@@ -167,6 +181,29 @@ const Statement CalculateBlock = routine(QStringLiteral("APURAR_CUSTO"));
 const Statement UndoCalculationBlock = routine(QStringLiteral("DESFAZER_APURACAO_CUSTO"));
 const Statement CloseBlock = routine(QStringLiteral("FECHAR_APURACAO"));
 const Statement UndoClosingBlock = routine(QStringLiteral("DESFAZER_FECHAMENTO_APURACAO"));
+
+const Statement PreviewCalculateBlock{uncommittedBlock(QStringLiteral("APURAR_CUSTO")),
+                                      uncommittedStandInBlock(QStringLiteral("APURAR_CUSTO"))};
+const Statement PreviewUndoCalculationBlock{
+    uncommittedBlock(QStringLiteral("DESFAZER_APURACAO_CUSTO")),
+    uncommittedStandInBlock(QStringLiteral("DESFAZER_APURACAO_CUSTO"))};
+
+// The transaction control of a preview is written as PL/SQL blocks on Oracle, so that the server
+// can parse them as it parses every other statement of the module (a bare ROLLBACK or SAVEPOINT is
+// no query, DML or block). SQLite keeps a savepoint on its stack after rolling back to it, so the
+// stand-in also releases it; Oracle's savepoints end with the transaction.
+const Statement PreviewRollback{
+    {QStringLiteral("BEGIN"), QStringLiteral("  ROLLBACK;"), QStringLiteral("END;")},
+    {QStringLiteral("ROLLBACK;")}};
+const Statement PreviewSavepoint{{QStringLiteral("BEGIN"),
+                                  QStringLiteral("  SAVEPOINT %1;").arg(PreviewSavepointName),
+                                  QStringLiteral("END;")},
+                                 {QStringLiteral("SAVEPOINT %1;").arg(PreviewSavepointName)}};
+const Statement PreviewRollbackToSavepoint{
+    {QStringLiteral("BEGIN"), QStringLiteral("  ROLLBACK TO SAVEPOINT %1;").arg(PreviewSavepointName),
+     QStringLiteral("END;")},
+    {QStringLiteral("ROLLBACK TO SAVEPOINT %1;").arg(PreviewSavepointName),
+     QStringLiteral("RELEASE SAVEPOINT %1;").arg(PreviewSavepointName)}};
 
 const QString PeriodSequence = QStringLiteral("KORVA_CST.SQ_APURACAO_CUSTO");
 

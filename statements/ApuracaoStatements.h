@@ -38,6 +38,17 @@ extern const db::Statement CalculateBlock;
 extern const db::Statement UndoCalculationBlock;
 extern const db::Statement CloseBlock;
 extern const db::Statement UndoClosingBlock;
+//! A preview of the calculation: the calculation routines in blocks without their COMMIT, so that
+//! what they write stays in the session's transaction until the preview rolls it back
+//! (:ID_APURACAO_CUSTO).
+extern const db::Statement PreviewCalculateBlock;
+extern const db::Statement PreviewUndoCalculationBlock;
+//! The end of a preview that began the session's transaction: everything it wrote undone.
+extern const db::Statement PreviewRollback;
+//! A preview inside a transaction already in progress: it marks where it starts, and undoes only
+//! what it wrote itself, leaving the earlier work of the transaction as it was.
+extern const db::Statement PreviewSavepoint;
+extern const db::Statement PreviewRollbackToSavepoint;
 //! The sequence that numbers new periods (ID_APURACAO_CUSTO), read through the shared routine
 //! ProximoSequencial.
 extern const QString PeriodSequence;

@@ -59,6 +59,11 @@ void addHeld(Builder& catalogue) {
     catalogue.add(QStringLiteral("UndoCalculationBlock"), costing::UndoCalculationBlock);
     catalogue.add(QStringLiteral("CloseBlock"), costing::CloseBlock);
     catalogue.add(QStringLiteral("UndoClosingBlock"), costing::UndoClosingBlock);
+    catalogue.add(QStringLiteral("PreviewCalculateBlock"), costing::PreviewCalculateBlock);
+    catalogue.add(QStringLiteral("PreviewUndoCalculationBlock"), costing::PreviewUndoCalculationBlock);
+    catalogue.add(QStringLiteral("PreviewRollback"), costing::PreviewRollback);
+    catalogue.add(QStringLiteral("PreviewSavepoint"), costing::PreviewSavepoint);
+    catalogue.add(QStringLiteral("PreviewRollbackToSavepoint"), costing::PreviewRollbackToSavepoint);
     catalogue.add(QStringLiteral("NextPeriodId"), contract::nextSequenceValue(costing::PeriodSequence));
 
     catalogue.add(QStringLiteral("BranchList"), costing::BranchList);

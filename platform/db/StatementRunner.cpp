@@ -103,6 +103,8 @@ int StatementRunner::execute(Connection& connection, const QString& text, const 
                                                 QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression commitPattern(QStringLiteral("^COMMIT$"),
                                                   QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression rollbackPattern(QStringLiteral("^ROLLBACK$"),
+                                                    QRegularExpression::CaseInsensitiveOption);
     const QStringList statements = SqlText::splitStatements(text);
     // A block that commits writes: outside the session's transaction it runs as one transaction of
     // its own, up to its COMMIT, and takes the write lock at its start. Taken later, on the first
@@ -128,6 +130,16 @@ int StatementRunner::execute(Connection& connection, const QString& text, const 
                     connection.commit();
                 }
                 // In autocommit mode the work is already permanent.
+                affected = 0;
+            } else if (rollbackPattern.match(statement).hasMatch()) {
+                // Ends the session's transaction through the connection, which then knows that no
+                // transaction is in progress; in autocommit mode there is nothing to undo.
+                if (blockTransaction) {
+                    runControl(connection, QStringLiteral("ROLLBACK"));
+                    blockTransaction = false;
+                } else if (connection.inTransaction()) {
+                    connection.rollback();
+                }
                 affected = 0;
             } else {
                 affected = prepareAndRun(connection, statement, lookup).numRowsAffected();

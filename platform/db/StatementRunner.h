@@ -15,9 +15,10 @@ class PreparedStatement;
 
 //! Runs one statement text on a connection, binding each ":NAME" it holds through a lookup. On the
 //! stand-in, a text of several statements is a script: "CALL name(args)" calls a stored procedure
-//! of the stand-in and "COMMIT" commits the session's transaction, as an Oracle block does. A script
-//! that commits, run while no transaction is open, is a transaction of its own: it takes the write
-//! lock at its start (waiting for it within the busy timeout) and is undone when it fails.
+//! of the stand-in, "COMMIT" commits the session's transaction and "ROLLBACK" rolls it back, as an
+//! Oracle block does. A script that commits, run while no transaction is open, is a transaction of
+//! its own: it takes the write lock at its start (waiting for it within the busy timeout) and is
+//! undone when it fails.
 class KORVA_DB_EXPORT StatementRunner {
 public:
     //! The value to bind for a parameter name (a null QVariant binds NULL), or nothing when the

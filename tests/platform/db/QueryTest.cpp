@@ -183,3 +183,22 @@ TEST_F(QueryTest, ExecutesStatementsAndStandInBlocks) {
     q.setSql({QStringLiteral("CALL KORVA_TEST.PKG.NAO_EXISTE(1)")});
     EXPECT_THROW(q.execSQL(), DatabaseError);
 }
+
+// A stand-in block's ROLLBACK ends the session's transaction through the connection, undoing what
+// the transaction wrote; with no transaction in progress there is nothing to undo.
+TEST_F(QueryTest, AStandInBlocksRollbackEndsTheSessionsTransaction) {
+    Query q;
+    q.setStatement(Statement({QStringLiteral("BEGIN"), QStringLiteral("  ROLLBACK;"), QStringLiteral("END;")},
+                             {QStringLiteral("ROLLBACK;")}));
+    m_connection->startTransaction();
+    exec("DELETE FROM KORVA_CST.APURACAO_CUSTO WHERE ID_APURACAO_CUSTO = 3");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM KORVA_CST.APURACAO_CUSTO").toInt(), 2);
+    q.execSQL();
+    EXPECT_FALSE(m_connection->inTransaction());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM KORVA_CST.APURACAO_CUSTO").toInt(), 3);
+    // The connection can begin its next transaction, which it could not while it thought one open.
+    EXPECT_NO_THROW(m_connection->startTransaction());
+    m_connection->rollback();
+    EXPECT_NO_THROW(q.execSQL());
+    EXPECT_FALSE(m_connection->inTransaction());
+}

@@ -1,0 +1,261 @@
+// The period editor's "Simular": offered as "Apurar" is, for a period that is not closed and to a
+// user with the update right; its click previews the period on the server, reads the results of
+// every branch and leaves the database as it was; a refusal reaches the error dialog and the
+// editor shows the period as the server holds it.
+#include "CostingFixture.h"
+#include "FolderDump.h"
+#include "costing/ApuracaoResultViews.h"
+#include "costing/U_ApuracaoCusteioDetalhe.h"
+#include "platform/db/Connection.h"
+#include "platform/db/StatementRunner.h"
+#include "platform/grid/BandedTableView.h"
+#include "platform/grid/DataLabel.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/LanguageDispatcher.h"
+#include "statements/ApuracaoStatements.h"
+
+#include <QLabel>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace korva::test {
+namespace {
+
+using ui::MessageService;
+
+class PreviewEditorTest : public CostingFixture {
+protected:
+    void SetUp() override {
+        CostingFixture::SetUp();
+        setCompany(1);
+        m_application = std::make_unique<ui::Application>();
+        m_application->setExceptionHandler(
+            [this](QObject*, const std::exception& error) { m_errors << QString::fromUtf8(error.what()); });
+    }
+    void TearDown() override {
+        m_list.reset();
+        m_application.reset();
+        if (!m_sessions.empty()) {
+            m_dataBase->detach();
+            m_dataBase->attach(m_connection.get());
+            m_sessions.clear();
+        }
+        CostingFixture::TearDown();
+    }
+
+    TF_ApuracaoCusteioDetalhe& editor() {
+        TF_ApuracaoCusteioDetalhe* const window = m_list ? m_list->F_ApuracaoCusteioDetalhe.data() : nullptr;
+        if (!window)
+            throw std::logic_error("the list has no editor");
+        return *window;
+    }
+
+    //! Opens the editor on a period of the list, as a double click in the grid does, and runs the
+    //! steps while it is up; an editor the steps leave open is hidden afterwards.
+    void whilePeriodOpen(int id, const std::function<void()>& steps) {
+        ASSERT_TRUE(m_list->MainTable->locate(QStringLiteral("ID_APURACAO_CUSTO"), id));
+        TF_ApuracaoCusteioDetalhe& window = editor();
+        bool ran = false;
+        QTimer::singleShot(0, &window, [&] {
+            ran = true;
+            QApplication::setActiveWindow(&window);
+            steps();
+            if (window.isVisible())
+                window.hide();
+        });
+        emit m_list->cxGridPrincipalDBBandedTableView1->gridDoubleClicked();
+        EXPECT_TRUE(ran) << "the editor was not shown modally";
+    }
+    void becomeUser(const QString& user) {
+        m_sessions.push_back(openAnotherSession(user));
+        m_dataBase->detach();
+        m_dataBase->attach(m_sessions.back().get());
+    }
+    //! Counts every call of the calculation routines instead of running them.
+    void countRoutineCalls(db::Connection& on, int& calls) {
+        for (const char* routine : {"APURAR_CUSTO", "DESFAZER_APURACAO_CUSTO"})
+            on.registerProcedure(QStringLiteral("KORVA_CST.PKG_APURACAO_CUSTO.") + QLatin1String(routine),
+                                 [&calls](db::Connection&, const QVariantList&) { ++calls; });
+    }
+
+    std::unique_ptr<ui::Application> m_application;
+    QStringList m_errors;
+    std::vector<std::unique_ptr<db::Connection>> m_sessions;
+};
+
+// Offered as "Apurar" is: for a period never calculated and for a calculated one, not for a
+// closed one; beside "Apurar" on the calculation page.
+TEST_F(PreviewEditorTest, ThePreviewIsOfferedForAPeriodThatIsNotClosed) {
+    openList();
+    const struct {
+        int id;
+        bool offered;
+    } cases[] = {{3, true}, {2, true}, {1, false}};
+    for (const auto& c : cases) {
+        whilePeriodOpen(c.id, [&] {
+            TF_ApuracaoCusteioDetalhe& e = editor();
+            EXPECT_EQ(e.btnSimular->isEnabled(), c.offered) << "period " << c.id;
+            EXPECT_EQ(e.btnSimular->isEnabled(), e.btnApurar->isEnabled()) << "period " << c.id;
+            EXPECT_EQ(e.btnSimular->parentWidget(), e.tabApuracao);
+            EXPECT_EQ(e.btnSimular->metaObject(), &QToolButton::staticMetaObject) << "locked as btnApurar";
+        });
+    }
+}
+
+TEST_F(PreviewEditorTest, TheButtonSpeaksTheUsersLanguage) {
+    openList();
+    const struct {
+        int language;
+        const char* caption;
+    } cases[] = {{ui::LanguageDispatcher::Portuguese, "Simular"},
+                 {ui::LanguageDispatcher::Spanish, "Simular"},
+                 {ui::LanguageDispatcher::English, "Preview"}};
+    for (const auto& c : cases) {
+        ui::LanguageDispatcher::instance().setActiveLanguage(c.language);
+        whilePeriodOpen(3, [&] { EXPECT_EQ(editor().btnSimular->text(), QString::fromUtf8(c.caption)); });
+    }
+}
+
+// Without the update right the button is locked as "Apurar" is, and a click runs nothing.
+TEST_F(PreviewEditorTest, WithoutTheUpdateRightThePreviewIsLocked) {
+    becomeUser(QStringLiteral("CONSULTA"));
+    setCompany(1);
+    openList();
+    int calls = 0;
+    countRoutineCalls(*m_sessions.back(), calls);
+    whilePeriodOpen(3, [&] {
+        TF_ApuracaoCusteioDetalhe& e = editor();
+        EXPECT_TRUE(e.NO_Update);
+        EXPECT_FALSE(e.btnSimular->isEnabled());
+        e.btnSimularClick(e.btnSimular);
+        EXPECT_EQ(calls, 0);
+        EXPECT_FALSE(e.lastPreview().has_value());
+    });
+    EXPECT_TRUE(m_errors.isEmpty());
+}
+
+// A click previews the period: the waiting panel shows the preview's text, the results of every
+// branch are read, and the database, the record and its controls stay as they were.
+TEST_F(PreviewEditorTest, AClickPreviewsThePeriodAndSavesNothing) {
+    openList();
+    for (const int id : {2, 3}) {
+        const QStringList before = folderDump(connection());
+        whilePeriodOpen(id, [&] {
+            TF_ApuracaoCusteioDetalhe& e = editor();
+            const QString calculation = e.txtDataApuracao->text();
+            QStringList panelTexts;
+            int shown = 0;
+            e.setPreviewConsumer({{}, [&] {
+                                      ++shown;
+                                      panelTexts << e.pnlAguarde->text();
+                                  }});
+            e.btnSimular->click();
+            ASSERT_TRUE(m_errors.isEmpty()) << m_errors.join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(shown, 1);
+            EXPECT_EQ(panelTexts, QStringList{QStringLiteral("Simulando apuração. Aguarde...")});
+            ASSERT_TRUE(e.lastPreview().has_value());
+            // Every branch the branch selector offers, in its order.
+            QVariantList offered;
+            db::Query& branches = *e.ResultViews->Q_Filial;
+            branches.fetchAll();
+            for (branches.first(); !branches.eof(); branches.next())
+                offered << branches.fieldByName(QStringLiteral("CODIGO_EMPRESA_FILIAL")).value();
+            QVariantList read;
+            for (const auto& branch : e.lastPreview()->branches)
+                read << branch.branch;
+            EXPECT_EQ(read.size(), offered.size());
+            for (qsizetype i = 0; i < std::min(read.size(), offered.size()); ++i)
+                EXPECT_EQ(read[i].toDouble(), offered[i].toDouble());
+            EXPECT_GE(read.size(), 2);
+            std::size_t costObjects = 0;
+            for (const auto& branch : e.lastPreview()->branches)
+                costObjects += branch.costObjects.rows.size();
+            EXPECT_GT(costObjects, 0u);
+            EXPECT_TRUE(e.PageControlPrincipal->isVisible());
+            EXPECT_FALSE(e.pnlAguarde->isVisible());
+            EXPECT_EQ(e.txtDataApuracao->text(), calculation);
+            EXPECT_FALSE(m_dataBase->connection()->inTransaction());
+            EXPECT_FALSE(m_list->MainTable->updatesPending());
+        });
+        const QStringList after = folderDump(connection());
+        EXPECT_TRUE(before == after) << "period " << id << "\n" << dumpDifference(before, after);
+    }
+    EXPECT_TRUE(MessageService::instance().recorded().empty());
+}
+
+// A consumer set in the editor's place reads inside the preview, on the session's connection, the
+// period's key and company.
+TEST_F(PreviewEditorTest, AConsumerReadsInsideThePreview) {
+    openList();
+    whilePeriodOpen(3, [&] {
+        TF_ApuracaoCusteioDetalhe& e = editor();
+        QVariant calculatedInside;
+        double period = 0;
+        double company = 0;
+        e.setPreviewConsumer({[&](db::Connection& on, double periodId, double companyCode) {
+                                  period = periodId;
+                                  company = companyCode;
+                                  calculatedInside =
+                                      scalar(on, QStringLiteral("SELECT DATA_APURACAO FROM "
+                                                                "KORVA_CST.APURACAO_CUSTO WHERE "
+                                                                "ID_APURACAO_CUSTO = 3"));
+                              },
+                              {}});
+        e.btnSimular->click();
+        EXPECT_TRUE(m_errors.isEmpty());
+        EXPECT_EQ(period, 3);
+        EXPECT_EQ(company, 1);
+        EXPECT_FALSE(calculatedInside.isNull()) << "the consumer saw the period calculated";
+        EXPECT_FALSE(e.lastPreview().has_value()) << "the default reader was replaced";
+    });
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT DATA_APURACAO FROM KORVA_CST.APURACAO_CUSTO WHERE "
+                                      "ID_APURACAO_CUSTO = 3"))
+                    .isNull());
+}
+
+// A period closed by another session after the editor read it: the server's refusal reaches the
+// error dialog, nothing is left, and the editor shows the period closed, with the preview locked.
+TEST_F(PreviewEditorTest, ARefusedPreviewShowsTheErrorAndLeavesNothing) {
+    openList();
+    whilePeriodOpen(2, [&] {
+        TF_ApuracaoCusteioDetalhe& e = editor();
+        const auto other = openAnotherSession(QStringLiteral("OUTRO"));
+        db::StatementRunner::execute(*other, costing::CloseBlock.text(other->dialect()),
+                                     [](const QString&) { return std::optional<QVariant>(2.0); });
+        const QStringList before = folderDump(connection());
+        ASSERT_TRUE(e.btnSimular->isEnabled());
+        e.btnSimular->click();
+        ASSERT_EQ(m_errors.size(), 1);
+        EXPECT_TRUE(m_errors[0].startsWith(QStringLiteral("ORA-20002"))) << m_errors[0].toStdString();
+        EXPECT_FALSE(e.lastPreview().has_value());
+        EXPECT_FALSE(e.btnSimular->isEnabled());
+        EXPECT_FALSE(e.btnApurar->isEnabled());
+        EXPECT_TRUE(e.PageControlPrincipal->isVisible());
+        EXPECT_FALSE(m_dataBase->connection()->inTransaction());
+        const QStringList after = folderDump(connection());
+        EXPECT_TRUE(before == after) << dumpDifference(before, after);
+    });
+}
+
+// A period with changes the server does not have is not previewed: the user is asked to save it.
+TEST_F(PreviewEditorTest, AnUnsavedPeriodIsNotPreviewed) {
+    MessageService::instance().script({1});
+    openList();
+    int calls = 0;
+    countRoutineCalls(connection(), calls);
+    whilePeriodOpen(3, [&] {
+        TF_ApuracaoCusteioDetalhe& e = editor();
+        m_list->MainTable->fieldByName(QStringLiteral("DATA_FINAL"))
+            .setValue(QDateTime(QDate(2024, 3, 30), {}));
+        e.btnSimular->click();
+        EXPECT_EQ(calls, 0);
+        EXPECT_TRUE(m_errors.isEmpty());
+        ASSERT_EQ(MessageService::instance().recorded().size(), 1u);
+        EXPECT_EQ(MessageService::instance().recorded()[0].text,
+                  QStringLiteral("Grave o período antes de simular a apuração."));
+        m_list->MainTable->cancel();
+    });
+}
+
+} // namespace
+} // namespace korva::test
