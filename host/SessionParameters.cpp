@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/StatementRunner.h"
+#include "platform/db/TransactionScope.h"
 
 namespace korva::host {
 
@@ -9,6 +10,9 @@ void writeSessionParameters(db::Connection& connection,
                             const std::vector<std::pair<QString, QString>>& parameters) {
     const QString insert = QStringLiteral(
         "insert into korva.korva_session (name, c_value, n_value) values (:NAME, :VALOR, :ORDEM)");
+    // All rows in one transaction: the module finds all of them or none, and the stand-in's files
+    // are synchronised to disk once instead of once per row.
+    db::TransactionScope transaction(connection);
     int order = 0;
     for (const auto& [name, value] : parameters) {
         ++order;
@@ -21,6 +25,7 @@ void writeSessionParameters(db::Connection& connection,
                                          return static_cast<double>(order);
                                      });
     }
+    transaction.commit();
 }
 
 void setSessionCompany(db::Connection& connection, double company) {
