@@ -16,6 +16,7 @@
 #include "server/StandInServer.h"
 
 #include <QApplication>
+#include <QImageWriter>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -24,6 +25,16 @@
 namespace {
 
 using korva::host::HostLifetime;
+
+// Writes a screenshot as PNG with zlib's fastest level: Qt maps a PNG's quality of 80 to level 1.
+// The picture is the same and the file about a tenth larger; encoding it is the largest single step
+// of a start that ends with a screenshot, and the default level takes about a third longer.
+bool savePng(const QPixmap& picture, const QString& file) {
+    constexpr int fastestCompression = 80;
+    QImageWriter writer(file, "png");
+    writer.setQuality(fastestCompression);
+    return writer.write(picture.toImage());
+}
 
 // Saves the window the module shows on top (a modal one first), closes it and ends the host.
 void takeScreenshot(const QString& file, HostLifetime& lifetime) {
@@ -41,7 +52,7 @@ void takeScreenshot(const QString& file, HostLifetime& lifetime) {
         lifetime.requestExit(3);
         return;
     }
-    const bool saved = shown->grab().save(file);
+    const bool saved = savePng(shown->grab(), file);
     if (!saved)
         std::fprintf(stderr, "korva-host: cannot write %s\n", qPrintable(file));
     // The exit is asked first, so that the closing (which may end the host too) keeps its code.
