@@ -2,7 +2,7 @@
 // suite's Oracle server), leaves the session parameters for the module, loads the module and calls
 // its three entry points. It ends when the user has closed the last module window.
 
-#include "AutomationServer.h"
+#include "AutomationChannel.h"
 #include "HostLifetime.h"
 #include "HostOptions.h"
 #include "ModuleLibrary.h"
@@ -21,6 +21,7 @@
 #include <QWidget>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -91,9 +92,9 @@ int main(int argc, char* argv[]) {
     HostLifetime lifetime;
     QString standInFolder; // set once the host opens a stand-in database
     try {
-        korva::host::AutomationServer automationServer;
+        std::optional<korva::host::AutomationChannel> automation;
         if (!options->automation.isEmpty())
-            automationServer.listen(options->automation);
+            automation.emplace(options->automation);
 
         std::unique_ptr<korva::db::Connection> session;
         QString sessionUser = options->user;
