@@ -69,6 +69,25 @@ void scheduleScreenshot(const QString& file, int delayMs, HostLifetime& lifetime
     });
 }
 
+// The quick check of the large files waits until the first window is up and the events queued by
+// then (a screenshot's included) have been handled, so that it does not compete with the way to the
+// first window; a write that needs its verdict starts it sooner. context ends the wait with the
+// session.
+void startVerificationAfterFirstWindow(korva::db::Connection& session, HostLifetime& lifetime,
+                                       QObject& context) {
+    QObject::connect(&lifetime, &HostLifetime::firstWindowShown, &context, [&session, &context] {
+        QTimer::singleShot(0, &context, [&session] {
+            try {
+                korva::server::startVerification(session);
+            } catch (const std::exception& error) {
+                // Harmless: the first write starts the check.
+                std::fprintf(stderr, "korva-host: the check of the files waits for a write: %s\n",
+                             error.what());
+            }
+        });
+    });
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -113,13 +132,16 @@ int main(int argc, char* argv[]) {
             korva::db::Database::setConnectionFactory([dir, name = sessionUser](const QStringList&) {
                 return korva::server::openSession(dir, {name.toUpper(), {}});
             });
-            // The large files are checked while the window opens; nothing is written into them
-            // until they have passed.
+            // The large files are checked once the first window is up; nothing is written into
+            // them until they have passed.
             korva::server::SessionOptions sessionOptions;
             sessionOptions.user = sessionUser.toUpper();
             sessionOptions.verification = korva::server::DatabaseFolder::Verification::InBackground;
+            sessionOptions.verificationWaitsForStart = true;
             session = korva::server::openSession(dir, sessionOptions);
         }
+        // Declared after the session, so that it goes first and no start comes after the session.
+        QObject verificationStart;
         korva::host::setSessionCompany(*session, options->company);
         korva::host::writeSessionParameters(
             *session, {{QStringLiteral("LANGUAGE"), QString::number(options->language)},
@@ -130,6 +152,8 @@ int main(int argc, char* argv[]) {
         library.dbSync(session.get());
         if (!options->screenshot.isEmpty())
             scheduleScreenshot(options->screenshot, options->screenshotDelayMs, lifetime);
+        if (!standInFolder.isEmpty())
+            startVerificationAfterFirstWindow(*session, lifetime, verificationStart);
         library.exApuracaoCusteio(options->modal);
         int result = lifetime.exitCode();
         if (!options->modal) {
