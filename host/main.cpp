@@ -15,6 +15,7 @@
 #include "server/FaultDiagnosis.h"
 #include "server/StandInServer.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QImageWriter>
 #include <QTimer>
@@ -69,22 +70,24 @@ void scheduleScreenshot(const QString& file, int delayMs, HostLifetime& lifetime
     });
 }
 
-// The quick check of the large files waits until the first window is up and the events queued by
-// then (a screenshot's included) have been handled, so that it does not compete with the way to the
-// first window; a write that needs its verdict starts it sooner. context ends the wait with the
-// session.
-void startVerificationAfterFirstWindow(korva::db::Connection& session, HostLifetime& lifetime,
-                                       QObject& context) {
+// The quick check of the large files waits until the first window is up and the event loop has
+// nothing else to do (it is about to wait for input), so that it never competes with the way to the
+// first window or with what the user asked for meanwhile; a write that needs its verdict starts it
+// sooner. context ends the wait with the session.
+void startVerificationWhenIdle(korva::db::Connection& session, HostLifetime& lifetime, QObject& context) {
     QObject::connect(&lifetime, &HostLifetime::firstWindowShown, &context, [&session, &context] {
-        QTimer::singleShot(0, &context, [&session] {
-            try {
-                korva::server::startVerification(session);
-            } catch (const std::exception& error) {
-                // Harmless: the first write starts the check.
-                std::fprintf(stderr, "korva-host: the check of the files waits for a write: %s\n",
-                             error.what());
-            }
-        });
+        QObject::connect(
+            QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &context,
+            [&session] {
+                try {
+                    korva::server::startVerification(session);
+                } catch (const std::exception& error) {
+                    // Harmless: the first write starts the check.
+                    std::fprintf(stderr, "korva-host: the check of the files waits for a write: %s\n",
+                                 error.what());
+                }
+            },
+            Qt::SingleShotConnection);
     });
 }
 
@@ -153,7 +156,7 @@ int main(int argc, char* argv[]) {
         if (!options->screenshot.isEmpty())
             scheduleScreenshot(options->screenshot, options->screenshotDelayMs, lifetime);
         if (!standInFolder.isEmpty())
-            startVerificationAfterFirstWindow(*session, lifetime, verificationStart);
+            startVerificationWhenIdle(*session, lifetime, verificationStart);
         library.exApuracaoCusteio(options->modal);
         int result = lifetime.exitCode();
         if (!options->modal) {
