@@ -2,8 +2,8 @@
 // list on a stand-in folder and saving it as a PNG at once (--screenshot-delay 0), against a
 // program that shows an empty QMainWindow of the same size, saves it and quits. The two run in
 // pairs, one after the other, so that both meet the same load of a busy machine; each side's wall
-// time and peak resident set come from wait4() of its own process. Prints the medians and the
-// ratio with its goal.
+// time is measured around its process, its processor time and peak resident set come from wait4().
+// Prints the medians and the ratio with its goal.
 //
 //   bench_host_start DIR [PAIRS]      DIR: a stand-in folder (korva-db create DIR --data demo)
 
@@ -29,8 +29,13 @@ constexpr double goal = 1.5;
 
 struct Run {
     double ms = 0;
+    double cpuMs = 0; // user and system time of the process and the threads it waited for
     long peakKb = 0;
 };
+
+double msOf(const timeval& time) {
+    return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_usec) / 1e3;
+}
 
 //! Runs program with arguments to its end; its wall time and its own peak resident set.
 Run runProcess(const QString& program, const QStringList& arguments) {
@@ -55,7 +60,8 @@ Run runProcess(const QString& program, const QStringList& arguments) {
         std::fprintf(stderr, "%s failed (status %d)\n", argv.front(), status);
         std::exit(1);
     }
-    return {static_cast<double>(timer.nsecsElapsed()) / 1e6, usage.ru_maxrss};
+    return {static_cast<double>(timer.nsecsElapsed()) / 1e6, msOf(usage.ru_utime) + msOf(usage.ru_stime),
+            usage.ru_maxrss};
 }
 
 double median(std::vector<double> values) {
@@ -93,7 +99,7 @@ int main(int argc, char* argv[]) {
                       QStringLiteral("--screenshot-delay"), QStringLiteral("0")});
     runProcess(empty, {emptyShot});
 
-    std::vector<double> hostMs, emptyMs, hostKb, emptyKb, ratios;
+    std::vector<double> hostMs, emptyMs, hostKb, emptyKb, ratios, cpuRatios;
     for (int pair = 0; pair < pairs; ++pair) {
         const Run ours =
             runProcess(host, {QStringLiteral("--database"), dir, QStringLiteral("--screenshot"), hostShot,
@@ -104,6 +110,7 @@ int main(int argc, char* argv[]) {
         hostKb.push_back(static_cast<double>(ours.peakKb));
         emptyKb.push_back(static_cast<double>(peer.peakKb));
         ratios.push_back(ours.ms / peer.ms);
+        cpuRatios.push_back(ours.cpuMs / peer.cpuMs);
     }
     if (!QFileInfo(hostShot).size() || !QFileInfo(emptyShot).size()) {
         std::fprintf(stderr, "a side saved no picture\n");
@@ -118,5 +125,9 @@ int main(int argc, char* argv[]) {
     std::printf(
         "ratio (ours / peer): time %.2fx (median of the pairs' ratios; goal <= %.1fx: %s), memory %.2fx\n",
         pairRatio, goal, pairRatio <= goal ? "met" : "NOT met", median(hostKb) / median(emptyKb));
+    // On a busy machine the wall time of both sides waits for the processor; their processor time
+    // shows the work each does.
+    std::printf("processor time (ours / peer): %.2fx (median of the pairs' ratios)\n", median(cpuRatios));
+    std::printf("korva-host start / empty window, whole process: %.2fx (goal <= %.1f)\n", pairRatio, goal);
     return 0;
 }

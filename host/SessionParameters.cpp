@@ -3,24 +3,52 @@
 #include "platform/db/Connection.h"
 #include "platform/db/StatementRunner.h"
 
+#include <QStringList>
+
 namespace korva::host {
+
+namespace {
+
+// "insert into ... select :NAME1, :VALOR1, :ORDEM1 from dual union all select :NAME2, ...": every
+// row in one statement, which both Oracle and the stand-in accept. Only the parameter numbers are
+// written into the text; the names and values are bound.
+QString insertOf(std::size_t rows) {
+    QStringList selects;
+    for (std::size_t row = 1; row <= rows; ++row)
+        selects << QStringLiteral("select :NAME%1, :VALOR%1, :ORDEM%1 from dual").arg(row);
+    return QStringLiteral("insert into korva.korva_session (name, c_value, n_value)\n") +
+           selects.join(QStringLiteral("\nunion all\n"));
+}
+
+} // namespace
 
 void writeSessionParameters(db::Connection& connection,
                             const std::vector<std::pair<QString, QString>>& parameters) {
-    const QString insert = QStringLiteral(
-        "insert into korva.korva_session (name, c_value, n_value) values (:NAME, :VALOR, :ORDEM)");
-    int order = 0;
-    for (const auto& [name, value] : parameters) {
-        ++order;
-        db::StatementRunner::execute(connection, insert,
-                                     [&](const QString& param) -> std::optional<QVariant> {
-                                         if (param == QLatin1String("NAME"))
-                                             return QStringLiteral("*BDE*") + name;
-                                         if (param == QLatin1String("VALOR"))
-                                             return value;
-                                         return static_cast<double>(order);
-                                     });
-    }
+    if (parameters.empty())
+        return;
+    // One statement, so that the module finds all rows or none, and so that the stand-in commits
+    // (and synchronises korva.db to disk) once: a transaction opened for the rows would take the
+    // write lock of every schema file and commit them together through a super-journal, which costs
+    // more disk synchronisations than the rows themselves.
+    db::StatementRunner::execute(
+        connection, insertOf(parameters.size()), [&](const QString& param) -> std::optional<QVariant> {
+            for (const QString& prefix :
+                 {QStringLiteral("NAME"), QStringLiteral("VALOR"), QStringLiteral("ORDEM")}) {
+                if (!param.startsWith(prefix))
+                    continue;
+                bool ok = false;
+                const qsizetype row = param.mid(prefix.size()).toLongLong(&ok);
+                if (!ok || row < 1 || row > static_cast<qsizetype>(parameters.size()))
+                    return std::nullopt;
+                const auto& [name, value] = parameters[static_cast<std::size_t>(row - 1)];
+                if (prefix == QLatin1String("NAME"))
+                    return QStringLiteral("*BDE*") + name;
+                if (prefix == QLatin1String("VALOR"))
+                    return value;
+                return static_cast<double>(row);
+            }
+            return std::nullopt;
+        });
 }
 
 void setSessionCompany(db::Connection& connection, double company) {

@@ -11,7 +11,7 @@ class Connection;
 namespace korva::host {
 
 //! Writes the parameter rows the module takes over when the host hands it the session: one row per
-//! parameter, named "*BDE*" and the parameter's name, numbered in order.
+//! parameter, named "*BDE*" and the parameter's name, numbered in order, all in one statement.
 void writeSessionParameters(db::Connection& connection,
                             const std::vector<std::pair<QString, QString>>& parameters);
 

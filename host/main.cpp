@@ -2,7 +2,7 @@
 // suite's Oracle server), leaves the session parameters for the module, loads the module and calls
 // its three entry points. It ends when the user has closed the last module window.
 
-#include "AutomationServer.h"
+#include "AutomationChannel.h"
 #include "HostLifetime.h"
 #include "HostOptions.h"
 #include "ModuleLibrary.h"
@@ -15,15 +15,28 @@
 #include "server/FaultDiagnosis.h"
 #include "server/StandInServer.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QImageWriter>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace {
 
 using korva::host::HostLifetime;
+
+// Writes a screenshot as PNG with zlib's fastest level: Qt maps a PNG's quality of 80 to level 1.
+// The picture is the same and the file about a tenth larger; encoding it is the largest single step
+// of a start that ends with a screenshot, and the default level takes about a third longer.
+bool savePng(const QPixmap& picture, const QString& file) {
+    constexpr int fastestCompression = 80;
+    QImageWriter writer(file, "png");
+    writer.setQuality(fastestCompression);
+    return writer.write(picture.toImage());
+}
 
 // Saves the window the module shows on top (a modal one first), closes it and ends the host.
 void takeScreenshot(const QString& file, HostLifetime& lifetime) {
@@ -41,7 +54,7 @@ void takeScreenshot(const QString& file, HostLifetime& lifetime) {
         lifetime.requestExit(3);
         return;
     }
-    const bool saved = shown->grab().save(file);
+    const bool saved = savePng(shown->grab(), file);
     if (!saved)
         std::fprintf(stderr, "korva-host: cannot write %s\n", qPrintable(file));
     // The exit is asked first, so that the closing (which may end the host too) keeps its code.
@@ -54,6 +67,27 @@ void takeScreenshot(const QString& file, HostLifetime& lifetime) {
 void scheduleScreenshot(const QString& file, int delayMs, HostLifetime& lifetime) {
     QObject::connect(&lifetime, &HostLifetime::firstWindowShown, &lifetime, [file, delayMs, &lifetime] {
         QTimer::singleShot(delayMs, &lifetime, [file, &lifetime] { takeScreenshot(file, lifetime); });
+    });
+}
+
+// The quick check of the large files waits until the first window is up and the event loop has
+// nothing else to do (it is about to wait for input), so that it never competes with the way to the
+// first window or with what the user asked for meanwhile; a write that needs its verdict starts it
+// sooner. context ends the wait with the session.
+void startVerificationWhenIdle(korva::db::Connection& session, HostLifetime& lifetime, QObject& context) {
+    QObject::connect(&lifetime, &HostLifetime::firstWindowShown, &context, [&session, &context] {
+        QObject::connect(
+            QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &context,
+            [&session] {
+                try {
+                    korva::server::startVerification(session);
+                } catch (const std::exception& error) {
+                    // Harmless: the first write starts the check.
+                    std::fprintf(stderr, "korva-host: the check of the files waits for a write: %s\n",
+                                 error.what());
+                }
+            },
+            Qt::SingleShotConnection);
     });
 }
 
@@ -80,9 +114,9 @@ int main(int argc, char* argv[]) {
     HostLifetime lifetime;
     QString standInFolder; // set once the host opens a stand-in database
     try {
-        korva::host::AutomationServer automationServer;
+        std::optional<korva::host::AutomationChannel> automation;
         if (!options->automation.isEmpty())
-            automationServer.listen(options->automation);
+            automation.emplace(options->automation);
 
         std::unique_ptr<korva::db::Connection> session;
         QString sessionUser = options->user;
@@ -101,13 +135,16 @@ int main(int argc, char* argv[]) {
             korva::db::Database::setConnectionFactory([dir, name = sessionUser](const QStringList&) {
                 return korva::server::openSession(dir, {name.toUpper(), {}});
             });
-            // The large files are checked while the window opens; nothing is written into them
-            // until they have passed.
+            // The large files are checked once the first window is up; nothing is written into
+            // them until they have passed.
             korva::server::SessionOptions sessionOptions;
             sessionOptions.user = sessionUser.toUpper();
             sessionOptions.verification = korva::server::DatabaseFolder::Verification::InBackground;
+            sessionOptions.verificationWaitsForStart = true;
             session = korva::server::openSession(dir, sessionOptions);
         }
+        // Declared after the session, so that it goes first and no start comes after the session.
+        QObject verificationStart;
         korva::host::setSessionCompany(*session, options->company);
         korva::host::writeSessionParameters(
             *session, {{QStringLiteral("LANGUAGE"), QString::number(options->language)},
@@ -118,6 +155,8 @@ int main(int argc, char* argv[]) {
         library.dbSync(session.get());
         if (!options->screenshot.isEmpty())
             scheduleScreenshot(options->screenshot, options->screenshotDelayMs, lifetime);
+        if (!standInFolder.isEmpty())
+            startVerificationWhenIdle(*session, lifetime, verificationStart);
         library.exApuracaoCusteio(options->modal);
         int result = lifetime.exitCode();
         if (!options->modal) {

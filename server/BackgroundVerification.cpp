@@ -9,19 +9,31 @@
 
 namespace korva::server {
 
-BackgroundVerification::BackgroundVerification(std::vector<File> files, std::chrono::milliseconds busyTimeout)
+BackgroundVerification::BackgroundVerification(std::vector<File> files, std::chrono::milliseconds busyTimeout,
+                                               Start start)
     : m_files(std::move(files))
-    , m_busyTimeout(busyTimeout)
-    , m_thread([this] { run(); }) {}
+    , m_busyTimeout(busyTimeout) {
+    if (start == Start::AtOnce)
+        this->start();
+}
 
 BackgroundVerification::~BackgroundVerification() {
+    bool started = false;
     {
         const std::lock_guard lock(m_mutex);
-        m_cancelled = true;
+        m_cancelled = true; // from here on start() starts nothing
         if (m_checking)
             sqlite3_interrupt(m_checking);
+        started = m_thread.joinable();
     }
-    m_thread.join();
+    if (started)
+        m_thread.join();
+}
+
+void BackgroundVerification::start() {
+    const std::lock_guard lock(m_mutex);
+    if (!m_thread.joinable() && !m_cancelled)
+        m_thread = std::thread([this] { run(); });
 }
 
 bool BackgroundVerification::covers(const QString& schema) const {
@@ -33,6 +45,7 @@ bool BackgroundVerification::covers(const QString& schema) const {
 }
 
 bool BackgroundVerification::mayWrite() {
+    start();
     std::unique_lock lock(m_mutex);
     m_finished.wait(lock, [this] { return m_done; });
     return m_problems.isEmpty();

@@ -19,22 +19,29 @@ namespace korva::server {
 //! files: a write waits for it (mayWrite), and once it has failed every write into them is refused.
 //! Reading goes on meanwhile; a damaged page read is reported by name like any corruption.
 //! The check runs on connections of its own, never the session's; going away interrupts it.
+//! It starts at once, or (Start::OnRequest) when start() is called or a write needs its verdict,
+//! so that a host can let its first window come up before the check takes a processor.
 class BackgroundVerification {
 public:
+    enum class Start { AtOnce, OnRequest };
+
     struct File {
         QString path;
         QString schema; // the name the session attached it under
         QString name;   // as messages name it: "korva_fis.db (schema KORVA_FIS)"
     };
 
-    BackgroundVerification(std::vector<File> files, std::chrono::milliseconds busyTimeout);
+    BackgroundVerification(std::vector<File> files, std::chrono::milliseconds busyTimeout,
+                           Start start = Start::AtOnce);
     ~BackgroundVerification();
     BackgroundVerification(const BackgroundVerification&) = delete;
     BackgroundVerification& operator=(const BackgroundVerification&) = delete;
 
     //! Whether schema is among the files checked here.
     bool covers(const QString& schema) const;
-    //! Waits until the check is over; true when every file passed.
+    //! Starts the check unless it has started.
+    void start();
+    //! Waits until the check is over (starting it if need be); true when every file passed.
     bool mayWrite();
     //! Why writing is refused, once the check has failed; empty otherwise.
     QString refusal();
@@ -50,7 +57,7 @@ private:
     bool m_cancelled = false;
     sqlite3* m_checking = nullptr; // the connection the check runs on now, for interrupting it
     QStringList m_problems;        // "korva_fis.db (schema KORVA_FIS) is damaged: ..."
-    std::thread m_thread;          // last: starts once everything above is ready
+    std::thread m_thread;          // runs the check once started; empty until then
 };
 
 } // namespace korva::server

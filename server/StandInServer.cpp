@@ -99,7 +99,10 @@ std::unique_ptr<db::Connection> openSession(const QString& dir, const SessionOpt
         for (const SchemaFile& schema : deferred)
             files.push_back({folder.fileOf(schema), schema.schema,
                              QStringLiteral("%1 (schema %2)").arg(schema.fileName, schema.schema)});
-        verification = std::make_shared<BackgroundVerification>(std::move(files), options.busyTimeout);
+        verification = std::make_shared<BackgroundVerification>(std::move(files), options.busyTimeout,
+                                                                options.verificationWaitsForStart
+                                                                    ? BackgroundVerification::Start::OnRequest
+                                                                    : BackgroundVerification::Start::AtOnce);
     }
     const QString name = options.connectionName.isEmpty() ? freshConnectionName() : options.connectionName;
     if (QSqlDatabase::contains(name))
@@ -118,6 +121,14 @@ std::unique_ptr<db::Connection> openSession(const QString& dir, const SessionOpt
     auto connection = std::make_unique<db::Connection>(name, db::Dialect::SQLite, true);
     prepareSession(*connection, folder, options, std::move(verification));
     return connection;
+}
+
+void startVerification(db::Connection& session) {
+    if (session.dialect() != db::Dialect::SQLite)
+        return;
+    const std::shared_ptr<SessionState> state = SessionRegistry::instance().find(handleOf(session));
+    if (state && state->verification)
+        state->verification->start();
 }
 
 } // namespace korva::server

@@ -26,6 +26,10 @@ struct SessionOptions {
     //! thread while the session reads; nothing is written into them until they have passed, and
     //! nothing at all once one has failed (the write is refused with the reason).
     DatabaseFolder::Verification verification = DatabaseFolder::Verification::BeforeOpening;
+    //! With InBackground: the check waits for startVerification() (or for the first write, which
+    //! needs its verdict) instead of starting with the session, so that it does not compete for a
+    //! processor with the host's way to its first window.
+    bool verificationWaitsForStart = false;
 };
 
 //! Creates a stand-in database in the folder dir (created when missing). A folder that already
@@ -40,5 +44,9 @@ void createDatabase(const QString& dir, const CreateOptions& options);
 //! half-done is rolled back first. A folder that is not such a database, a damaged file, or a
 //! file still locked by another program after the busy timeout gives DatabaseError saying which.
 std::unique_ptr<db::Connection> openSession(const QString& dir, const SessionOptions& options = {});
+
+//! Starts the background check of session's files when it waits for its start
+//! (SessionOptions::verificationWaitsForStart); does nothing for any other session.
+void startVerification(db::Connection& session);
 
 } // namespace korva::server

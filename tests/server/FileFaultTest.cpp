@@ -3,11 +3,15 @@
 // into a folder known to hold a damaged file.
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseError.h"
+#include "server/BackgroundVerification.h"
 #include "server/DatabaseFolder.h"
+#include "server/SessionRegistry.h"
+#include "server/SessionState.h"
 #include "server/StandInServer.h"
 #include "tests/server/KorvaDbProcess.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -15,6 +19,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -226,6 +231,45 @@ TEST_F(FileFault, WithTheCheckInTheBackgroundADamagedFileIsReadableButNeverWritt
     }
     EXPECT_EQ(fingerprint(dir()), before);
 }
+
+// A check that waits for its start (korva-host lets its first window come up first) does not run
+// before it is started, and then still refuses every write into a folder with a damaged file: the
+// host starts it, or the first write does.
+enum class CheckStart { ByTheHost, ByAWrite };
+
+class HeldCheck : public FileFault, public ::testing::WithParamInterface<CheckStart> {};
+
+TEST_P(HeldCheck, RunsOnlyOnceStartedAndNeverLetsADamagedFolderBeWritten) {
+    const QString ledger = file("korva_fis.db");
+    damagePage(ledger, rootPageOf(ledger, "LANCAMENTO_CONTABIL"));
+    korva::server::SessionOptions options = inBackground();
+    options.verificationWaitsForStart = true;
+    const auto connection = korva::server::openSession(dir(), options);
+    korva::server::BackgroundVerification& check = *korva::server::sessionOf(*connection).verification;
+
+    // A check that had run would long have found the damaged ledger (it takes milliseconds).
+    QThread::msleep(300);
+    EXPECT_TRUE(check.refusal().isEmpty()) << "the check ran before it was started";
+
+    const auto before = fingerprint(dir());
+    if (GetParam() == CheckStart::ByTheHost) {
+        korva::server::startVerification(*connection);
+        const QDeadlineTimer deadline(10000);
+        while (check.refusal().isEmpty() && !deadline.hasExpired())
+            QThread::msleep(10);
+        EXPECT_THAT(check.refusal().toStdString(), HasSubstr("korva_fis.db (schema KORVA_FIS) is damaged"));
+    }
+    QSqlQuery write(connection->database());
+    EXPECT_FALSE(write.exec(QStringLiteral("UPDATE KORVA_CST.APURACAO_CUSTO SET USUARIO_APURACAO = 'X'")));
+    EXPECT_THAT(check.refusal().toStdString(), HasSubstr("korva_fis.db (schema KORVA_FIS) is damaged"));
+    EXPECT_EQ(fingerprint(dir()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, HeldCheck, ::testing::Values(CheckStart::ByTheHost, CheckStart::ByAWrite),
+                         [](const ::testing::TestParamInfo<CheckStart>& start) {
+                             return start.param == CheckStart::ByTheHost ? std::string("ByTheHost")
+                                                                         : std::string("ByAWrite");
+                         });
 
 TEST_F(FileFault, WithTheCheckInTheBackgroundASoundFolderTakesWrites) {
     const auto connection = korva::server::openSession(dir(), inBackground());
