@@ -163,7 +163,7 @@ QStringList composed(const ComparisonDimension& dimension, const QStringList& si
             << QStringLiteral("       E.%1 %2").arg(f, thisColumn(f))
             << QStringLiteral("       O.%1 %2").arg(f, otherColumn(f))
             << QStringLiteral("       COALESCE(E.%1, 0) - COALESCE(O.%1, 0) %2").arg(f, differenceColumn(f))
-            << QStringLiteral("       CASE WHEN O.%1 = 0 THEN NULL ELSE (COALESCE(E.%1, 0) - O.%1) * 100 / "
+            << QStringLiteral("       CASE WHEN O.%1 = 0 THEN NULL ELSE (COALESCE(E.%1, 0) - O.%1) * 100.0 / "
                               "ABS(O.%1) END %2")
                    .arg(f, percentColumn(f));
     }
