@@ -1,6 +1,8 @@
 #include "U_ApuracaoCusteioDetalhe.h"
 
 #include "ApuracaoResultViews.h"
+#include "ComparisonPage.h"
+#include "ResultViewTrends.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
@@ -134,6 +136,10 @@ TF_ApuracaoCusteioDetalhe::TF_ApuracaoCusteioDetalhe(QWidget* owner, db::DataSou
                                                     .tabLinhasProducao = tabLinhasProducao,
                                                     .detalhesApuracao = gbDetalhesApuracao},
                                                    [this]() -> db::Query& { return record(); }))
+    , Tendencias(
+          new costing::ResultViewTrends(this, *ResultViews, [this]() -> db::Query& { return record(); }))
+    , tabComparacao(new costing::ComparisonPage(this, PageControlPrincipal, ResultViews->DS_Filial,
+                                                [this]() -> db::Query& { return record(); }))
     , siLang_F_ApuracaoCusteioDetalhe(this)
     , m_periods(DS_MainTable)
     , m_companies(DS_Empresa)
@@ -171,6 +177,7 @@ TF_ApuracaoCusteioDetalhe::TF_ApuracaoCusteioDetalhe(QWidget* owner, db::DataSou
     edtDataInicial->setFocus(); // the window's first field
     addTranslations();
     ResultViews->setWaitSign([this](bool reading) { showReadingPanel(reading); });
+    tabComparacao->setWaitSign([this](bool reading) { showReadingPanel(reading); });
     // The run buttons' captions follow the period's state, so a change of language while the
     // editor is up gives them again.
     connectGuarded(&ui::LanguageDispatcher::instance(), &ui::LanguageDispatcher::activeLanguageChanged, this,
@@ -233,6 +240,7 @@ void TF_ApuracaoCusteioDetalhe::addTranslations() {
                   {"Linhas de Produção", "Líneas de producción", "Production lines"});
     table.addText(QStringLiteral("gbFechamento"), {"Fechamento", "Cierre", "Closing"});
     ResultViews->addTranslations(table);
+    Tendencias->addTranslations(table);
     table.addString(StatusNotRead,
                     {QStringLiteral("A situação da apuração não pôde ser gravada no período. Feche a janela "
                                     "e abra o período novamente."),
@@ -489,13 +497,16 @@ void TF_ApuracaoCusteioDetalhe::AtualizaSituacaoApuracao() {
 
 void TF_ApuracaoCusteioDetalhe::applyResultViewStyles() {
     ResultViews->applyStyles(m_styles);
+    tabComparacao->applyStyles(m_styles);
 }
 
 void TF_ApuracaoCusteioDetalhe::reopenResultViews() {
+    tabComparacao->periodChanged();
     ResultViews->reopenAll();
 }
 
 void TF_ApuracaoCusteioDetalhe::reopenResultViewOf(costing::RunButton button) {
+    tabComparacao->runFinished();
     if (button == costing::RunButton::Calculation)
         ResultViews->reopenCostObjects();
     else

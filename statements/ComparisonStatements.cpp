@@ -309,4 +309,10 @@ const Statement ComparablePeriods{
  ORDER BY DATETIME(C.DATA_INICIAL) DESC)"),
     kinds({QStringLiteral("ID_APURACAO_CUSTO")}, {QStringLiteral("DESCRICAO_PERIODO")})};
 
+const Statement ProductionLineOfRow{lines("SELECT A.ID_LINHA_PRODUCAO\n  FROM KORVA_CST.APURACAO_LINHA A\n "
+                                          "WHERE A.ID_APURACAO_LINHA = :ID_APURACAO_LINHA"),
+                                    lines("SELECT A.ID_LINHA_PRODUCAO\n  FROM KORVA_CST.APURACAO_LINHA A\n "
+                                          "WHERE A.ID_APURACAO_LINHA = :ID_APURACAO_LINHA"),
+                                    kinds({QStringLiteral("ID_LINHA_PRODUCAO")}, {})};
+
 } // namespace korva::costing

@@ -55,6 +55,10 @@ extern const db::Statement ComparablePeriods;
 //! has 0. For a production line the figures are its actuals. The sums are the comparison's sides'.
 db::Statement trendStatement(ComparisonKind kind);
 
+//! The production line (ID_LINHA_PRODUCAO) of a row of the production-line view (:ID_APURACAO_LINHA),
+//! whose trend is the line's.
+extern const db::Statement ProductionLineOfRow;
+
 //! How many periods a trend shows at most.
 inline constexpr int TrendPeriods = 12;
 

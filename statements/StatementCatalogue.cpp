@@ -55,6 +55,7 @@ void addComparisons(Builder& catalogue) {
         catalogue.add(QStringLiteral("Trend") + suffix, costing::trendStatement(kind));
     }
     catalogue.add(QStringLiteral("ComparablePeriods"), costing::ComparablePeriods);
+    catalogue.add(QStringLiteral("ProductionLineOfRow"), costing::ProductionLineOfRow);
 }
 
 // The statements as their holders keep them.
