@@ -32,27 +32,31 @@ std::string branchDecode(const std::string& column) {
 // calculation page's view), a group's movements by the group (the apportionment view, whose total
 // leaves the transferred amount out), a production line's actuals.
 
+// The movements are summed first and the sums then named: the join to the names meets each key
+// once rather than each movement.
 std::string costObjectSide(bool oracle) {
     const std::string direct =
         oracle ? "DECODE(M.ORIGEM, 'D', M.VALOR, 0)" : "CASE WHEN M.ORIGEM = 'D' THEN M.VALOR ELSE 0 END";
     const std::string indirect =
         oracle ? "DECODE(M.ORIGEM, 'I', M.VALOR, 0)" : "CASE WHEN M.ORIGEM = 'I' THEN M.VALOR ELSE 0 END";
-    return "SELECT M.CODIGO_EMPRESA, M.CODIGO_OBJETO_CUSTO CHAVE, O.CLASSIFICACAO ORDEM, O.DESCRICAO,\n"
-           "       SUM(" +
+    return "SELECT A.CODIGO_EMPRESA, A.CHAVE, O.CLASSIFICACAO ORDEM, O.DESCRICAO,\n"
+           "       A.CUSTO_DIRETO, A.CUSTO_INDIRETO, A.TOTAL\n"
+           "  FROM (SELECT M.CODIGO_EMPRESA, M.CODIGO_OBJETO_CUSTO CHAVE,\n"
+           "               SUM(" +
            direct +
            ") CUSTO_DIRETO,\n"
-           "       SUM(" +
+           "               SUM(" +
            indirect +
            ") CUSTO_INDIRETO,\n"
-           "       SUM(M.VALOR) TOTAL\n"
-           "  FROM KORVA_CST.APURACAO_MOVIMENTO M\n"
-           "  JOIN KORVA_GER.OBJETO_CUSTO O ON O.CODIGO_OBJETO_CUSTO = M.CODIGO_OBJETO_CUSTO\n"
-           " WHERE M.ORIGEM IN ('D', 'I')\n"
-           "   AND M.ID_APURACAO_CUSTO = :ID_APURACAO_CUSTO\n"
-           "   AND " +
+           "               SUM(M.VALOR) TOTAL\n"
+           "          FROM KORVA_CST.APURACAO_MOVIMENTO M\n"
+           "         WHERE M.ORIGEM IN ('D', 'I')\n"
+           "           AND M.ID_APURACAO_CUSTO = :ID_APURACAO_CUSTO\n"
+           "           AND " +
            (oracle ? branchDecode("M.CODIGO_EMPRESA") : branchRange("M.CODIGO_EMPRESA")) +
            "\n"
-           " GROUP BY M.CODIGO_EMPRESA, M.CODIGO_OBJETO_CUSTO, O.CLASSIFICACAO, O.DESCRICAO";
+           "         GROUP BY M.CODIGO_EMPRESA, M.CODIGO_OBJETO_CUSTO) A\n"
+           "  JOIN KORVA_GER.OBJETO_CUSTO O ON O.CODIGO_OBJETO_CUSTO = A.CHAVE";
 }
 
 std::string groupSide(bool oracle) {
@@ -60,24 +64,27 @@ std::string groupSide(bool oracle) {
         oracle ? "DECODE(M.ORIGEM, 'D', M.VALOR, 0)" : "CASE WHEN M.ORIGEM = 'D' THEN M.VALOR ELSE 0 END";
     const std::string indirect =
         oracle ? "DECODE(M.ORIGEM, 'I', M.VALOR, 0)" : "CASE WHEN M.ORIGEM = 'I' THEN M.VALOR ELSE 0 END";
-    return "SELECT M.CODIGO_EMPRESA, R.ID_GRUPO_RATEIO CHAVE, R.ORDEM_CALCULO ORDEM, R.DESCRICAO,\n"
-           "       SUM(" +
+    return "SELECT A.CODIGO_EMPRESA, A.CHAVE, R.ORDEM_CALCULO ORDEM, R.DESCRICAO,\n"
+           "       A.CUSTO_DIRETO, A.CUSTO_INDIRETO, A.RECEBIDO, A.TRANSFERIDO,\n"
+           "       A.CUSTO_DIRETO + A.CUSTO_INDIRETO + A.RECEBIDO TOTAL\n"
+           "  FROM (SELECT M.CODIGO_EMPRESA, M.ID_GRUPO_RATEIO CHAVE,\n"
+           "               SUM(" +
            direct +
            ") CUSTO_DIRETO,\n"
-           "       SUM(" +
+           "               SUM(" +
            indirect +
            ") CUSTO_INDIRETO,\n"
-           "       SUM(CASE WHEN M.ORIGEM = 'R' AND M.VALOR > 0 THEN M.VALOR ELSE 0 END) RECEBIDO,\n"
-           "       SUM(CASE WHEN M.ORIGEM = 'R' AND M.VALOR < 0 THEN M.VALOR ELSE 0 END) TRANSFERIDO,\n"
-           "       SUM(CASE WHEN M.ORIGEM IN ('D', 'I') OR (M.ORIGEM = 'R' AND M.VALOR > 0)"
-           " THEN M.VALOR ELSE 0 END) TOTAL\n"
-           "  FROM KORVA_CST.APURACAO_MOVIMENTO M\n"
-           "  JOIN KORVA_CST.GRUPO_RATEIO R ON R.ID_GRUPO_RATEIO = M.ID_GRUPO_RATEIO\n"
-           " WHERE M.ID_APURACAO_CUSTO = :ID_APURACAO_CUSTO\n"
-           "   AND " +
+           "               SUM(CASE WHEN M.ORIGEM = 'R' AND M.VALOR > 0 THEN M.VALOR ELSE 0 END) RECEBIDO,\n"
+           "               SUM(CASE WHEN M.ORIGEM = 'R' AND M.VALOR < 0 THEN M.VALOR ELSE 0 END) "
+           "TRANSFERIDO\n"
+           "          FROM KORVA_CST.APURACAO_MOVIMENTO M\n"
+           "         WHERE M.ID_GRUPO_RATEIO IS NOT NULL\n"
+           "           AND M.ID_APURACAO_CUSTO = :ID_APURACAO_CUSTO\n"
+           "           AND " +
            (oracle ? branchDecode("M.CODIGO_EMPRESA") : branchRange("M.CODIGO_EMPRESA")) +
            "\n"
-           " GROUP BY M.CODIGO_EMPRESA, R.ID_GRUPO_RATEIO, R.ORDEM_CALCULO, R.DESCRICAO";
+           "         GROUP BY M.CODIGO_EMPRESA, M.ID_GRUPO_RATEIO) A\n"
+           "  JOIN KORVA_CST.GRUPO_RATEIO R ON R.ID_GRUPO_RATEIO = A.CHAVE";
 }
 
 std::string lineSide(bool oracle) {
@@ -140,8 +147,12 @@ const std::vector<ComparisonDimension>& dimensions() {
     return all;
 }
 
-//! The comparison over two copies of a side's text; the second reads the other period.
-QStringList composed(const ComparisonDimension& dimension, const QStringList& side) {
+//! The comparison over two copies of a side's text; the second reads the other period. Oracle joins
+//! the two with a full outer join. SQLite 3.40 runs a full outer join (and here a left join of the
+//! materialized sides as well) as a nested scan, whose work grows with the square of the keys: the
+//! stand-in stacks the two sides and groups them by branch and key instead, each key's figures of
+//! this period and of the other taken from its row of that side.
+QStringList composed(const ComparisonDimension& dimension, const QStringList& side, bool oracle) {
     static const QRegularExpression period(QStringLiteral(":ID_APURACAO_CUSTO\\b"));
     QStringList other;
     for (const QString& line : side)
@@ -152,29 +163,59 @@ QStringList composed(const ComparisonDimension& dimension, const QStringList& si
             result << QStringLiteral("        ") + line;
         return result;
     };
+    // Where each column comes from: Oracle's joined sides E and O, the stand-in's grouped rows P.
+    const auto label = [oracle](const QString& name) {
+        return oracle ? QStringLiteral("COALESCE(E.%1, O.%1)").arg(name) : QStringLiteral("P.%1").arg(name);
+    };
+    const auto mine = [oracle](const QString& f) {
+        return oracle ? QStringLiteral("E.%1").arg(f) : QStringLiteral("P.E_%1").arg(f);
+    };
+    const auto others = [oracle](const QString& f) {
+        return oracle ? QStringLiteral("O.%1").arg(f) : QStringLiteral("P.O_%1").arg(f);
+    };
 
-    QStringList columns{QStringLiteral("SELECT COALESCE(E.CODIGO_EMPRESA, O.CODIGO_EMPRESA) CODIGO_EMPRESA"),
-                        QStringLiteral("       COALESCE(E.CHAVE, O.CHAVE) CHAVE"),
-                        QStringLiteral("       COALESCE(E.ORDEM, O.ORDEM) ORDEM")};
-    for (const QString& label : dimension.labels)
-        columns << QStringLiteral("       COALESCE(E.%1, O.%1) %1").arg(label);
+    QStringList columns;
+    for (const QString& name :
+         QStringList{QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("CHAVE"), QStringLiteral("ORDEM")} +
+             dimension.labels)
+        columns << QStringLiteral("       %1 %2").arg(label(name), name);
     for (const QString& f : dimension.figures) {
+        const QString e = mine(f);
+        const QString o = others(f);
         columns
-            << QStringLiteral("       E.%1 %2").arg(f, thisColumn(f))
-            << QStringLiteral("       O.%1 %2").arg(f, otherColumn(f))
-            << QStringLiteral("       COALESCE(E.%1, 0) - COALESCE(O.%1, 0) %2").arg(f, differenceColumn(f))
-            << QStringLiteral("       CASE WHEN O.%1 = 0 THEN NULL ELSE (COALESCE(E.%1, 0) - O.%1) * 100.0 / "
-                              "ABS(O.%1) END %2")
-                   .arg(f, percentColumn(f));
+            << QStringLiteral("       %1 %2").arg(e, thisColumn(f))
+            << QStringLiteral("       %1 %2").arg(o, otherColumn(f))
+            << QStringLiteral("       COALESCE(%1, 0) - COALESCE(%2, 0) %3").arg(e, o, differenceColumn(f))
+            << QStringLiteral("       CASE WHEN %2 = 0 THEN NULL ELSE (COALESCE(%1, 0) - %2) * 100.0 / "
+                              "ABS(%2) END %3")
+                   .arg(e, o, percentColumn(f));
     }
     for (qsizetype i = 0; i + 1 < columns.size(); ++i)
         columns[i] += QLatin1Char(',');
-    return columns + QStringList{QStringLiteral("  FROM (")} + indented(side) +
-           QStringList{QStringLiteral("       ) E")} + QStringList{QStringLiteral("  FULL OUTER JOIN (")} +
-           indented(other) +
-           QStringList{QStringLiteral("       ) O"),
-                       QStringLiteral("    ON O.CODIGO_EMPRESA = E.CODIGO_EMPRESA AND O.CHAVE = E.CHAVE"),
-                       QStringLiteral(" ORDER BY 3, 2")};
+    columns[0].replace(0, 6, QStringLiteral("SELECT"));
+
+    if (oracle)
+        return columns + QStringList{QStringLiteral("  FROM (")} + indented(side) +
+               QStringList{QStringLiteral("       ) E"), QStringLiteral("  FULL OUTER JOIN (")} +
+               indented(other) +
+               QStringList{QStringLiteral("       ) O"),
+                           QStringLiteral("    ON O.CODIGO_EMPRESA = E.CODIGO_EMPRESA AND O.CHAVE = E.CHAVE"),
+                           QStringLiteral(" ORDER BY 3, 2")};
+
+    QStringList grouped{QStringLiteral("  FROM (SELECT CODIGO_EMPRESA, CHAVE, MAX(ORDEM) ORDEM")};
+    for (const QString& name : dimension.labels)
+        grouped.back() += QStringLiteral(", MAX(%1) %1").arg(name);
+    for (const QString& f : dimension.figures)
+        grouped << QStringLiteral("               , MAX(CASE WHEN LADO = 1 THEN %1 END) E_%1, "
+                                  "MAX(CASE WHEN LADO = 2 THEN %1 END) O_%1")
+                       .arg(f);
+    grouped << QStringLiteral(
+                   "          FROM (SELECT 1 LADO, E.* FROM E UNION ALL SELECT 2 LADO, O.* FROM O)")
+            << QStringLiteral("         GROUP BY CODIGO_EMPRESA, CHAVE) P")
+            << QStringLiteral(" ORDER BY 3, 2");
+    return QStringList{QStringLiteral("WITH E AS MATERIALIZED (")} + indented(side) +
+           QStringList{QStringLiteral("       ),"), QStringLiteral("     O AS MATERIALIZED (")} +
+           indented(other) + QStringList{QStringLiteral("       )")} + columns + grouped;
 }
 
 // The periods of a trend: the last twelve calculated periods of the company that start no later
@@ -279,8 +320,8 @@ db::Statement comparisonStatement(ComparisonKind kind) {
     for (const QString& f : dimension.figures)
         for (const QString& name : {thisColumn(f), otherColumn(f), differenceColumn(f), percentColumn(f)})
             columnKinds.insert(name, FieldKind::Number);
-    return Statement(composed(dimension, dimension.side.lines(db::Dialect::Oracle)),
-                     composed(dimension, dimension.side.lines(db::Dialect::SQLite)), columnKinds);
+    return Statement(composed(dimension, dimension.side.lines(db::Dialect::Oracle), true),
+                     composed(dimension, dimension.side.lines(db::Dialect::SQLite), false), columnKinds);
 }
 
 db::Statement trendStatement(ComparisonKind kind) {
