@@ -40,15 +40,14 @@ std::string costObjectSide(bool oracle) {
     const std::string indirect =
         oracle ? "DECODE(M.ORIGEM, 'I', M.VALOR, 0)" : "CASE WHEN M.ORIGEM = 'I' THEN M.VALOR ELSE 0 END";
     return "SELECT A.CODIGO_EMPRESA, A.CHAVE, O.CLASSIFICACAO ORDEM, O.DESCRICAO,\n"
-           "       A.CUSTO_DIRETO, A.CUSTO_INDIRETO, A.TOTAL\n"
+           "       A.CUSTO_DIRETO, A.CUSTO_INDIRETO, A.CUSTO_DIRETO + A.CUSTO_INDIRETO TOTAL\n"
            "  FROM (SELECT M.CODIGO_EMPRESA, M.CODIGO_OBJETO_CUSTO CHAVE,\n"
            "               SUM(" +
            direct +
            ") CUSTO_DIRETO,\n"
            "               SUM(" +
            indirect +
-           ") CUSTO_INDIRETO,\n"
-           "               SUM(M.VALOR) TOTAL\n"
+           ") CUSTO_INDIRETO\n"
            "          FROM KORVA_CST.APURACAO_MOVIMENTO M\n"
            "         WHERE M.ORIGEM IN ('D', 'I')\n"
            "           AND M.ID_APURACAO_CUSTO = :ID_APURACAO_CUSTO\n"
