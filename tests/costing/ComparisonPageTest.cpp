@@ -15,13 +15,16 @@
 #include "platform/grid/LookupComboBox.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/LanguageDispatcher.h"
+#include "statements/ApuracaoStatements.h"
 #include "statements/ResultViewStatements.h"
 
 #include <QAction>
 #include <QBarCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineSeries>
@@ -556,6 +559,93 @@ TEST_F(ComparisonPageTest, TheViewsAndThePageOpenTheRowsTrend) {
                                                  EXPECT_DOUBLE_EQ(window.series().points()[2].direct, 0);
                                              });
     });
+}
+
+} // namespace
+} // namespace korva::test
+
+namespace korva::test {
+namespace {
+
+//! The comparison page and a trend chart on the demo data, with periods 3 and 4 calculated as well,
+//! so that the trend has four points. With KORVA_COMPARISON_SAMPLES naming a folder, the pictures are
+//! saved there to be looked at (comparacao.png, tendencia.png, tendencia.pdf).
+class ComparisonDemoTest : public CostingFixture {
+protected:
+    void SetUp() override {
+        CostingFixture::SetUp();
+        setCompany(1);
+        m_application = std::make_unique<ui::Application>();
+        m_application->setExceptionHandler(
+            [this](QObject*, const std::exception& error) { m_errors << QString::fromUtf8(error.what()); });
+        for (const double period : {3.0, 4.0}) {
+            db::Query routine;
+            routine.setStatement(costing::CalculateBlock);
+            routine.paramByName(QStringLiteral("ID_APURACAO_CUSTO")).setNumber(period);
+            routine.execSQL();
+        }
+    }
+    void TearDown() override {
+        m_list.reset();
+        m_application.reset();
+        EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join(QLatin1Char('\n')).toStdString();
+        CostingFixture::TearDown();
+    }
+
+    std::unique_ptr<ui::Application> m_application;
+    QStringList m_errors;
+};
+
+TEST_F(ComparisonDemoTest, ThePageAndATrendChartOnTheDemoData) {
+    const QString samples = qEnvironmentVariable("KORVA_COMPARISON_SAMPLES");
+    const QTemporaryDir scratch;
+    const QDir out(samples.isEmpty() ? scratch.path() : samples);
+    QDir().mkpath(out.path());
+    openList();
+    ASSERT_TRUE(m_list->MainTable->locate(QStringLiteral("ID_APURACAO_CUSTO"), 4));
+    TF_ApuracaoCusteioDetalhe& editor = *m_list->F_ApuracaoCusteioDetalhe;
+    bool ran = false;
+    QTimer::singleShot(0, &editor, [&] {
+        ran = true;
+        editor.resize(1280, 720);
+        ComparisonPage& page = *editor.tabComparacao;
+        editor.PageControlPrincipal->setCurrentWidget(&page);
+        QApplication::processEvents();
+        EXPECT_EQ(page.comparedPeriods().otherPeriod, 3) << "the latest calculated period before April";
+        grid::BandedTableView& objects = *page.cxGridCompObjetosDBBTV;
+        EXPECT_GT(objects.dataModel()->rowCount(), 5);
+        QApplication::processEvents();
+        const QImage shot = editor.grab().toImage();
+        EXPECT_TRUE(shot.save(out.filePath(QStringLiteral("comparacao.png"))));
+
+        // The trend of the cost object with the largest direct cost this period.
+        db::Query& q = *page.Q_CompObjetos;
+        double key = 0;
+        double largest = -1;
+        QString caption;
+        for (q.first(); !q.eof(); q.next())
+            if (q.fieldByName(thisColumn(Direct)).asDouble() > largest) {
+                largest = q.fieldByName(thisColumn(Direct)).asDouble();
+                key = q.fieldByName(QStringLiteral("CHAVE")).asDouble();
+                caption = q.fieldByName(QStringLiteral("DESCRICAO")).asString();
+            }
+        costing::TrendWindow trend(&editor,
+                                   costing::TrendSeries::read(ComparisonKind::CostObject, 4,
+                                                              page.comparedPeriods().branch, key, caption),
+                                   page.cmbFilialComparacao->currentText());
+        EXPECT_EQ(trend.series().points().size(), 4u) << "periods 1 to 4";
+        EXPECT_DOUBLE_EQ(trend.series().points().back().direct, largest);
+        trend.resize(900, 560);
+        trend.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(trend.grab().toImage().save(out.filePath(QStringLiteral("tendencia.png"))));
+        trend.savePdf(out.filePath(QStringLiteral("tendencia.pdf")));
+        trend.hide();
+        editor.hide();
+    });
+    emit m_list->cxGridPrincipalDBBandedTableView1->gridDoubleClicked();
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(QFileInfo(out.filePath(QStringLiteral("tendencia.pdf"))).size() > 2000);
 }
 
 } // namespace
