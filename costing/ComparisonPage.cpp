@@ -289,21 +289,19 @@ void ComparisonPage::connectHandlers() {
         q.paramByName(QStringLiteral("ID_APURACAO_OUTRA")).setNumber(m_preview ? -1 : periods.otherPeriod);
         q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setNumber(periods.branch);
     };
-    const auto formats = [](db::Query& q) {
-        for (int i = 0; i < q.fieldCount(); ++i) {
-            db::Field& f = q.field(i);
-            if (f.name().endsWith(QStringLiteral("_PERC")))
-                f.setDisplayFormat(PercentFormat);
-            else if (f.name().startsWith(QStringLiteral("QUANTIDADE")))
-                f.setDisplayFormat(QuantityFormat);
-            else if (f.name().contains(QLatin1Char('_')) && f.name() != QStringLiteral("CODIGO_EMPRESA") &&
-                     f.name() != QStringLiteral("CODIGO_OBJETO_CUSTO"))
-                f.setDisplayFormat(AmountFormat);
-        }
+    const auto formats = [](ComparisonKind kind) {
+        return [kind](db::Query& q) {
+            for (const QString& f : comparisonDimension(kind).figures) {
+                const QString& amount = f == QLatin1String("QUANTIDADE") ? QuantityFormat : AmountFormat;
+                for (const QString& name : {thisColumn(f), otherColumn(f), differenceColumn(f)})
+                    q.fieldByName(name).setDisplayFormat(amount);
+                q.fieldByName(percentColumn(f)).setDisplayFormat(PercentFormat);
+            }
+        };
     };
-    for (db::Query* q : {Q_CompObjetos, Q_CompGrupos, Q_CompLinhas}) {
-        q->on.beforeOpen = bind;
-        q->on.afterOpen = formats;
+    for (const ComparisonKind kind : comparisonKinds()) {
+        query(kind).on.beforeOpen = bind;
+        query(kind).on.afterOpen = formats(kind);
     }
     Q_PeriodoComparado->on.beforeOpen = [this](db::Query& q) {
         q.paramByName(QStringLiteral("ID_APURACAO_CUSTO")).setNumber(thisPeriod());
