@@ -367,6 +367,30 @@ TEST_F(ComparisonPageTest, APreviewShowsTwoSnapshotsMarkedUntilThePageIsLeft) {
     });
 }
 
+// Every way out of a preview: leaving the page, the editor showing a period again, a run ending.
+TEST_F(ComparisonPageTest, APreviewEndsWhenThePeriodChangesOrARunEnds) {
+    whilePeriodOpen(ThisPeriod, [&] {
+        const costing::ComparisonSnapshot saved = costing::ComparisonSnapshot::read(OtherPeriod);
+        const costing::ComparisonSnapshot now = costing::ComparisonSnapshot::read(ThisPeriod);
+        const std::pair<const char*, std::function<void()>> ways[] = {
+            {"page left", [&] { editor().PageControlPrincipal->setCurrentWidget(editor().tabFechamento); }},
+            {"period shown again", [&] { page().periodChanged(); }},
+            {"run ended", [&] { page().runFinished(); }}};
+        for (const auto& [name, leave] : ways) {
+            page().showPreview(saved, now);
+            QApplication::processEvents();
+            ASSERT_TRUE(page().isPreview()) << name;
+            EXPECT_FALSE(page().cmbPeriodoComparado->isEnabled()) << name;
+            leave();
+            QApplication::processEvents();
+            EXPECT_FALSE(page().isPreview()) << name;
+            EXPECT_TRUE(page().lblSimulacao->isHidden()) << name;
+            EXPECT_TRUE(page().cmbPeriodoComparado->isEnabled()) << name;
+            EXPECT_FALSE(page().Q_CompObjetos->cachedUpdates()) << name;
+        }
+    });
+}
+
 TEST_F(ComparisonPageTest, ThePageSpeaksTheSessionsLanguage) {
     struct Case {
         int language;
