@@ -377,6 +377,8 @@ void TF_ApuracaoCusteioDetalhe::runFrom(costing::RunButton button) {
     bool stateChanged = false;
     const auto finish = [this, button, &stateChanged] {
         hideWaitingPanel();
+        // Whatever the run did, the comparison is read again and a preview ends.
+        tabComparacao->runFinished();
         if (stateChanged)
             ResultViews->reopenAll();
         else
@@ -506,7 +508,6 @@ void TF_ApuracaoCusteioDetalhe::reopenResultViews() {
 }
 
 void TF_ApuracaoCusteioDetalhe::reopenResultViewOf(costing::RunButton button) {
-    tabComparacao->runFinished();
     if (button == costing::RunButton::Calculation)
         ResultViews->reopenCostObjects();
     else

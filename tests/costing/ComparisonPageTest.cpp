@@ -367,6 +367,21 @@ TEST_F(ComparisonPageTest, APreviewShowsTwoSnapshotsMarkedUntilThePageIsLeft) {
     });
 }
 
+// A calculation run from the editor ends a preview, and the page then compares the new figures.
+TEST_F(ComparisonPageTest, ACalculationRunEndsAPreview) {
+    whilePeriodOpen(3, [&] {
+        page().showPreview(costing::ComparisonSnapshot::read(1), costing::ComparisonSnapshot::read(2));
+        QApplication::processEvents();
+        ASSERT_TRUE(page().isPreview());
+        editor().btnApurar->click();
+        QApplication::processEvents();
+        EXPECT_FALSE(page().isPreview());
+        EXPECT_FALSE(value("DATA_APURACAO").isNull()) << "calculated";
+        EXPECT_GT(page().Q_CompObjetos->recordCount(), 0) << "the page shown compares the new figures";
+        EXPECT_EQ(page().comparedPeriods().otherPeriod, 2);
+    });
+}
+
 // Every way out of a preview: leaving the page, the editor showing a period again, a run ending.
 TEST_F(ComparisonPageTest, APreviewEndsWhenThePeriodChangesOrARunEnds) {
     whilePeriodOpen(ThisPeriod, [&] {
