@@ -13,6 +13,8 @@
 #include "platform/grid/DataSetTableModel.h"
 #include "platform/grid/GridExportCommand.h"
 #include "platform/grid/LookupComboBox.h"
+#include "platform/report/PageModel.h"
+#include "platform/report/ReportPreview.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/LanguageDispatcher.h"
 #include "statements/ApuracaoStatements.h"
@@ -318,6 +320,30 @@ TEST_F(ComparisonPageTest, TheGridExportsWhatItShows) {
     EXPECT_TRUE(
         lines.join(QLatin1Char('\n')).contains(QStringLiteral("901001;CELULA A1;1365,00;1300,00;65,00;5,00")))
         << lines.join(QLatin1Char('\n')).toStdString();
+}
+
+// "Imprimir" lists the grid shown, under its bands, in the house report's preview (as far as the
+// page's width takes its columns, as the listing does for every grid).
+TEST_F(ComparisonPageTest, PrintListsTheGridShown) {
+    whilePeriodOpen(ThisPeriod, [&] {
+        showComparison();
+        page().PageControlComparacao->setCurrentWidget(page().tabCompGrupos);
+        whileModalOpen<report::ReportPreview>(
+            [&] { page().btnImprimirComparacao->click(); },
+            [&](report::ReportPreview& preview) {
+                const report::PageModel& model = preview.model();
+                ASSERT_GE(model.pageCount(), 1);
+                EXPECT_TRUE(model.documentTitle().startsWith(QStringLiteral("Comparação - Grupos de Rateio")))
+                    << model.documentTitle().toStdString();
+                QStringList texts;
+                for (const report::PageElement& e : model.page(0).elements)
+                    texts << e.text;
+                for (const char* shown :
+                     {"GRUPO UM NOVO", "GRUPO TRANSF", "Custos Diretos", "Este período", "-7,69 %"})
+                    EXPECT_TRUE(texts.contains(QString::fromUtf8(shown)))
+                        << shown << " in " << texts.join(QLatin1Char('|')).toStdString();
+            });
+    });
 }
 
 // The preview shows two snapshots with its mark until the user leaves the page; then the page
