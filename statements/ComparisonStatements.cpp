@@ -261,14 +261,25 @@ std::string trend(ComparisonKind kind, bool oracle) {
         indirect = "CASE WHEN M.ORIGEM = 'I' THEN M.VALOR ELSE 0 END";
         break;
     case ComparisonKind::ProductionLine:
-        join = "  LEFT JOIN (SELECT A.ID_APURACAO_CUSTO, A.CUSTO_DIRETO, A.CUSTO_INDIRETO\n"
-               "               FROM KORVA_CST.APURACAO_LINHA A\n"
-               "               JOIN KORVA_PCP.LINHA_PRODUCAO M ON M.ID_LINHA_PRODUCAO = A.ID_LINHA_PRODUCAO\n"
-               "              WHERE A.ID_LINHA_PRODUCAO = :CHAVE\n"
-               "                AND " +
-               branch +
-               ") X\n"
-               "    ON X.ID_APURACAO_CUSTO = P.ID_APURACAO_CUSTO\n";
+        // The stand-in reads each period's lines through the index on the period (a derived table
+        // would be read whole, every period's lines); the line's branch is checked once.
+        join = oracle ? "  LEFT JOIN (SELECT A.ID_APURACAO_CUSTO, A.CUSTO_DIRETO, A.CUSTO_INDIRETO\n"
+                        "               FROM KORVA_CST.APURACAO_LINHA A\n"
+                        "               JOIN KORVA_PCP.LINHA_PRODUCAO M ON M.ID_LINHA_PRODUCAO = "
+                        "A.ID_LINHA_PRODUCAO\n"
+                        "              WHERE A.ID_LINHA_PRODUCAO = :CHAVE\n"
+                        "                AND " +
+                            branch +
+                            ") X\n"
+                            "    ON X.ID_APURACAO_CUSTO = P.ID_APURACAO_CUSTO\n"
+                      : "  LEFT JOIN KORVA_CST.APURACAO_LINHA X\n"
+                        "    ON X.ID_APURACAO_CUSTO = P.ID_APURACAO_CUSTO\n"
+                        "   AND X.ID_LINHA_PRODUCAO = :CHAVE\n"
+                        "   AND X.ID_LINHA_PRODUCAO IN (SELECT M.ID_LINHA_PRODUCAO\n"
+                        "                                 FROM KORVA_PCP.LINHA_PRODUCAO M\n"
+                        "                                WHERE M.ID_LINHA_PRODUCAO = :CHAVE\n"
+                        "                                  AND " +
+                            branch + ")\n";
         direct = "X.CUSTO_DIRETO";
         indirect = "X.CUSTO_INDIRETO";
         break;
