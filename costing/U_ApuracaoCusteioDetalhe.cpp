@@ -2,7 +2,9 @@
 
 #include "ApuracaoResultViews.h"
 #include "CalculationPreview.h"
+#include "ComparisonPage.h"
 #include "PeriodFiguresReader.h"
+#include "ResultViewTrends.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
@@ -139,6 +141,10 @@ TF_ApuracaoCusteioDetalhe::TF_ApuracaoCusteioDetalhe(QWidget* owner, db::DataSou
                                                     .tabLinhasProducao = tabLinhasProducao,
                                                     .detalhesApuracao = gbDetalhesApuracao},
                                                    [this]() -> db::Query& { return record(); }))
+    , Tendencias(
+          new costing::ResultViewTrends(this, *ResultViews, [this]() -> db::Query& { return record(); }))
+    , tabComparacao(new costing::ComparisonPage(this, PageControlPrincipal, ResultViews->DS_Filial,
+                                                [this]() -> db::Query& { return record(); }))
     , siLang_F_ApuracaoCusteioDetalhe(this)
     , m_periods(DS_MainTable)
     , m_companies(DS_Empresa)
@@ -178,6 +184,7 @@ TF_ApuracaoCusteioDetalhe::TF_ApuracaoCusteioDetalhe(QWidget* owner, db::DataSou
     edtDataInicial->setFocus(); // the window's first field
     addTranslations();
     ResultViews->setWaitSign([this](bool reading) { showReadingPanel(reading); });
+    tabComparacao->setWaitSign([this](bool reading) { showReadingPanel(reading); });
     // The run buttons' captions follow the period's state, so a change of language while the
     // editor is up gives them again.
     connectGuarded(&ui::LanguageDispatcher::instance(), &ui::LanguageDispatcher::activeLanguageChanged, this,
@@ -250,6 +257,7 @@ void TF_ApuracaoCusteioDetalhe::addTranslations() {
                   {"Linhas de Produção", "Líneas de producción", "Production lines"});
     table.addText(QStringLiteral("gbFechamento"), {"Fechamento", "Cierre", "Closing"});
     ResultViews->addTranslations(table);
+    Tendencias->addTranslations(table);
     table.addString(StatusNotRead,
                     {QStringLiteral("A situação da apuração não pôde ser gravada no período. Feche a janela "
                                     "e abra o período novamente."),
@@ -392,6 +400,8 @@ void TF_ApuracaoCusteioDetalhe::runFrom(costing::RunButton button) {
     bool stateChanged = false;
     const auto finish = [this, button, &stateChanged] {
         hideWaitingPanel();
+        // Whatever the run did, the comparison is read again and a preview ends.
+        tabComparacao->runFinished();
         if (stateChanged)
             ResultViews->reopenAll();
         else
@@ -579,9 +589,11 @@ void TF_ApuracaoCusteioDetalhe::AtualizaSituacaoApuracao() {
 
 void TF_ApuracaoCusteioDetalhe::applyResultViewStyles() {
     ResultViews->applyStyles(m_styles);
+    tabComparacao->applyStyles(m_styles);
 }
 
 void TF_ApuracaoCusteioDetalhe::reopenResultViews() {
+    tabComparacao->periodChanged();
     ResultViews->reopenAll();
 }
 

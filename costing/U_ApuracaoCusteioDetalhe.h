@@ -33,7 +33,9 @@ namespace korva {
 
 namespace costing {
 class ApuracaoResultViews;
-}
+class ComparisonPage;
+class ResultViewTrends;
+} // namespace costing
 
 //! The editor of one costing period, opened by the period list for new and changed periods: the
 //! period's company and dates, the calculation and closing runs on the server with their status
@@ -86,6 +88,10 @@ public:
     //! The result views on the pages: branch list and selectors (Q_Filial, cmbFilialApuracao,
     //! cmbFilialFechamento), the four views with their grids and the two drill-down buttons.
     costing::ApuracaoResultViews* const ResultViews;
+    //! "Tendência" in the result views' context menus.
+    costing::ResultViewTrends* const Tendencias;
+    //! The page "Comparação": the period against another calculated period of its company.
+    costing::ComparisonPage* const tabComparacao;
 
     ui::LanguageTable siLang_F_ApuracaoCusteioDetalhe;
 

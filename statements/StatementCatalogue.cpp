@@ -4,6 +4,7 @@
 #include "platform/db/Statement.h"
 #include "statements/ApportionmentFlowStatements.h"
 #include "statements/ApuracaoStatements.h"
+#include "statements/ComparisonStatements.h"
 #include "statements/ErrorStatements.h"
 #include "statements/FilterApplier.h"
 #include "statements/FilterComposer.h"
@@ -40,6 +41,23 @@ private:
     std::vector<StatementCatalogue::Entry> m_entries;
 };
 
+// The comparison of two periods and the trend, along each dimension.
+void addComparisons(Builder& catalogue) {
+    using costing::ComparisonKind;
+    const std::pair<ComparisonKind, const char*> names[] = {
+        {ComparisonKind::CostObject, "CostObject"},
+        {ComparisonKind::Group, "Group"},
+        {ComparisonKind::ProductionLine, "ProductionLine"}};
+    for (const auto& [kind, name] : names) {
+        const QString suffix = QString::fromLatin1(name);
+        catalogue.add(QStringLiteral("ComparisonSide") + suffix, costing::comparisonDimension(kind).side);
+        catalogue.add(QStringLiteral("Comparison") + suffix, costing::comparisonStatement(kind));
+        catalogue.add(QStringLiteral("Trend") + suffix, costing::trendStatement(kind));
+    }
+    catalogue.add(QStringLiteral("ComparablePeriods"), costing::ComparablePeriods);
+    catalogue.add(QStringLiteral("ProductionLineOfRow"), costing::ProductionLineOfRow);
+}
+
 // The statements as their holders keep them.
 void addHeld(Builder& catalogue) {
     catalogue.add(QStringLiteral("PeriodList"), costing::PeriodList);
@@ -73,6 +91,7 @@ void addHeld(Builder& catalogue) {
     catalogue.add(QStringLiteral("ProductionLines"), costing::ProductionLines);
     catalogue.add(QStringLiteral("MovementDrillDown"), costing::MovementDrillDown);
     catalogue.add(QStringLiteral("ApportionmentFlowBands"), costing::ApportionmentFlowBands);
+    addComparisons(catalogue);
 
     catalogue.add(QStringLiteral("SessionParameters"), contract::SessionParameters);
     catalogue.add(QStringLiteral("DeleteSessionParameters"), contract::DeleteSessionParameters);

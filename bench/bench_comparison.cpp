@@ -1,0 +1,308 @@
+// The comparison of two periods and the trend on a stand-in folder made by
+// `korva-db create DIR --data large`: each comparison statement (cost objects, groups, production
+// lines) against a plain join of the two periods' GROUP BY passes over the same rows, and each trend
+// statement over twelve periods against the plain GROUP BY pass over the twelve periods' rows of
+// the key. Goal: at most 1.5 for each.
+//
+// The folder is copied to a temporary folder first and left as it is. On the copy, period 2
+// (February) is calculated by the costing run, as a user would, and ten more calculated periods
+// (March to December of the year before) are made from period 1's movements and production-line
+// results, so that the trend has twelve periods to read. The comparison is period 2 against
+// period 1 for the branch the editor shows first ("<Matriz>", the period's own company); the trend
+// is that of the cost object, group and line with the most movements of the branch in period 1.
+//
+// Each statement runs through the module's dataset and every row is read, best of eleven; the ratio
+// is that of the processor time the benchmark's thread spent, which waiting for a processor on a
+// shared machine does not inflate. Wall times are printed beside it.
+//
+//   bench_comparison LARGE_DIR
+
+#include "BenchSupport.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "server/StandInServer.h"
+#include "statements/ApuracaoStatements.h"
+#include "statements/ComparisonStatements.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace korva;
+using bench::openAndRead;
+using bench::Params;
+using bench::scalar;
+using bench::threadCpuMs;
+using costing::ComparisonKind;
+
+namespace {
+
+constexpr int kRepetitions = 11;
+constexpr double kGoal = 1.5;
+constexpr int kExtraPeriods = 10;
+constexpr int kFirstExtraId = 1001;
+
+[[noreturn]] void fail(const QString& message) {
+    std::fprintf(stderr, "bench_comparison: %s\n", qPrintable(message));
+    std::exit(1);
+}
+
+void run(db::Connection& connection, const QString& sql) {
+    QSqlQuery query(connection.database());
+    if (!query.exec(sql))
+        fail(QStringLiteral("%1: %2").arg(sql, query.lastError().text()));
+}
+
+struct Timing {
+    int rows = 0;
+    double ms = 0;
+    double cpuMs = 0;
+};
+
+Timing bestOf(const db::Statement& statement, const Params& params) {
+    Timing best{0, 1e300, 1e300};
+    for (int i = 0; i < kRepetitions; ++i) {
+        const double cpu = threadCpuMs();
+        const double wall = bench::bestOf(1, [&] { best.rows = openAndRead(statement, params); });
+        best.cpuMs = std::min(best.cpuMs, threadCpuMs() - cpu);
+        best.ms = std::min(best.ms, wall);
+    }
+    return best;
+}
+
+//! Period 2 calculated by the costing run, as the editor's "Apurar" does.
+void calculatePeriod2(db::Connection& connection) {
+    if (scalar(connection,
+               QStringLiteral("SELECT COUNT(*) FROM KORVA_CST.APURACAO_CUSTO WHERE ID_APURACAO_CUSTO = 2 "
+                              "AND DATA_APURACAO IS NOT NULL")) > 0)
+        return;
+    QElapsedTimer timer;
+    timer.start();
+    db::Query routine;
+    routine.setStatement(costing::CalculateBlock);
+    routine.paramByName(QStringLiteral("ID_APURACAO_CUSTO")).setNumber(2);
+    routine.execSQL();
+    std::printf("period 2 calculated in %lld ms\n", static_cast<long long>(timer.elapsed()));
+}
+
+//! Ten calculated periods before period 1, each with period 1's movements and line results.
+void addEarlierPeriods(db::Connection& connection) {
+    const double company = scalar(
+        connection,
+        QStringLiteral("SELECT CODIGO_EMPRESA FROM KORVA_CST.APURACAO_CUSTO WHERE ID_APURACAO_CUSTO = 1"));
+    const double lastMovement = scalar(
+        connection, QStringLiteral("SELECT MAX(ID_APURACAO_MOVIMENTO) FROM KORVA_CST.APURACAO_MOVIMENTO"));
+    const double lastLine =
+        scalar(connection, QStringLiteral("SELECT MAX(ID_APURACAO_LINHA) FROM KORVA_CST.APURACAO_LINHA"));
+    connection.startTransaction();
+    for (int i = 0; i < kExtraPeriods; ++i) {
+        const int id = kFirstExtraId + i;
+        const QDate start(2023, 3 + i, 1);
+        run(connection,
+            QStringLiteral("INSERT INTO KORVA_CST.APURACAO_CUSTO (ID_APURACAO_CUSTO, CODIGO_EMPRESA, "
+                           "DATA_INICIAL, DATA_FINAL, DATA_APURACAO, USUARIO_APURACAO) VALUES "
+                           "(%1, %2, '%3', '%4', '2024-04-01 10:00:00', 'BENCH')")
+                .arg(id)
+                .arg(company)
+                .arg(start.toString(Qt::ISODate), start.addMonths(1).addDays(-1).toString(Qt::ISODate)));
+        run(connection,
+            QStringLiteral(
+                "INSERT INTO KORVA_CST.APURACAO_MOVIMENTO (ID_APURACAO_MOVIMENTO, ID_APURACAO_CUSTO, "
+                "CODIGO_EMPRESA, CODIGO_OBJETO_CUSTO, CODIGO_CONTA_CONTABIL, ID_GRUPO_RATEIO, ORIGEM, "
+                "VALOR, CODIGO_OBJETO_ORIGEM) SELECT ID_APURACAO_MOVIMENTO + %1, %2, CODIGO_EMPRESA, "
+                "CODIGO_OBJETO_CUSTO, CODIGO_CONTA_CONTABIL, ID_GRUPO_RATEIO, ORIGEM, VALOR * %3, "
+                "CODIGO_OBJETO_ORIGEM FROM KORVA_CST.APURACAO_MOVIMENTO WHERE ID_APURACAO_CUSTO = 1")
+                .arg(static_cast<qint64>(lastMovement) * (i + 1))
+                .arg(id)
+                .arg(0.8 + 0.02 * i));
+        run(connection,
+            QStringLiteral("INSERT INTO KORVA_CST.APURACAO_LINHA SELECT ID_APURACAO_LINHA + %1, %2, "
+                           "ID_LINHA_PRODUCAO, CODIGO_OBJETO_CUSTO, QTDE_PRODUZIDA, DIAS_PRODUCAO, "
+                           "CUSTO_DIRETO * %3, CUSTO_INDIRETO FROM KORVA_CST.APURACAO_LINHA "
+                           "WHERE ID_APURACAO_CUSTO = 1")
+                .arg(static_cast<qint64>(lastLine) * (i + 1))
+                .arg(id)
+                .arg(0.8 + 0.02 * i));
+    }
+    connection.commit();
+}
+
+// The plain peers: each period's GROUP BY pass over the same rows, the two joined on the key.
+QString plainSide(ComparisonKind kind, const char* period) {
+    const QString p = QString::fromLatin1(period);
+    switch (kind) {
+    case ComparisonKind::CostObject:
+        return QStringLiteral(
+                   "SELECT M.CODIGO_OBJETO_CUSTO K, SUM(CASE WHEN M.ORIGEM = 'D' THEN M.VALOR ELSE 0 END) D, "
+                   "SUM(CASE WHEN M.ORIGEM = 'I' THEN M.VALOR ELSE 0 END) I "
+                   "FROM KORVA_CST.APURACAO_MOVIMENTO M WHERE M.ID_APURACAO_CUSTO = %1 "
+                   "AND M.CODIGO_EMPRESA = :CODIGO_EMPRESA AND M.ORIGEM IN ('D', 'I') "
+                   "GROUP BY M.CODIGO_OBJETO_CUSTO")
+            .arg(p);
+    case ComparisonKind::Group:
+        return QStringLiteral(
+                   "SELECT M.ID_GRUPO_RATEIO K, SUM(CASE WHEN M.ORIGEM = 'D' THEN M.VALOR ELSE 0 END) D, "
+                   "SUM(CASE WHEN M.ORIGEM = 'I' THEN M.VALOR ELSE 0 END) I, "
+                   "SUM(CASE WHEN M.ORIGEM = 'R' AND M.VALOR > 0 THEN M.VALOR ELSE 0 END) R, "
+                   "SUM(CASE WHEN M.ORIGEM = 'R' AND M.VALOR < 0 THEN M.VALOR ELSE 0 END) T "
+                   "FROM KORVA_CST.APURACAO_MOVIMENTO M WHERE M.ID_APURACAO_CUSTO = %1 "
+                   "AND M.CODIGO_EMPRESA = :CODIGO_EMPRESA AND M.ID_GRUPO_RATEIO IS NOT NULL "
+                   "GROUP BY M.ID_GRUPO_RATEIO")
+            .arg(p);
+    case ComparisonKind::ProductionLine:
+        break;
+    }
+    return QStringLiteral("SELECT L.ID_LINHA_PRODUCAO K, SUM(A.CUSTO_DIRETO) D, SUM(A.CUSTO_INDIRETO) I, "
+                          "SUM(A.QTDE_PRODUZIDA) Q FROM KORVA_CST.APURACAO_LINHA A "
+                          "JOIN KORVA_PCP.LINHA_PRODUCAO L ON L.ID_LINHA_PRODUCAO = A.ID_LINHA_PRODUCAO "
+                          "WHERE A.ID_APURACAO_CUSTO = %1 AND L.CODIGO_EMPRESA = :CODIGO_EMPRESA "
+                          "GROUP BY L.ID_LINHA_PRODUCAO")
+        .arg(p);
+}
+
+//! The two passes joined as the stand-in's text joins its sides (SQLite 3.40's full outer join is a
+//! nested scan): this period's keys with the other's, then the other's keys this period lacks.
+db::Statement plainComparison(ComparisonKind kind) {
+    const QString text =
+        QStringLiteral("WITH X AS MATERIALIZED (%1), Y AS MATERIALIZED (%2) "
+                       "SELECT * FROM X LEFT JOIN Y ON Y.K = X.K UNION ALL "
+                       "SELECT * FROM Y LEFT JOIN X ON X.K = Y.K WHERE X.K IS NULL")
+            .arg(plainSide(kind, ":ID_APURACAO_CUSTO"), plainSide(kind, ":ID_APURACAO_OUTRA"));
+    return db::Statement(QStringList{text});
+}
+
+db::Statement plainTrend(ComparisonKind kind, const QString& periods) {
+    if (kind == ComparisonKind::ProductionLine)
+        return db::Statement(QStringList{
+            QStringLiteral("SELECT A.ID_APURACAO_CUSTO, SUM(A.CUSTO_DIRETO), SUM(A.CUSTO_INDIRETO) "
+                           "FROM KORVA_CST.APURACAO_LINHA A JOIN KORVA_PCP.LINHA_PRODUCAO L "
+                           "ON L.ID_LINHA_PRODUCAO = A.ID_LINHA_PRODUCAO WHERE A.ID_APURACAO_CUSTO IN (%1) "
+                           "AND A.ID_LINHA_PRODUCAO = :CHAVE AND L.CODIGO_EMPRESA = :CODIGO_EMPRESA "
+                           "GROUP BY A.ID_APURACAO_CUSTO")
+                .arg(periods)});
+    return db::Statement(QStringList{
+        QStringLiteral(
+            "SELECT M.ID_APURACAO_CUSTO, SUM(CASE WHEN M.ORIGEM = 'D' THEN M.VALOR ELSE 0 END), "
+            "SUM(CASE WHEN M.ORIGEM = 'I' THEN M.VALOR ELSE 0 END) FROM KORVA_CST.APURACAO_MOVIMENTO M "
+            "WHERE M.ID_APURACAO_CUSTO IN (%1) AND M.CODIGO_EMPRESA = :CODIGO_EMPRESA AND M.%2 = :CHAVE "
+            "AND M.ORIGEM IN ('D', 'I') GROUP BY M.ID_APURACAO_CUSTO")
+            .arg(periods, kind == ComparisonKind::CostObject ? QStringLiteral("CODIGO_OBJETO_CUSTO")
+                                                             : QStringLiteral("ID_GRUPO_RATEIO"))});
+}
+
+const char* nameOf(ComparisonKind kind) {
+    switch (kind) {
+    case ComparisonKind::CostObject:
+        return "cost objects";
+    case ComparisonKind::Group:
+        return "groups";
+    case ComparisonKind::ProductionLine:
+        break;
+    }
+    return "production lines";
+}
+
+bool report(const char* what, const Timing& ours, const Timing& peer) {
+    const double r = bench::ratio(ours.cpuMs, peer.cpuMs);
+    std::printf("%-34s %7d %9.1f %9.1f %7d %9.1f %9.1f  %5.2f (goal <= %.1f)\n", what, ours.rows, ours.ms,
+                ours.cpuMs, peer.rows, peer.ms, peer.cpuMs, r, kGoal);
+    return r <= kGoal;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const QCoreApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.size() != 1)
+        fail(QStringLiteral("usage: bench_comparison LARGE_DIR"));
+    if (!QFileInfo::exists(QDir(arguments.at(0)).filePath(QStringLiteral("korva_cst.db"))))
+        fail(QStringLiteral("%1 is not a stand-in folder").arg(arguments.at(0)));
+    const QTemporaryDir temporary;
+    if (!temporary.isValid())
+        fail(QStringLiteral("no temporary folder"));
+    bench::copyFolder(arguments.at(0), temporary.path());
+
+    const std::unique_ptr<db::Connection> connection = server::openSession(temporary.path());
+    db::Database dataBase(QStringLiteral("Data_Base"));
+    dataBase.attach(connection.get());
+    calculatePeriod2(*connection);
+    addEarlierPeriods(*connection);
+
+    const double matriz = scalar(
+        *connection,
+        QStringLiteral("SELECT CODIGO_EMPRESA FROM KORVA_CST.APURACAO_CUSTO WHERE ID_APURACAO_CUSTO = 1"));
+    std::printf(
+        "period 2 against period 1, branch <Matriz> (company %.0f): %.0f and %.0f movements of the branch\n",
+        matriz,
+        scalar(*connection, QStringLiteral("SELECT COUNT(*) FROM KORVA_CST.APURACAO_MOVIMENTO WHERE "
+                                           "ID_APURACAO_CUSTO = 2 AND CODIGO_EMPRESA = %1")
+                                .arg(matriz)),
+        scalar(*connection, QStringLiteral("SELECT COUNT(*) FROM KORVA_CST.APURACAO_MOVIMENTO WHERE "
+                                           "ID_APURACAO_CUSTO = 1 AND CODIGO_EMPRESA = %1")
+                                .arg(matriz)));
+    std::printf("%-34s %7s %9s %9s %7s %9s %9s  %5s\n", "statement (best of 11)", "rows", "wall ms", "cpu ms",
+                "plain", "wall ms", "cpu ms", "ratio");
+    bool allMet = true;
+    const Params compared{{QStringLiteral("ID_APURACAO_CUSTO"), 2},
+                          {QStringLiteral("ID_APURACAO_OUTRA"), 1},
+                          {QStringLiteral("CODIGO_EMPRESA"), matriz}};
+    for (const ComparisonKind kind : costing::comparisonKinds()) {
+        const Timing ours = bestOf(costing::comparisonStatement(kind), compared);
+        const Timing peer = bestOf(plainComparison(kind), compared);
+        allMet = report(qPrintable(QStringLiteral("comparison, %1").arg(QString::fromLatin1(nameOf(kind)))),
+                        ours, peer) &&
+                 allMet;
+    }
+
+    // The trend's twelve periods, as the plain pass names them.
+    QStringList periods{QStringLiteral("1"), QStringLiteral("2")};
+    for (int i = 0; i < kExtraPeriods; ++i)
+        periods << QString::number(kFirstExtraId + i);
+    const QString ofBranch = QStringLiteral(" FROM KORVA_CST.APURACAO_MOVIMENTO WHERE ID_APURACAO_CUSTO = 1"
+                                            " AND CODIGO_EMPRESA = %1")
+                                 .arg(matriz);
+    const double costObject = scalar(
+        *connection, QStringLiteral("SELECT CODIGO_OBJETO_CUSTO") + ofBranch +
+                         QStringLiteral(" AND ORIGEM IN ('D', 'I') GROUP BY CODIGO_OBJETO_CUSTO ORDER BY "
+                                        "COUNT(*) DESC, 1 LIMIT 1"));
+    const double group =
+        scalar(*connection, QStringLiteral("SELECT ID_GRUPO_RATEIO") + ofBranch +
+                                QStringLiteral(" AND ID_GRUPO_RATEIO IS NOT NULL GROUP BY "
+                                               "ID_GRUPO_RATEIO ORDER BY COUNT(*) DESC, 1 LIMIT 1"));
+    const double line =
+        scalar(*connection,
+               QStringLiteral("SELECT A.ID_LINHA_PRODUCAO FROM KORVA_CST.APURACAO_LINHA A JOIN "
+                              "KORVA_PCP.LINHA_PRODUCAO L ON L.ID_LINHA_PRODUCAO = A.ID_LINHA_PRODUCAO "
+                              "WHERE A.ID_APURACAO_CUSTO = 1 AND L.CODIGO_EMPRESA = %1 ORDER BY 1 LIMIT 1")
+                   .arg(matriz));
+    for (const auto& [kind, key] :
+         {std::pair{ComparisonKind::CostObject, costObject}, std::pair{ComparisonKind::Group, group},
+          std::pair{ComparisonKind::ProductionLine, line}}) {
+        const Params trend{{QStringLiteral("ID_APURACAO_CUSTO"), 2},
+                           {QStringLiteral("CODIGO_EMPRESA"), matriz},
+                           {QStringLiteral("CHAVE"), key}};
+        const Timing ours = bestOf(costing::trendStatement(kind), trend);
+        const Timing peer = bestOf(plainTrend(kind, periods.join(QStringLiteral(", "))), trend);
+        if (ours.rows != costing::TrendPeriods)
+            fail(QStringLiteral("the trend of %1 read %2 periods").arg(key).arg(ours.rows));
+        allMet = report(qPrintable(QStringLiteral("trend, %1 %2")
+                                       .arg(QString::fromLatin1(nameOf(kind)), QString::number(key, 'f', 0))),
+                        ours, peer) &&
+                 allMet;
+    }
+    std::printf("every statement %s the goal\n", allMet ? "within" : "NOT within");
+    dataBase.detach();
+    return 0;
+}
