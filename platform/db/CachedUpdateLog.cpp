@@ -31,18 +31,20 @@ void CachedUpdateLog::recordDelete(DataSetRow row, int position) {
     m_deleted.push_back(DeletedRow{std::move(row), position});
 }
 
-bool CachedUpdateLog::pending(const std::vector<DataSetRow>& rows) const {
+bool CachedUpdateLog::pending(const RowStore& rows) const {
     if (!m_deleted.empty())
         return true;
-    return std::any_of(rows.begin(), rows.end(), [](const DataSetRow& r) { return r.change != nullptr; });
+    bool changed = false;
+    rows.forEachDetached([&changed](const DataSetRow& r) { changed = changed || r.change != nullptr; });
+    return changed;
 }
 
-void CachedUpdateLog::apply(const std::vector<DataSetRow>& rows, const Writer& write) const {
+void CachedUpdateLog::apply(const RowStore& rows, const Writer& write) const {
     std::vector<std::pair<quint64, const DataSetRow*>> changes;
-    for (const DataSetRow& row : rows) {
+    rows.forEachDetached([&changes](const DataSetRow& row) {
         if (row.change && row.change->status != UpdateStatus::Unmodified)
             changes.emplace_back(row.change->sequence, &row);
-    }
+    });
     for (const DeletedRow& deleted : m_deleted)
         changes.emplace_back(deleted.row.change->sequence, &deleted.row);
     std::sort(changes.begin(), changes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -50,19 +52,19 @@ void CachedUpdateLog::apply(const std::vector<DataSetRow>& rows, const Writer& w
         write(*row);
 }
 
-void CachedUpdateLog::commit(std::vector<DataSetRow>& rows) {
-    for (DataSetRow& row : rows)
-        row.change.reset();
+void CachedUpdateLog::commit(RowStore& rows) {
+    rows.forEachDetached([](DataSetRow& row) { row.change.reset(); });
     m_deleted.clear();
 }
 
-void CachedUpdateLog::cancel(std::vector<DataSetRow>& rows) {
-    for (size_t i = rows.size(); i-- > 0;) {
-        DataSetRow& row = rows[i];
+void CachedUpdateLog::cancel(RowStore& rows) {
+    const std::vector<int> positions = rows.detachedPositions();
+    for (auto i = positions.rbegin(); i != positions.rend(); ++i) {
+        DataSetRow& row = rows.detach(*i);
         if (!row.change)
             continue;
         if (row.change->status == UpdateStatus::Inserted) {
-            rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(i));
+            rows.take(*i);
         } else {
             row.values = std::move(row.change->original);
             row.change.reset();
@@ -75,8 +77,8 @@ void CachedUpdateLog::cancel(std::vector<DataSetRow>& rows) {
     for (DeletedRow& deleted : m_deleted) {
         deleted.row.values = std::move(deleted.row.change->original);
         deleted.row.change.reset();
-        const auto position = std::min<size_t>(static_cast<size_t>(deleted.position), rows.size());
-        rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(position), std::move(deleted.row));
+        const int position = std::min(deleted.position, rows.count());
+        rows.insert(position, std::move(deleted.row));
     }
     m_deleted.clear();
 }

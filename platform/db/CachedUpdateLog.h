@@ -2,6 +2,7 @@
 
 #include "DataSetRow.h"
 #include "DbExport.h"
+#include "RowStore.h"
 
 #include <functional>
 #include <vector>
@@ -22,15 +23,15 @@ public:
     //! simply forgotten.
     void recordDelete(DataSetRow row, int position);
 
-    bool pending(const std::vector<DataSetRow>& rows) const;
+    bool pending(const RowStore& rows) const;
     //! Hands every change to write, in the order the changes were made. A failure ends the
     //! writing and leaves the log as it was.
-    void apply(const std::vector<DataSetRow>& rows, const Writer& write) const;
+    void apply(const RowStore& rows, const Writer& write) const;
     //! Forgets every change: the rows are as the server now holds them.
-    void commit(std::vector<DataSetRow>& rows);
+    void commit(RowStore& rows);
     //! Undoes every change: inserted rows go, changed rows take their original values back and
     //! deleted rows return where they were.
-    void cancel(std::vector<DataSetRow>& rows);
+    void cancel(RowStore& rows);
     //! Forgets the deleted rows along with the rows they came from.
     void clear() { m_deleted.clear(); }
 

@@ -2,12 +2,12 @@
 
 namespace korva::db {
 
-void EditBuffer::startEdit(const DataSetRow& row) {
-    m_values = row.values;
-    if (row.change && !row.change->largeObjectModified.empty())
-        m_largeObjectModified = row.change->largeObjectModified;
+void EditBuffer::startEdit(std::vector<QVariant> values, const RowChange* change) {
+    m_values = std::move(values);
+    if (change && !change->largeObjectModified.empty())
+        m_largeObjectModified = change->largeObjectModified;
     else
-        m_largeObjectModified.assign(row.values.size(), false);
+        m_largeObjectModified.assign(m_values.size(), false);
 }
 
 void EditBuffer::startInsert(size_t columns) {

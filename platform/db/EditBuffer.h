@@ -12,8 +12,9 @@ namespace korva::db {
 //! posted, with the large objects written to since the edit began.
 class KORVA_DB_EXPORT EditBuffer {
 public:
-    //! Starts from the row's values; large objects already changed in the row stay changed.
-    void startEdit(const DataSetRow& row);
+    //! Starts from a row's values; large objects already changed in the row (its change, when
+    //! it has one) stay changed.
+    void startEdit(std::vector<QVariant> values, const RowChange* change);
     //! Starts an empty record of columns fields.
     void startInsert(size_t columns);
     void clear() { m_values.clear(); }

@@ -315,7 +315,7 @@ bool Query::locate(const QString& fieldName, const QVariant& value) {
             if (row >= fetchedCount())
                 return false;
         }
-        if (m_rows[row].values[static_cast<size_t>(f.index())] == wanted) {
+        if (m_rows.value(row, f.index()) == wanted) {
             moveTo(row);
             return true;
         }
@@ -329,7 +329,7 @@ QVariant Query::valueAt(int row, int column) {
         return {};
     if (row == m_current && (m_state == State::Edit || m_state == State::Insert))
         return m_buffer.value(column);
-    return m_rows[row].values[static_cast<size_t>(column)];
+    return m_rows.value(row, column);
 }
 
 QVariant Query::currentValue(int column) const {
@@ -337,18 +337,18 @@ QVariant Query::currentValue(int column) const {
         return m_buffer.value(column);
     if (m_current < 0)
         return {};
-    return m_rows[m_current].values[static_cast<size_t>(column)];
+    return m_rows.value(m_current, column);
 }
 
 QVariant Query::originalValue(int column) const {
     if (m_current < 0 || m_state == State::Inactive)
         return {};
-    const DataSetRow& row = m_rows[m_current];
-    if (row.change && !row.change->original.empty())
-        return row.change->original[static_cast<size_t>(column)];
+    const RowChange* change = m_rows.change(m_current);
+    if (change && !change->original.empty())
+        return change->original[static_cast<size_t>(column)];
     if (m_state == State::Insert)
         return {};
-    return row.values[static_cast<size_t>(column)];
+    return m_rows.value(m_current, column);
 }
 
 void Query::setCurrentValue(int column, const QVariant& value) {
@@ -365,9 +365,9 @@ bool Query::isLargeObjectModified(int column) const {
         return m_buffer.isLargeObjectModified(column);
     if (m_current < 0)
         return false;
-    const DataSetRow& row = m_rows[m_current];
-    return row.change && !row.change->largeObjectModified.empty() &&
-           row.change->largeObjectModified[static_cast<size_t>(column)];
+    const RowChange* change = m_rows.change(m_current);
+    return change && !change->largeObjectModified.empty() &&
+           change->largeObjectModified[static_cast<size_t>(column)];
 }
 
 void Query::beginInsert(int position) {
@@ -412,7 +412,7 @@ void Query::edit() {
         return;
     if (m_current < 0)
         throw DataSetError(QStringLiteral("%1: cannot edit an empty dataset").arg(describe()));
-    m_buffer.startEdit(m_rows[m_current]);
+    m_buffer.startEdit(m_rows.values(m_current), m_rows.change(m_current));
     setState(State::Edit);
 }
 
@@ -421,7 +421,7 @@ void Query::post() {
         throw DataSetError(QStringLiteral("%1: post needs edit or insert state").arg(describe()));
     if (on.beforePost)
         on.beforePost(*this);
-    DataSetRow& row = m_rows[m_current];
+    DataSetRow& row = m_rows.detach(m_current);
     m_updates.recordPost(row, m_state == State::Insert, m_buffer.largeObjectModified());
     row.values = m_buffer.takeValues();
     setState(State::Browse);
@@ -483,7 +483,7 @@ void Query::setCachedUpdates(bool enabled) {
 }
 
 bool Query::updatesPending() const {
-    return m_updates.pending(m_rows.rows());
+    return m_updates.pending(m_rows);
 }
 
 Query::UpdateStatus Query::updateStatus() const {
@@ -491,8 +491,8 @@ Query::UpdateStatus Query::updateStatus() const {
         return UpdateStatus::Inserted;
     if (m_current < 0 || m_state == State::Inactive)
         return UpdateStatus::Unmodified;
-    const DataSetRow& row = m_rows[m_current];
-    return row.change ? row.change->status : UpdateStatus::Unmodified;
+    const RowChange* change = m_rows.change(m_current);
+    return change ? change->status : UpdateStatus::Unmodified;
 }
 
 void Query::applyUpdates() {
@@ -500,7 +500,7 @@ void Query::applyUpdates() {
     if (!m_updateObject)
         throw DataSetError(QStringLiteral("%1: no update object").arg(describe()));
     checkBrowseMode();
-    m_updates.apply(m_rows.rows(), [this](const DataSetRow& row) {
+    m_updates.apply(m_rows, [this](const DataSetRow& row) {
         const UpdateWriter writer(
             connection(), *m_updateObject, [this](const QString& name) { return fieldIndex(name); },
             describe());
@@ -509,14 +509,14 @@ void Query::applyUpdates() {
 }
 
 void Query::commitUpdates() {
-    m_updates.commit(m_rows.rows());
+    m_updates.commit(m_rows);
 }
 
 void Query::cancelUpdates() {
     if (!isActive())
         return;
     cancel();
-    m_updates.cancel(m_rows.rows());
+    m_updates.cancel(m_rows);
     m_current = m_rows.empty() ? -1 : std::clamp(m_current, 0, fetchedCount() - 1);
     m_eof = m_rows.empty();
     emit rowsReset();

@@ -81,10 +81,10 @@ std::vector<RowStore::Column> RowStore::open(PreparedStatement cursor, Dialect d
         } else {
             if (!firstRowRead) {
                 firstRowRead = true;
-                firstRowExists = fetchOne();
+                firstRowExists = readRaw();
             }
             if (firstRowExists) {
-                const QVariant& v = m_rows.front().values[static_cast<size_t>(i)];
+                const QVariant& v = m_scratch[static_cast<size_t>(i)];
                 column.kind = v.isValid() ? kindOfMetaType(v.metaType()) : FieldKind::Text;
             }
         }
@@ -100,21 +100,27 @@ std::vector<RowStore::Column> RowStore::open(PreparedStatement cursor, Dialect d
     }
     m_decoder = ValueDecoder(std::move(kinds), std::move(names), owner);
     if (firstRowExists) {
-        auto& values = m_rows.front().values;
-        for (size_t i = 0; i < values.size(); ++i)
-            values[i] = m_decoder.decode(static_cast<int>(i), values[i]);
+        for (size_t i = 0; i < m_scratch.size(); ++i)
+            m_scratch[i] = m_decoder.decode(static_cast<int>(i), m_scratch[i]);
+        appendRead();
     }
     return columns;
 }
 
 void RowStore::clear() {
     m_cursor.reset();
-    m_rows.clear();
+    m_slots.clear();
+    m_slots.shrink_to_fit();
+    m_blocks.clear();
+    m_packedCount = 0;
+    m_detached.clear();
+    m_scratch.clear();
     m_decoder = {};
     m_columnCount = 0;
 }
 
-bool RowStore::fetchOne() {
+// The next row's values as the server sends them, into m_scratch; false past the last row.
+bool RowStore::readRaw() {
     if (!m_cursor)
         return false;
     if (!m_cursor->query().next()) {
@@ -126,12 +132,32 @@ bool RowStore::fetchOne() {
         m_cursor.reset();
         return false;
     }
-    const int columns = m_columnCount;
-    DataSetRow row;
-    row.values.reserve(static_cast<size_t>(columns));
-    for (int i = 0; i < columns; ++i)
-        row.values.push_back(m_decoder.decode(i, m_cursor->query().value(i)));
-    m_rows.push_back(std::move(row));
+    m_scratch.resize(static_cast<size_t>(m_columnCount));
+    for (int i = 0; i < m_columnCount; ++i)
+        m_scratch[static_cast<size_t>(i)] = m_cursor->query().value(i);
+    return true;
+}
+
+// Packs the decoded row in m_scratch after the rows read before it.
+void RowStore::appendRead() {
+    if (m_packedCount >= DetachedBit)
+        throw DatabaseError(QStringLiteral("too many rows in one result"));
+    if (m_blocks.empty() || m_blocks.back().count() == BlockRows) {
+        if (!m_blocks.empty())
+            m_blocks.back().seal();
+        m_blocks.emplace_back(m_columnCount);
+    }
+    m_blocks.back().append(m_scratch);
+    m_slots.push_back(m_packedCount++);
+}
+
+bool RowStore::fetchOne() {
+    if (!readRaw())
+        return false;
+    // Decoded in full before it is packed: a value that fails leaves no half row behind.
+    for (size_t i = 0; i < m_scratch.size(); ++i)
+        m_scratch[i] = m_decoder.decode(static_cast<int>(i), m_scratch[i]);
+    appendRead();
     return true;
 }
 
@@ -149,13 +175,80 @@ int RowStore::fetchAll() {
     return read;
 }
 
+QVariant RowStore::value(int row, int column) const {
+    const quint32 slot = m_slots[static_cast<size_t>(row)];
+    if (slot & DetachedBit)
+        return m_detached[slot & ~DetachedBit]->values[static_cast<size_t>(column)];
+    return m_blocks[slot / BlockRows].value(static_cast<int>(slot % BlockRows), column);
+}
+
+std::vector<QVariant> RowStore::values(int row) const {
+    const quint32 slot = m_slots[static_cast<size_t>(row)];
+    if (slot & DetachedBit)
+        return m_detached[slot & ~DetachedBit]->values;
+    std::vector<QVariant> values;
+    values.reserve(static_cast<size_t>(m_columnCount));
+    const RowBlock& block = m_blocks[slot / BlockRows];
+    for (int column = 0; column < m_columnCount; ++column)
+        values.push_back(block.value(static_cast<int>(slot % BlockRows), column));
+    return values;
+}
+
+const RowChange* RowStore::change(int row) const {
+    const quint32 slot = m_slots[static_cast<size_t>(row)];
+    if (slot & DetachedBit)
+        return m_detached[slot & ~DetachedBit]->change.get();
+    return nullptr;
+}
+
+DataSetRow& RowStore::detach(int row) {
+    quint32& slot = m_slots[static_cast<size_t>(row)];
+    if (!(slot & DetachedBit)) {
+        auto detached = std::make_unique<DataSetRow>();
+        detached->values = values(row);
+        m_detached.push_back(std::move(detached));
+        slot = static_cast<quint32>(m_detached.size() - 1) | DetachedBit;
+    }
+    return *m_detached[slot & ~DetachedBit];
+}
+
+void RowStore::forEachDetached(const std::function<void(DataSetRow&)>& visit) {
+    for (const auto& row : m_detached) {
+        if (row)
+            visit(*row);
+    }
+}
+
+void RowStore::forEachDetached(const std::function<void(const DataSetRow&)>& visit) const {
+    for (const auto& row : m_detached) {
+        if (row)
+            visit(*row);
+    }
+}
+
+std::vector<int> RowStore::detachedPositions() const {
+    std::vector<int> positions;
+    if (m_detached.empty())
+        return positions;
+    for (size_t i = 0; i < m_slots.size(); ++i) {
+        if (m_slots[i] & DetachedBit)
+            positions.push_back(static_cast<int>(i));
+    }
+    return positions;
+}
+
 void RowStore::insert(int position, DataSetRow row) {
-    m_rows.insert(m_rows.begin() + position, std::move(row));
+    if (m_detached.size() >= DetachedBit)
+        throw DatabaseError(QStringLiteral("too many rows in one result"));
+    m_detached.push_back(std::make_unique<DataSetRow>(std::move(row)));
+    m_slots.insert(m_slots.begin() + position, static_cast<quint32>(m_detached.size() - 1) | DetachedBit);
 }
 
 DataSetRow RowStore::take(int position) {
-    DataSetRow row = std::move(m_rows[static_cast<size_t>(position)]);
-    m_rows.erase(m_rows.begin() + position);
+    DataSetRow row = std::move(detach(position));
+    const quint32 slot = m_slots[static_cast<size_t>(position)];
+    m_detached[slot & ~DetachedBit].reset();
+    m_slots.erase(m_slots.begin() + position);
     return row;
 }
 

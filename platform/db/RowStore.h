@@ -5,18 +5,23 @@
 #include "Dialect.h"
 #include "FieldKind.h"
 #include "PreparedStatement.h"
+#include "RowBlock.h"
 #include "ValueDecoder.h"
 
 #include <QHash>
 #include <QSqlQuery>
 #include <QString>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace korva::db {
 
 //! The rows of an open result that have been read so far, and the server cursor that reads the
-//! rest when they are asked for. Each row is decoded into its columns' kinds as it is read.
+//! rest when they are asked for. Each row is decoded into its columns' kinds as it is read and
+//! packed into blocks of rows (RowBlock); a row that is edited, inserted or taken out lives apart as
+//! a DataSetRow with its cached change.
 class KORVA_DB_EXPORT RowStore {
 public:
     struct Column {
@@ -34,25 +39,44 @@ public:
     //! Forgets the rows and the cursor.
     void clear();
 
-    int count() const { return static_cast<int>(m_rows.size()); }
-    bool empty() const { return m_rows.empty(); }
+    int count() const { return static_cast<int>(m_slots.size()); }
+    bool empty() const { return m_slots.empty(); }
     bool allFetched() const { return !m_cursor.has_value(); }
     //! Reads up to count more rows; the number read. A server error ends the cursor and throws.
     int fetch(int count);
     int fetchAll();
 
-    DataSetRow& operator[](int row) { return m_rows[static_cast<size_t>(row)]; }
-    const DataSetRow& operator[](int row) const { return m_rows[static_cast<size_t>(row)]; }
-    std::vector<DataSetRow>& rows() { return m_rows; }
-    const std::vector<DataSetRow>& rows() const { return m_rows; }
+    QVariant value(int row, int column) const;
+    std::vector<QVariant> values(int row) const;
+    //! The row's cached change, or null when it has none.
+    const RowChange* change(int row) const;
+    //! The row as one that can change: a row as read is copied out of the packed rows the first
+    //! time, and stays apart from then on.
+    DataSetRow& detach(int row);
+    //! Every row that has been detached or inserted, in no particular order.
+    void forEachDetached(const std::function<void(DataSetRow&)>& visit);
+    void forEachDetached(const std::function<void(const DataSetRow&)>& visit) const;
+    //! The positions of those rows, lowest first.
+    std::vector<int> detachedPositions() const;
 
     void insert(int position, DataSetRow row);
     DataSetRow take(int position);
 
 private:
+    // A position refers either to a packed row (its number in the order read) or, with this bit,
+    // to a detached row.
+    static constexpr quint32 DetachedBit = 0x80000000u;
+    static constexpr int BlockRows = 1024;
+
+    bool readRaw();
+    void appendRead();
     bool fetchOne();
 
-    std::vector<DataSetRow> m_rows;
+    std::vector<quint32> m_slots;
+    std::vector<RowBlock> m_blocks;
+    quint32 m_packedCount = 0;
+    std::vector<std::unique_ptr<DataSetRow>> m_detached;
+    std::vector<QVariant> m_scratch;
     std::optional<PreparedStatement> m_cursor;
     ValueDecoder m_decoder;
     int m_columnCount = 0;

@@ -47,13 +47,15 @@ private:
         SpreadsheetFormat::PlainLayout layout;
     };
 
-    //! A day's text as the module writes dates, kept for the next cell of the same day.
+    //! A day's text as the module writes dates, kept for the next cell of the same day. A column
+    //! keeps some years of distinct days, one slot each for consecutive days, so that rows in an
+    //! order other than their date (by number, by account) still find their day's text here.
     struct DayText {
         bool known = false;
         qint64 day = 0;
         QString text;
     };
-    static constexpr size_t DayTextSlots = 1021;
+    static constexpr size_t DayTextSlots = 8192;
 
     QString text(const ExportCell& cell, size_t column);
     QString dateText(const ExportCell& cell, size_t column);

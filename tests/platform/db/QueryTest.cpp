@@ -124,6 +124,68 @@ TEST_F(QueryTest, RowsAreFetchedAsNeeded) {
     EXPECT_EQ(q.recNo(), 400);
 }
 
+TEST_F(QueryTest, ChangesAmongManyRowsTouchOnlyTheirRowsAndCancelBringsBackEveryRowAsRead) {
+    // Enough rows to fill several of the blocks the rows are packed in, with texts, nulls and
+    // dates, and rows changed on either side of a block's edge.
+    sql("WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 2599) "
+        "INSERT INTO KORVA_CST.APURACAO_CUSTO SELECT i, 9, '2020-01-01 00:00:00', '2020-01-31 00:00:00', "
+        "CASE WHEN i % 3 = 0 THEN NULL ELSE '2020-02-0' || (i % 9 + 1) || ' 10:00:00' END, "
+        "CASE WHEN i % 5 = 0 THEN NULL WHEN i % 5 = 1 THEN '' ELSE 'U' || i END, NULL, NULL FROM n");
+    Query q;
+    q.setSql({QStringLiteral("SELECT * FROM KORVA_CST.APURACAO_CUSTO WHERE CODIGO_EMPRESA = 9 ORDER BY 1")});
+    q.setCachedUpdates(true);
+    q.open();
+    ASSERT_EQ(q.recordCount(), 2500);
+    std::vector<std::vector<QVariant>> asRead;
+    for (int row = 0; row < 2500; ++row) {
+        std::vector<QVariant> values;
+        for (int column = 0; column < q.fieldCount(); ++column)
+            values.push_back(q.valueAt(row, column));
+        asRead.push_back(std::move(values));
+    }
+    const int user = q.fieldIndex(QStringLiteral("USUARIO_APURACAO"));
+    const int date = q.fieldIndex(QStringLiteral("DATA_APURACAO"));
+    // Row r holds the period r + 100.
+    EXPECT_EQ(asRead[1102][user], QVariant(QStringLiteral("U1202")));
+    EXPECT_FALSE(asRead[1100][user].isValid());
+    EXPECT_EQ(asRead[1101][user].metaType().id(), QMetaType::QString);
+    EXPECT_TRUE(asRead[1101][user].toString().isEmpty());
+    EXPECT_EQ(asRead[1101][date], QVariant(QDateTime(QDate(2020, 2, 5), QTime(10, 0))));
+    EXPECT_FALSE(asRead[1100][date].isValid());
+
+    q.moveTo(1023);
+    q.edit();
+    q.fieldByName(QStringLiteral("USUARIO_APURACAO")).setValue(QStringLiteral("EDITADO"));
+    q.post();
+    q.moveTo(1024);
+    q.deleteRecord();
+    q.moveTo(5);
+    q.insert();
+    q.fieldByName(QStringLiteral("ID_APURACAO_CUSTO")).setValue(1);
+    q.post();
+
+    ASSERT_EQ(q.recordCount(), 2500);
+    EXPECT_EQ(q.valueAt(5, 0).toDouble(), 1.0);
+    EXPECT_EQ(q.valueAt(6, 0), asRead[5][0]);
+    EXPECT_EQ(q.valueAt(1024, user), QVariant(QStringLiteral("EDITADO")));
+    EXPECT_EQ(q.valueAt(1023, user), asRead[1022][user]);
+    EXPECT_EQ(q.valueAt(1025, 0), asRead[1025][0]); // the row after the deleted one moved up
+    EXPECT_EQ(q.valueAt(2499, date), asRead[2499][date]);
+    EXPECT_TRUE(q.updatesPending());
+
+    q.cancelUpdates();
+    EXPECT_FALSE(q.updatesPending());
+    ASSERT_EQ(q.recordCount(), 2500);
+    for (int row = 0; row < 2500; ++row) {
+        for (int column = 0; column < q.fieldCount(); ++column) {
+            const QVariant value = q.valueAt(row, column);
+            const QVariant& want = asRead[static_cast<size_t>(row)][static_cast<size_t>(column)];
+            ASSERT_EQ(value, want) << "row " << row << " column " << column;
+            ASSERT_EQ(value.metaType(), want.metaType()) << "row " << row << " column " << column;
+        }
+    }
+}
+
 TEST_F(QueryTest, DatabaseNamesMatchWithoutCaseAndDetachKeepsTheSessionOpen) {
     Query q;
     q.setDatabaseName(QStringLiteral("DATA_BASE"));
