@@ -10,9 +10,10 @@
 //   bench_calculation_preview DIR [pairs (default 3)] [ID_APURACAO_CUSTO (default 1)]
 #include "BenchSupport.h"
 #include "costing/CalculationPreview.h"
-#include "costing/PeriodFiguresReader.h"
+#include "costing/ComparisonSnapshot.h"
 #include "costing/PreviewTransaction.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Database.h"
 #include "platform/db/StatementRunner.h"
 #include "server/StandInServer.h"
 #include "statements/ApuracaoStatements.h"
@@ -43,11 +44,12 @@ void runBlock(db::Connection& connection, const db::Statement& block, double per
                                  [periodId](const QString&) { return std::optional<QVariant>(periodId); });
 }
 
-std::size_t rowsOf(const costing::PeriodFigures& figures) {
+//! What the comparison page needs of the period for every branch, read into the client.
+std::size_t readSides(double periodId) {
+    const costing::ComparisonSnapshot snapshot = costing::ComparisonSnapshot::read(periodId);
     std::size_t rows = 0;
-    for (const costing::BranchFigures& branch : figures.branches)
-        rows += branch.costObjects.rows.size() + branch.apportionmentGroups.rows.size() +
-                branch.departmentalCost.rows.size() + branch.productionLines.rows.size();
+    for (const costing::ComparisonKind kind : costing::comparisonKinds())
+        rows += snapshot.rows(kind).size();
     return rows;
 }
 
@@ -65,6 +67,9 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     bench::copyFolder(QString::fromLocal8Bit(argv[1]), dir.path());
     const std::unique_ptr<db::Connection> connection = server::openSession(dir.path());
+    // The comparison page's reads run on the module's database, as in the editor.
+    db::Database dataBase(QStringLiteral("Data_Base"));
+    dataBase.attach(connection.get());
     const double company = bench::scalar(
         *connection,
         QStringLiteral("SELECT CODIGO_EMPRESA FROM KORVA_CST.APURACAO_CUSTO WHERE ID_APURACAO_CUSTO = %1")
@@ -80,8 +85,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     // One read first, so that both sides meet the files in the page cache alike.
-    const std::size_t savedRows = rowsOf(costing::PeriodFiguresReader::read(*connection, periodId, company));
-    std::printf("period %.0f of company %.0f: %zu rows in the result views of its branches\n", periodId,
+    const std::size_t savedRows = readSides(periodId);
+    std::printf("period %.0f of company %.0f: %zu rows in the comparison sides of its branches\n", periodId,
                 company, savedRows);
 
     std::vector<double> realCalculation, realReads, real, preview, realCpu, previewCpu;
@@ -91,10 +96,13 @@ int main(int argc, char** argv) {
         const double cpuStart = bench::threadCpuMs();
         QElapsedTimer timer;
         timer.start();
+        // The same reads as the preview's: the sides as saved, and as calculated anew.
+        readSides(periodId);
+        const double savedRead = elapsedMs(timer);
         runBlock(*connection, costing::UndoCalculationBlock, periodId);
         runBlock(*connection, costing::CalculateBlock, periodId);
-        const double calculation = elapsedMs(timer);
-        realRows = rowsOf(costing::PeriodFiguresReader::read(*connection, periodId, company));
+        const double calculation = elapsedMs(timer) - savedRead;
+        realRows = readSides(periodId);
         const double total = elapsedMs(timer);
         realCalculation.push_back(calculation);
         realReads.push_back(total - calculation);
@@ -105,9 +113,11 @@ int main(int argc, char** argv) {
         const double cpuStart = bench::threadCpuMs();
         QElapsedTimer timer;
         timer.start();
-        costing::CalculationPreview(*connection).run(periodId, [&](db::Connection& on) {
-            previewRows = rowsOf(costing::PeriodFiguresReader::read(on, periodId, company));
-        });
+        // Both sides, as the editor's preview reads them: as saved, then as recalculated.
+        costing::CalculationPreview(*connection)
+            .run(
+                periodId, [&](db::Connection&) { previewRows = readSides(periodId); },
+                [&](db::Connection&) { readSides(periodId); });
         preview.push_back(elapsedMs(timer));
         previewCpu.push_back(bench::threadCpuMs() - cpuStart);
     };
@@ -130,16 +140,20 @@ int main(int argc, char** argv) {
         QElapsedTimer timer;
         timer.start();
         costing::PreviewTransaction transaction(*connection);
+        readSides(periodId);
+        const double savedRead = elapsedMs(timer);
         runBlock(*connection, costing::PreviewUndoCalculationBlock, periodId);
         const double undone = elapsedMs(timer);
         runBlock(*connection, costing::PreviewCalculateBlock, periodId);
         const double calculatedAt = elapsedMs(timer);
-        rowsOf(costing::PeriodFiguresReader::read(*connection, periodId, company));
+        readSides(periodId);
         const double readAt = elapsedMs(timer);
         transaction.rollback();
         std::printf(
-            "the preview's steps: undo %.0f ms, calculation %.0f ms, reads %.0f ms, rollback %.0f ms\n",
-            undone, calculatedAt - undone, readAt - calculatedAt, elapsedMs(timer) - readAt);
+            "the preview's steps: saved side %.0f ms, undo %.0f ms, calculation %.0f ms, reads %.0f ms, "
+            "rollback %.0f ms\n",
+            savedRead, undone - savedRead, calculatedAt - undone, readAt - calculatedAt,
+            elapsedMs(timer) - readAt);
     }
     const double ratio = bench::ratio(median(preview), median(real));
     std::printf("medians of %d pairs: calculation %.0f ms + reads %.0f ms = %.0f ms; preview %.0f ms\n",

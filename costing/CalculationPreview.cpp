@@ -26,9 +26,12 @@ db::StatementRunner::Lookup periodParameter(double periodId) {
 CalculationPreview::CalculationPreview(db::Connection& connection)
     : m_connection(connection) {}
 
-void CalculationPreview::run(double periodId, const Reader& read) const {
+void CalculationPreview::run(double periodId, const Reader& read, const Reader& readSaved) const {
     PreviewTransaction transaction(m_connection);
     const db::StatementRunner::Lookup period = periodParameter(periodId);
+    // Read in the same transaction as the new results, so that both sides are of one moment.
+    if (readSaved)
+        readSaved(m_connection);
     // The state is taken inside the transaction, so that the preview starts from what the server
     // holds now rather than from what the caller last read.
     if (calculatedOnServer(periodId))

@@ -26,9 +26,10 @@ public:
     explicit CalculationPreview(db::Connection& connection);
 
     //! Previews the calculation of the period periodId (KORVA_CST.APURACAO_CUSTO.ID_APURACAO_CUSTO)
-    //! and calls read with its results in place. Throws the server's refusal or failure, or what
-    //! read threw, once everything is rolled back.
-    void run(double periodId, const Reader& read) const;
+    //! and calls read with its results in place; readSaved, when given, is called first, inside
+    //! the same transaction, with the period's results as saved. Throws the server's refusal or
+    //! failure, or what a reader threw, once everything is rolled back.
+    void run(double periodId, const Reader& read, const Reader& readSaved = {}) const;
 
 private:
     //! Whether the server holds a calculation of the period, read inside the preview's transaction.

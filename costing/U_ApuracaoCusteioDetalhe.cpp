@@ -3,7 +3,6 @@
 #include "ApuracaoResultViews.h"
 #include "CalculationPreview.h"
 #include "ComparisonPage.h"
-#include "PeriodFiguresReader.h"
 #include "ResultViewTrends.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/DatabaseError.h"
@@ -497,9 +496,10 @@ void TF_ApuracaoCusteioDetalhe::btnSimularClick(QObject*) {
 }
 
 void TF_ApuracaoCusteioDetalhe::setPreviewConsumer(PreviewConsumer consumer) {
-    if (!consumer.read) {
-        consumer.read = [this](db::Connection& connection, double periodId, double company) {
-            m_lastPreview = costing::PeriodFiguresReader::read(connection, periodId, company);
+    if (!consumer.show) {
+        consumer.show = [this] {
+            if (m_lastPreview)
+                tabComparacao->showPreview(m_lastPreview->saved, m_lastPreview->now);
         };
     }
     m_previewConsumer = std::move(consumer);
@@ -527,12 +527,24 @@ void TF_ApuracaoCusteioDetalhe::previewOnServer() {
     const double company = period.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asDouble();
     const costing::PeriodState before = costing::PeriodState::of(period);
     m_lastPreview.reset();
+    PreviewSnapshots snapshots;
     showWaitingPanel(siLang_F_ApuracaoCusteioDetalhe.string(Previewing));
     try {
         const ui::WaitCursor wait;
-        costing::CalculationPreview(period.connection()).run(periodId, [&](db::Connection& connection) {
-            m_previewConsumer.read(connection, periodId, company);
-        });
+        // Without a reader of its own the preview reads both sides of the comparison page, the
+        // saved one before the recalculation, in the same transaction; they are kept only when the
+        // whole preview succeeds.
+        costing::CalculationPreview::Reader read;
+        costing::CalculationPreview::Reader readSaved;
+        if (m_previewConsumer.read) {
+            read = [&](db::Connection& connection) { m_previewConsumer.read(connection, periodId, company); };
+        } else {
+            readSaved = [&](db::Connection&) {
+                snapshots.saved = costing::ComparisonSnapshot::read(periodId);
+            };
+            read = [&](db::Connection&) { snapshots.now = costing::ComparisonSnapshot::read(periodId); };
+        }
+        costing::CalculationPreview(period.connection()).run(periodId, read, readSaved);
     } catch (const db::DatabaseError&) {
         // Refused, typically because another session closed or deleted the period since this
         // editor read it: as after a refused run, the editor takes the period's state back from
@@ -550,6 +562,8 @@ void TF_ApuracaoCusteioDetalhe::previewOnServer() {
         throw;
     }
     hideWaitingPanel();
+    if (!m_previewConsumer.read)
+        m_lastPreview = std::move(snapshots);
     ui::Application::processMessages();
     if (m_previewConsumer.show)
         m_previewConsumer.show();

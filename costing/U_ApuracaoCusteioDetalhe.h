@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PeriodFigures.h"
+#include "ComparisonSnapshot.h"
 #include "PeriodRules.h"
 #include "framework/C_DetailGrid5.h"
 #include "platform/ui/LanguageTable.h"
@@ -105,16 +105,21 @@ public:
 
     //! What a preview does with its results: read runs inside the preview's transaction with the
     //! session's connection, the period's key and its company, and keeps what it needs; show runs
-    //! once the transaction is rolled back. By default the results of the result views are read for
-    //! every branch into lastPreview().
+    //! once the transaction is rolled back. By default both sides the comparison page needs are read
+    //! for every branch into lastPreview() (the period as saved before the recalculation, as it would
+    //! be after it), and the page shows them.
     struct PreviewConsumer {
         std::function<void(db::Connection&, double periodId, double company)> read;
         std::function<void()> show;
     };
     void setPreviewConsumer(PreviewConsumer consumer);
-    //! The results the last preview of the shown period read with the default consumer; empty
+    //! The two sides the last preview of the shown period read with the default reader; empty
     //! before a preview, after a real run and when the editor shows a period again.
-    const std::optional<costing::PeriodFigures>& lastPreview() const { return m_lastPreview; }
+    struct PreviewSnapshots {
+        costing::ComparisonSnapshot saved;
+        costing::ComparisonSnapshot now;
+    };
+    const std::optional<PreviewSnapshots>& lastPreview() const { return m_lastPreview; }
 
 private:
     void AtualizaControles();
@@ -164,7 +169,7 @@ private:
     //! the focus.
     QDate FDataInicial;
     PreviewConsumer m_previewConsumer;
-    std::optional<costing::PeriodFigures> m_lastPreview;
+    std::optional<PreviewSnapshots> m_lastPreview;
 };
 
 } // namespace korva

@@ -4,7 +4,7 @@
 #include "costing/CalculationPreview.h"
 
 #include "FolderDump.h"
-#include "costing/PeriodFiguresReader.h"
+#include "PeriodFiguresReader.h"
 #include "costing/PreviewTransaction.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/StatementRunner.h"
@@ -19,8 +19,6 @@ namespace korva::test {
 namespace {
 
 using costing::CalculationPreview;
-using costing::PeriodFigures;
-using costing::PeriodFiguresReader;
 
 // The demo's periods of head office 1: February calculated, March never calculated, January closed.
 constexpr double Calculated = 2;
@@ -41,13 +39,13 @@ void run(db::Connection& on, const db::Statement& statement, double id) {
     db::StatementRunner::execute(on, statement.text(on.dialect()), periodKey(id));
 }
 
-int rowsIn(const costing::ViewRows& view) {
+int rowsIn(const ViewRows& view) {
     return static_cast<int>(view.rows.size());
 }
 
 int costObjectRows(const PeriodFigures& figures) {
     int rows = 0;
-    for (const costing::BranchFigures& branch : figures.branches)
+    for (const BranchFigures& branch : figures.branches)
         rows += rowsIn(branch.costObjects);
     return rows;
 }
@@ -96,7 +94,7 @@ TEST_F(CalculationPreviewTest, APreviewLeavesEveryTableAsItWas) {
 // every run numbers its rows from the sequence.
 TEST_F(CalculationPreviewTest, APreviewOnUnchangedPostingsGivesTheSavedResults) {
     const auto withoutLineKeys = [](PeriodFigures figures) {
-        for (costing::BranchFigures& branch : figures.branches) {
+        for (BranchFigures& branch : figures.branches) {
             const auto key = branch.productionLines.columns.indexOf(QStringLiteral("ID_APURACAO_LINHA"));
             EXPECT_GE(key, 0);
             for (QVariantList& row : branch.productionLines.rows)
@@ -136,8 +134,8 @@ TEST_F(CalculationPreviewTest, ALatePostingShowsAsTheDifference) {
     ASSERT_EQ(previewed.branches.size(), savedBefore.branches.size());
     int changedRows = 0;
     for (std::size_t b = 0; b < previewed.branches.size(); ++b) {
-        const costing::ViewRows& now = previewed.branches[b].costObjects;
-        const costing::ViewRows& then = savedBefore.branches[b].costObjects;
+        const ViewRows& now = previewed.branches[b].costObjects;
+        const ViewRows& then = savedBefore.branches[b].costObjects;
         ASSERT_EQ(now.columns, then.columns);
         ASSERT_EQ(now.rows.size(), then.rows.size()) << previewed.branches[b].name.toStdString();
         const auto object = now.columns.indexOf(QStringLiteral("CODIGO_OBJETO_CUSTO"));

@@ -5,6 +5,7 @@
 #include "CostingFixture.h"
 #include "FolderDump.h"
 #include "costing/ApuracaoResultViews.h"
+#include "costing/ComparisonPage.h"
 #include "costing/U_ApuracaoCusteioDetalhe.h"
 #include "platform/db/Connection.h"
 #include "platform/db/StatementRunner.h"
@@ -14,13 +15,18 @@
 #include "platform/ui/LanguageDispatcher.h"
 #include "statements/ApuracaoStatements.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QToolButton>
+#include <cmath>
+#include <set>
 
 namespace korva::test {
 namespace {
 
+using costing::ComparisonKind;
 using ui::MessageService;
 
 class PreviewEditorTest : public CostingFixture {
@@ -154,23 +160,39 @@ TEST_F(PreviewEditorTest, AClickPreviewsThePeriodAndSavesNothing) {
             EXPECT_EQ(shown, 1);
             EXPECT_EQ(panelTexts, QStringList{QStringLiteral("Simulando apuração. Aguarde...")});
             ASSERT_TRUE(e.lastPreview().has_value());
-            // Every branch the branch selector offers, in its order.
-            QVariantList offered;
+            const costing::ComparisonSnapshot& saved = e.lastPreview()->saved;
+            const costing::ComparisonSnapshot& now = e.lastPreview()->now;
+            // The sides hold branches the branch selector offers, more than one.
+            QList<double> offered;
             db::Query& branches = *e.ResultViews->Q_Filial;
             branches.fetchAll();
             for (branches.first(); !branches.eof(); branches.next())
-                offered << branches.fieldByName(QStringLiteral("CODIGO_EMPRESA_FILIAL")).value();
-            QVariantList read;
-            for (const auto& branch : e.lastPreview()->branches)
-                read << branch.branch;
-            EXPECT_EQ(read.size(), offered.size());
-            for (qsizetype i = 0; i < std::min(read.size(), offered.size()); ++i)
-                EXPECT_EQ(read[i].toDouble(), offered[i].toDouble());
-            EXPECT_GE(read.size(), 2);
-            std::size_t costObjects = 0;
-            for (const auto& branch : e.lastPreview()->branches)
-                costObjects += branch.costObjects.rows.size();
-            EXPECT_GT(costObjects, 0u);
+                offered << branches.fieldByName(QStringLiteral("CODIGO_EMPRESA_FILIAL")).asDouble();
+            std::set<double> read;
+            for (const costing::ComparisonSideRow& row : now.rows(ComparisonKind::CostObject)) {
+                read.insert(row.branch);
+                EXPECT_TRUE(offered.contains(row.branch)) << row.branch;
+            }
+            EXPECT_GE(read.size(), 2u);
+            // On unchanged postings the period as it would be now is the period as saved; a period
+            // never calculated has no saved side.
+            for (const ComparisonKind kind : costing::comparisonKinds()) {
+                EXPECT_FALSE(now.rows(kind).empty());
+                if (id == 3) {
+                    EXPECT_TRUE(saved.rows(kind).empty());
+                    continue;
+                }
+                ASSERT_EQ(saved.rows(kind).size(), now.rows(kind).size());
+                for (std::size_t r = 0; r < now.rows(kind).size(); ++r) {
+                    const costing::ComparisonSideRow& a = saved.rows(kind)[r];
+                    const costing::ComparisonSideRow& b = now.rows(kind)[r];
+                    EXPECT_EQ(a.branch, b.branch);
+                    EXPECT_EQ(a.key, b.key);
+                    ASSERT_EQ(a.figures.size(), b.figures.size());
+                    for (std::size_t f = 0; f < a.figures.size(); ++f)
+                        EXPECT_NEAR(a.figures[f].toDouble(), b.figures[f].toDouble(), 0.005);
+                }
+            }
             EXPECT_TRUE(e.PageControlPrincipal->isVisible());
             EXPECT_FALSE(e.pnlAguarde->isVisible());
             EXPECT_EQ(e.txtDataApuracao->text(), calculation);
@@ -181,6 +203,63 @@ TEST_F(PreviewEditorTest, AClickPreviewsThePeriodAndSavesNothing) {
         EXPECT_TRUE(before == after) << "period " << id << "\n" << dumpDifference(before, after);
     }
     EXPECT_TRUE(MessageService::instance().recorded().empty());
+}
+
+// Without a consumer of its own the editor shows the preview on the comparison page: a posting
+// added after the calculation shows there, marked as a preview, as exactly its amount in the
+// difference of its cost object's direct cost; the saved side is the period as saved.
+TEST_F(PreviewEditorTest, APreviewShowsALatePostingOnTheComparisonPage) {
+    const QVariantList movement = [&] {
+        QSqlQuery q =
+            exec(QStringLiteral("SELECT CODIGO_EMPRESA, CODIGO_OBJETO_CUSTO, CODIGO_CONTA_CONTABIL FROM "
+                                "KORVA_CST.APURACAO_MOVIMENTO"
+                                " WHERE ID_APURACAO_CUSTO = 2 AND ORIGEM = 'D' AND CODIGO_EMPRESA = 1"
+                                " ORDER BY ID_APURACAO_MOVIMENTO LIMIT 1"));
+        return q.next() ? QVariantList{q.value(0), q.value(1), q.value(2)} : QVariantList{};
+    }();
+    ASSERT_EQ(movement.size(), 3);
+    exec(QStringLiteral("INSERT INTO KORVA_FIS.LANCAMENTO_CONTABIL (ID_LANCAMENTO, CODIGO_EMPRESA, DATA, "
+                        "CODIGO_CONTA_CONTABIL, CODIGO_OBJETO_CUSTO, VALOR, HISTORICO) "
+                        "VALUES (987654321, ?, '2024-02-15 00:00:00', ?, ?, 1234.56, 'Lançamento tardio')"),
+         {movement[0], movement[2], movement[1]});
+    openList();
+    const QStringList before = folderDump(connection());
+    whilePeriodOpen(2, [&] {
+        TF_ApuracaoCusteioDetalhe& e = editor();
+        ASSERT_TRUE(e.ResultViews->Q_Filial->locate(QStringLiteral("CODIGO_EMPRESA_FILIAL"), movement[0]));
+        e.btnSimular->click();
+        QApplication::processEvents();
+        ASSERT_TRUE(m_errors.isEmpty()) << m_errors.join(QLatin1Char('\n')).toStdString();
+        costing::ComparisonPage& page = *e.tabComparacao;
+        EXPECT_EQ(e.PageControlPrincipal->currentWidget(), &page);
+        EXPECT_TRUE(page.isPreview());
+        EXPECT_TRUE(page.lblSimulacao->isVisible());
+        db::Query& rows = page.query(ComparisonKind::CostObject);
+        ASSERT_TRUE(rows.isActive());
+        const QString direct = QStringLiteral("CUSTO_DIRETO");
+        int changed = 0;
+        int shown = 0;
+        for (rows.first(); !rows.eof(); rows.next(), ++shown) {
+            EXPECT_EQ(rows.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asDouble(), movement[0].toDouble());
+            const db::Field& difference = rows.fieldByName(costing::differenceColumn(direct));
+            if (difference.isNull() || std::abs(difference.asDouble()) < 0.005)
+                continue;
+            ++changed;
+            EXPECT_EQ(rows.fieldByName(QStringLiteral("CHAVE")).asDouble(), movement[1].toDouble());
+            EXPECT_NEAR(difference.asDouble(), 1234.56, 0.005);
+            EXPECT_NEAR(rows.fieldByName(costing::thisColumn(direct)).asDouble() -
+                            rows.fieldByName(costing::otherColumn(direct)).asDouble(),
+                        1234.56, 0.005);
+        }
+        EXPECT_GT(shown, 1);
+        EXPECT_EQ(changed, 1);
+        // Leaving the page ends the preview.
+        e.PageControlPrincipal->setCurrentWidget(e.tabApuracao);
+        QApplication::processEvents();
+        EXPECT_FALSE(page.isPreview());
+    });
+    const QStringList after = folderDump(connection());
+    EXPECT_TRUE(before == after) << dumpDifference(before, after);
 }
 
 // A consumer set in the editor's place reads inside the preview, on the session's connection, the

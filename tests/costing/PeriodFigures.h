@@ -5,7 +5,7 @@
 #include <QVariant>
 #include <vector>
 
-namespace korva::costing {
+namespace korva::test {
 
 //! The rows of one result view as the server gave them: column names, and each row's values in
 //! the same order.
@@ -44,4 +44,4 @@ struct PeriodFigures {
     bool operator==(const PeriodFigures&) const = default;
 };
 
-} // namespace korva::costing
+} // namespace korva::test

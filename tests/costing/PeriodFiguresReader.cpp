@@ -8,7 +8,7 @@
 
 #include <QSqlRecord>
 
-namespace korva::costing {
+namespace korva::test {
 
 namespace {
 
@@ -45,7 +45,8 @@ ViewRows readRows(db::Connection& connection, const db::Statement& statement,
 } // namespace
 
 PeriodFigures PeriodFiguresReader::read(db::Connection& connection, double periodId, double company) {
-    const ViewRows branchList = readRows(connection, BranchList, resultParameters(periodId, company));
+    const ViewRows branchList =
+        readRows(connection, costing::BranchList, resultParameters(periodId, company));
     const auto branchColumn = branchList.columns.indexOf(QStringLiteral("CODIGO_EMPRESA_FILIAL"));
     const auto nameColumn = branchList.columns.indexOf(QStringLiteral("RAZAO_SOCIAL"));
     PeriodFigures figures;
@@ -54,13 +55,13 @@ PeriodFigures PeriodFiguresReader::read(db::Connection& connection, double perio
         branch.branch = row.value(branchColumn);
         branch.name = row.value(nameColumn).toString();
         const db::StatementRunner::Lookup parameters = resultParameters(periodId, branch.branch.toDouble());
-        branch.costObjects = readRows(connection, CostByCostObject, parameters);
-        branch.apportionmentGroups = readRows(connection, ApportionmentGroups, parameters);
-        branch.departmentalCost = readRows(connection, DepartmentalCost, parameters);
-        branch.productionLines = readRows(connection, ProductionLines, parameters);
+        branch.costObjects = readRows(connection, costing::CostByCostObject, parameters);
+        branch.apportionmentGroups = readRows(connection, costing::ApportionmentGroups, parameters);
+        branch.departmentalCost = readRows(connection, costing::DepartmentalCost, parameters);
+        branch.productionLines = readRows(connection, costing::ProductionLines, parameters);
         figures.branches.push_back(std::move(branch));
     }
     return figures;
 }
 
-} // namespace korva::costing
+} // namespace korva::test
