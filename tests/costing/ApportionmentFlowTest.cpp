@@ -288,23 +288,7 @@ class ApportionmentFlowPageTest : public ApportionmentFlowTest {
 protected:
     void SetUp() override {
         ApportionmentFlowTest::SetUp();
-        m_application = std::make_unique<ui::Application>();
-        m_application->setExceptionHandler([this](QObject* sender, const std::exception& error) {
-            m_errors << QString::fromUtf8(error.what()) + QStringLiteral(" @") +
-                            (sender ? sender->objectName() : QString());
-        });
-    }
-    void TearDown() override {
-        m_list.reset();
-        m_application.reset();
-        ApportionmentFlowTest::TearDown();
-    }
-
-    TF_ApuracaoCusteioDetalhe& editor() {
-        TF_ApuracaoCusteioDetalhe* const window = m_list ? m_list->F_ApuracaoCusteioDetalhe.data() : nullptr;
-        if (!window)
-            throw std::logic_error("the list has no editor");
-        return *window;
+        collectErrors();
     }
     costing::ApportionmentFlowPage& page() {
         costing::ApportionmentFlowPage* const flow = editor().ResultViews->tabFluxoRateio;
@@ -357,9 +341,6 @@ protected:
     static QString footer(grid::TableView* view, const char* field) {
         return view->footerText(view->columnOfField(QString::fromLatin1(field)));
     }
-
-    std::unique_ptr<ui::Application> m_application;
-    QStringList m_errors;
 };
 
 TEST_F(ApportionmentFlowPageTest, AClickOnANodeOpensItsDrillDown) {

@@ -28,23 +28,7 @@ class ResultViewsTest : public ResultViewsFixture {
 protected:
     void SetUp() override {
         ResultViewsFixture::SetUp();
-        m_application = std::make_unique<ui::Application>();
-        m_application->setExceptionHandler([this](QObject* sender, const std::exception& error) {
-            m_errors << QString::fromUtf8(error.what()) + QStringLiteral(" @") +
-                            (sender ? sender->objectName() : QString());
-        });
-    }
-    void TearDown() override {
-        m_list.reset();
-        m_application.reset();
-        ResultViewsFixture::TearDown();
-    }
-
-    TF_ApuracaoCusteioDetalhe& editor() {
-        TF_ApuracaoCusteioDetalhe* const window = m_list ? m_list->F_ApuracaoCusteioDetalhe.data() : nullptr;
-        if (!window)
-            throw std::logic_error("the list has no editor");
-        return *window;
+        collectErrors();
     }
     ApuracaoResultViews& views() { return *editor().ResultViews; }
 
@@ -123,9 +107,6 @@ protected:
     std::vector<db::Query*> resultQueries() {
         return {views().Q_Apuracao, views().Q_Rateio, views().Q_CustoDepartamental, views().Q_LinhasProducao};
     }
-
-    std::unique_ptr<ui::Application> m_application;
-    QStringList m_errors;
 };
 
 const QString Branch02 = QStringLiteral("( 02) KORVA ALIMENTOS - FILIAL CHAPECÓ");
