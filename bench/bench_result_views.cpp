@@ -16,6 +16,7 @@
 //
 //   bench_result_views [movements (default 1000000)]
 
+#include "BenchMain.h"
 #include "BenchSupport.h"
 #include "costing/ApuracaoResultViews.h"
 #include "platform/db/Connection.h"
@@ -321,14 +322,9 @@ private:
     std::unique_ptr<costing::ApuracaoResultViews> m_views;
 };
 
-} // namespace
-
-int main(int argc, char** argv) {
-    // The editor's pages are real widgets; nothing needs a screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    const QApplication application(argc, argv);
-    const qint64 movements = argc > 1 ? QByteArray(argv[1]).toLongLong() : 1000000;
+//! Each view and the editor's opening against their plain passes.
+int compare(const QStringList& arguments) {
+    const qint64 movements = !arguments.isEmpty() ? arguments.at(0).toLongLong() : 1000000;
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("db"));
@@ -431,4 +427,10 @@ int main(int argc, char** argv) {
                     editorMs / plainMs <= 1.5 ? "" : "  (goal <= 1.5)");
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return korva::bench::benchmarkMain<QApplication>(argc, argv, compare);
 }

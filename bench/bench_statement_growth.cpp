@@ -22,6 +22,7 @@
 // statement's rows at the first size to DIR, one file per statement, to compare the rows before and
 // after a change of a statement's text.
 
+#include "BenchMain.h"
 #include "BenchSupport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
@@ -199,11 +200,9 @@ void copyMovements(db::Connection& connection) {
     connection.commit();
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    const QCoreApplication application(argc, argv);
-    QStringList arguments = QCoreApplication::arguments().mid(1);
+//! Every statement at the folder's size and at four times its movements.
+int compare(const QStringList& given) {
+    QStringList arguments = given;
     QString dumpDir;
     if (const qsizetype dump = arguments.indexOf(QStringLiteral("--dump")); dump >= 0) {
         if (dump + 1 >= arguments.size())
@@ -247,4 +246,10 @@ int main(int argc, char** argv) {
     std::printf("growth of every statement %s the goal\n", allMet ? "within" : "NOT within");
     dataBase.detach();
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return korva::bench::benchmarkMain<QCoreApplication>(argc, argv, compare);
 }
