@@ -69,9 +69,6 @@ public:
     grid::DataLabel* const txtDataApuracao;
     QGroupBox* const gbDetalhesApuracao;
     QTabWidget* const PageControlFechamento;
-    QWidget* const tabRateios;
-    QWidget* const tabCustoDepartamental;
-    QWidget* const tabLinhasProducao;
     QGroupBox* const gbFechamento;
     QToolButton* const btnFecharApuracao;
     grid::DataLabel* const DBText1;
@@ -79,6 +76,10 @@ public:
     //! The result views on the pages: branch list and selectors (Q_Filial, cmbFilialApuracao,
     //! cmbFilialFechamento), the four views with their grids and the two drill-down buttons.
     costing::ApuracaoResultViews* const ResultViews;
+    //! The closing page's sub-pages of the result views, which make them.
+    QWidget* const tabRateios;
+    QWidget* const tabCustoDepartamental;
+    QWidget* const tabLinhasProducao;
 
     ui::LanguageTable siLang_F_ApuracaoCusteioDetalhe;
 

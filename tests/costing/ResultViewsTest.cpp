@@ -336,6 +336,41 @@ TEST_F(ResultViewsTest, ACalculationRunReloadsTheCostObjectView) {
     });
 }
 
+//! The flow is drawn from the groups the apportionment view read in the same reload: the picture
+//! shows the groups the grid shows even when the server's rows changed since, and the grid's
+//! current row stays where the user put it.
+TEST_F(ResultViewsTest, TheFlowShowsTheGroupsTheApportionmentViewReadAndKeepsItsCurrentRow) {
+    whilePeriodOpen(Period, [&] {
+        ApuracaoResultViews& v = views();
+        showPage(editor().tabFechamento);
+        ASSERT_EQ(rows(v.cxGridRateioDBTV), 3);
+        v.Q_Rateio->moveTo(1);
+        const QString chosen = v.Q_Rateio->fieldByName(QStringLiteral("DESCRICAO")).asString();
+        QStringList shown;
+        const int description = v.Q_Rateio->fieldIndex(QStringLiteral("DESCRICAO"));
+        for (int row = 0; row < 3; ++row)
+            shown << v.Q_Rateio->valueAt(row, description).toString();
+        // Another session renames a group after the view read it.
+        exec(QStringLiteral(
+            "UPDATE KORVA_CST.GRUPO_RATEIO SET DESCRICAO = 'RENOMEADO' WHERE ID_GRUPO_RATEIO = 901"));
+
+        editor().PageControlFechamento->setCurrentWidget(v.tabFluxoRateio);
+        QApplication::processEvents();
+        QStringList drawn;
+        for (const costing::FlowNode& node : v.tabFluxoRateio->FluxoRateio->model().nodes()) {
+            if (node.kind == costing::FlowNode::Kind::Group)
+                drawn << node.caption;
+        }
+        EXPECT_EQ(drawn.join(QLatin1Char('|')).toStdString(), shown.join(QLatin1Char('|')).toStdString());
+        EXPECT_FALSE(drawn.contains(QStringLiteral("RENOMEADO")));
+        EXPECT_FALSE(v.tabFluxoRateio->FluxoRateio->model().isEmpty());
+        EXPECT_EQ(v.Q_Rateio->recNo(), 1);
+        EXPECT_EQ(v.Q_Rateio->fieldByName(QStringLiteral("DESCRICAO")).asString(), chosen);
+        EXPECT_EQ(v.cxGridRateioDBTV->currentIndex().row(), 1);
+    });
+    EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join(QLatin1Char('\n')).toStdString();
+}
+
 //! A page's views are read when the page is shown, the flow when its sub-page is; what each shows
 //! then is what reading everything at once would show.
 TEST_F(ResultViewsTest, APageIsReadWhenItIsShownAndTheFlowWhenItsSubPageIs) {
