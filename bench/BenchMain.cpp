@@ -1,10 +1,17 @@
 #include "BenchMain.h"
 
+#include <QCoreApplication>
 #include <QtGlobal>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 namespace korva::bench {
+
+void fail(const QString& message) {
+    std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), qPrintable(message));
+    std::exit(1);
+}
 
 void useOffscreenUnlessSet() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

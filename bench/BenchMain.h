@@ -17,6 +17,10 @@ namespace korva::bench {
 //! (after "--child" for a child run); returns the exit code.
 using Role = std::function<int(const QStringList& arguments)>;
 
+//! Ends the benchmark with a message on standard error, prefixed with the program's name: figures
+//! over half-built data would mean nothing.
+[[noreturn]] void fail(const QString& message);
+
 //! Sets the offscreen platform unless QT_QPA_PLATFORM names another: nothing a benchmark shows
 //! needs a screen, and the programs it starts inherit the choice.
 void useOffscreenUnlessSet();

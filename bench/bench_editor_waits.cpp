@@ -52,6 +52,7 @@
 
 using namespace korva;
 using bench::copyFolder;
+using bench::fail;
 using bench::openAndRead;
 using bench::Params;
 using bench::scalar;
@@ -63,11 +64,6 @@ constexpr int kOpenings = 3;
 constexpr double kPeriod = 1;
 constexpr double kPageGoal = 1.5;
 constexpr double kViewGoal = 2.0;
-
-[[noreturn]] void fail(const QString& message) {
-    std::fprintf(stderr, "bench_editor_waits: %s\n", qPrintable(message));
-    std::exit(1);
-}
 
 Params viewParams(double branch) {
     return {{QStringLiteral("ID_APURACAO_CUSTO"), kPeriod}, {QStringLiteral("CODIGO_EMPRESA"), branch}};

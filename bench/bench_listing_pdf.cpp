@@ -158,14 +158,6 @@ Result measure(const QString& dir, bool ours) {
     return result;
 }
 
-//! One side (SIDE DIR) in this process: prints its figures for the parent.
-int measureSide(const QStringList& arguments) {
-    if (arguments.size() != 2)
-        return 2;
-    korva::bench::reportSide(measure(arguments.at(1), arguments.at(0) == QLatin1String("korva")));
-    return 0;
-}
-
 //! Both sides, each in a process of its own, and the ratios.
 int compare(const QStringList& arguments) {
     const int rows = !arguments.isEmpty() ? arguments.at(0).toInt() : 10000;
@@ -191,5 +183,7 @@ int compare(const QStringList& arguments) {
 } // namespace
 
 int main(int argc, char** argv) {
-    return korva::bench::benchmarkMain<QApplication>(argc, argv, compare, measureSide);
+    return korva::bench::benchmarkMain<QApplication>(argc, argv, compare, [](const QStringList& side) {
+        return korva::bench::measureSide(side, measure);
+    });
 }

@@ -50,6 +50,7 @@
 using namespace korva;
 using bench::bind;
 using bench::copyFolder;
+using bench::fail;
 using bench::openAndRead;
 using bench::Params;
 using bench::scalar;
@@ -61,11 +62,6 @@ constexpr int kRepetitions = 5;
 constexpr int kCopies = 3;
 constexpr double kPeriod = 1;
 constexpr double kGoal = 5.0;
-
-[[noreturn]] void fail(const QString& message) {
-    std::fprintf(stderr, "bench_statement_growth: %s\n", qPrintable(message));
-    std::exit(1);
-}
 
 struct Measured {
     const char* name;

@@ -320,22 +320,8 @@ protected:
     void clickNode(int node, const std::function<void(TF_ApuracaoCusteioDetalheRateio&)>& inspect) {
         costing::ApportionmentFlowView& view = *page().FluxoRateio;
         const QPoint centre = view.currentLayout().nodeRect(node).center().toPoint();
-        // The editor itself is modal: only a window of the drill-down's class, in a loop of its
-        // own, is answered.
-        bool seen = false;
-        const int level = QThread::currentThread()->loopLevel();
-        QTimer timer;
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            auto* window = qobject_cast<TF_ApuracaoCusteioDetalheRateio*>(QApplication::activeModalWidget());
-            if (seen || !window || !window->isVisible() || QThread::currentThread()->loopLevel() <= level)
-                return;
-            seen = true;
-            inspect(*window);
-            window->B_Sair->click();
-        });
-        timer.start(0);
-        QTest::mouseClick(&view, Qt::LeftButton, {}, centre);
-        EXPECT_TRUE(seen) << "no drill-down showed for node " << node;
+        SCOPED_TRACE(testing::Message() << "node " << node);
+        whileDrillDownOpen([&] { QTest::mouseClick(&view, Qt::LeftButton, {}, centre); }, inspect);
     }
 
     static QString footer(grid::TableView* view, const char* field) {

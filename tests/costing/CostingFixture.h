@@ -2,6 +2,7 @@
 
 #include "costing/U_ApuracaoCusteio.h"
 #include "costing/U_ApuracaoCusteioDetalhe.h"
+#include "costing/U_ApuracaoCusteioDetalheRateio.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageService.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QStringList>
+#include <QThread>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -77,6 +79,25 @@ protected:
         return *window;
     }
 
+    //! Runs action; once the drill-down is up in its own event loop (the editor's own modal loop is
+    //! not answered), inspects it and closes it with its exit button.
+    static void whileDrillDownOpen(const std::function<void()>& action,
+                                   const std::function<void(TF_ApuracaoCusteioDetalheRateio&)>& inspect) {
+        bool seen = false;
+        const int level = QThread::currentThread()->loopLevel();
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            auto* window = qobject_cast<TF_ApuracaoCusteioDetalheRateio*>(QApplication::activeModalWidget());
+            if (seen || !window || !window->isVisible() || QThread::currentThread()->loopLevel() <= level)
+                return;
+            seen = true;
+            inspect(*window);
+            window->B_Sair->click();
+        });
+        timer.start(0);
+        action();
+        EXPECT_TRUE(seen) << "no drill-down showed";
+    }
     //! Runs action; when a modal window shows, calls whileOpen with it (which must close it).
     static void withModal(const std::function<void()>& action,
                           const std::function<void(QDialog&)>& whileOpen) {

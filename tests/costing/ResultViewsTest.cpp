@@ -66,26 +66,6 @@ protected:
         QApplication::processEvents();
     }
 
-    //! Runs action; once the drill-down is up in its own event loop, inspects it and closes it
-    //! with its exit button.
-    static void whileDrillDownOpen(const std::function<void()>& action,
-                                   const std::function<void(TF_ApuracaoCusteioDetalheRateio&)>& inspect) {
-        bool seen = false;
-        const int level = QThread::currentThread()->loopLevel();
-        QTimer timer;
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            auto* window = qobject_cast<TF_ApuracaoCusteioDetalheRateio*>(QApplication::activeModalWidget());
-            if (seen || !window || !window->isVisible() || QThread::currentThread()->loopLevel() <= level)
-                return;
-            seen = true;
-            inspect(*window);
-            window->B_Sair->click();
-        });
-        timer.start(0);
-        action();
-        EXPECT_TRUE(seen) << "no drill-down showed";
-    }
-
     static grid::DataSetTableModel& model(TableView* view) {
         grid::DataSetTableModel* const m = view ? view->dataModel() : nullptr;
         if (!m)
