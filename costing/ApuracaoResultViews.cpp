@@ -2,6 +2,7 @@
 
 #include "ApportionmentFlowPage.h"
 #include "ResultViewColumns.h"
+#include "ResultViewWidgets.h"
 #include "VarianceRule.h"
 #include "VarianceSettings.h"
 #include "platform/db/DataSource.h"
@@ -17,11 +18,9 @@
 #include "statements/ResultViewStatements.h"
 
 #include <QEvent>
-#include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -35,56 +34,7 @@ const QString PercentFormat = QStringLiteral("##,###,##0.00 %");
 const QString QuantityFormat = QStringLiteral("##,###,##0.0");
 
 using ui::named;
-
-db::Query* query(QObject* owner, const char* name, const db::Statement& statement) {
-    auto* q = named(new db::Query(owner), name);
-    q->setStatement(statement);
-    return q;
-}
-
-db::DataSource* source(QObject* owner, const char* name, db::Query* dataSet) {
-    auto* s = named(new db::DataSource(owner), name);
-    s->setDataSet(dataSet);
-    return s;
-}
-
-grid::LookupComboBox* branchSelector(QWidget* parent, const char* name, db::DataSource* branches) {
-    auto* selector = named(new grid::LookupComboBox(parent), name);
-    selector->setDataSource(branches);
-    selector->setKeyField(QStringLiteral("CODIGO_EMPRESA_FILIAL"));
-    selector->setListField(QStringLiteral("RAZAO_SOCIAL"));
-    selector->setMinimumWidth(360);
-    return selector;
-}
-
-//! A flat 32 x 32 speed button that opens a drill-down; disabled until its view has rows.
-QToolButton* drillDownButton(QWidget* parent, const char* name, const char* hint) {
-    auto* button = named(new QToolButton(parent), name);
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setFixedSize(32, 32);
-    button->setIcon(button->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    button->setIconSize(QSize(24, 24));
-    button->setToolTip(QString::fromUtf8(hint));
-    button->setEnabled(false);
-    return button;
-}
-
-//! The page of the main page control that holds a widget.
-QWidget* pageHolding(const QTabWidget* pages, QWidget* widget) {
-    for (QWidget* w = widget; w; w = w->parentWidget()) {
-        if (pages->indexOf(w) >= 0)
-            return w;
-    }
-    return nullptr;
-}
-
-//! A view's sub-page, added to the closing page's page control.
-QWidget* closingSubPage(QTabWidget* pages, const char* name, const char* caption) {
-    auto* page = named(new QWidget(pages), name);
-    pages->addTab(page, QString::fromUtf8(caption));
-    return page;
-}
+using namespace resultwidgets;
 
 void setFormat(db::Query& view, std::initializer_list<const char*> fields, const QString& format) {
     for (const char* name : fields)
@@ -111,18 +61,6 @@ private:
     const ui::WaitCursor m_cursor;
     const ApuracaoResultViews::WaitSign& m_sign;
 };
-
-//! The panel on a grid's right that holds its drill-down button.
-QWidget* buttonPanel(QWidget* page, QToolButton* button) {
-    auto* panel = new QWidget(page);
-    auto* column = new QVBoxLayout(panel);
-    column->setContentsMargins(2, 0, 0, 0);
-    button->setParent(panel);
-    column->addWidget(button);
-    column->addStretch(1);
-    panel->setFixedWidth(38);
-    return panel;
-}
 
 } // namespace
 
