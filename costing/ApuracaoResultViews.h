@@ -43,9 +43,9 @@ struct ResultViewPages {
 
 //! The result views of the period editor, for one branch at a time: cost by cost object on the
 //! calculation page; apportionment groups, departmental cost and production lines on the closing
-//! page, each on a sub-page of its own that it makes; the branch list with its two selectors, which share one
-//! current branch (Q_Filial's current row); and the two buttons that open the movement drill-down. The editor
-//! owns it and calls it when it is created, shown and after a run.
+//! page, each on a sub-page of its own that it makes; the branch list with its two selectors,
+//! which share one current branch (Q_Filial's current row); and the two buttons that open the
+//! movement drill-down. The editor owns it and calls it when it is created, shown and after a run.
 //!
 //! A view that fails to open is reported, stays closed with an empty grid, and the views opened
 //! after it in the same reload stay closed too, rather than showing rows of another branch.
@@ -113,8 +113,8 @@ public:
     using WaitSign = std::function<void(bool waiting)>;
     void setWaitSign(WaitSign sign);
 
-    //! The texts of the views' sub-pages, labels, buttons and grids in the three languages, added to
-    //! the editor's translation table (the views live on the editor's pages).
+    //! The texts of the views' labels, buttons and grids in the three languages, added to the
+    //! editor's translation table (the views live on the editor's pages).
     void addTranslations(ui::LanguageTable& table) const;
     //! The captions of the views' sub-pages in the three languages.
     void addPageTranslations(ui::LanguageTable& table) const;
