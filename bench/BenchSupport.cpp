@@ -97,6 +97,14 @@ SideFigures runSide(const QString& dir, const char* side) {
     return {words[0].toLongLong(), words[1].toLong(), words[2].toInt()};
 }
 
+int measureSide(const QStringList& arguments,
+                const std::function<SideFigures(const QString& dir, bool ours)>& measure) {
+    if (arguments.size() != 2)
+        return 2;
+    reportSide(measure(arguments.at(1), arguments.at(0) == QLatin1String("korva")));
+    return 0;
+}
+
 void printRatios(const SideFigures& ours, const SideFigures& peer) {
     std::printf("ratio (ours / peer): time %.2f, memory %.2f\n",
                 ratio(static_cast<double>(ours.ms), static_cast<double>(peer.ms)),

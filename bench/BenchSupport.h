@@ -69,6 +69,10 @@ struct SideFigures {
 void reportSide(const SideFigures& figures);
 //! Runs this executable again as "--child side dir" and returns the figures its reportSide printed.
 SideFigures runSide(const QString& dir, const char* side);
+//! The child run (SIDE DIR) of a benchmark whose sides runSide starts: measures the side "korva"
+//! (ours) or the peer on the folder and prints its figures for the parent. Returns the exit code.
+int measureSide(const QStringList& arguments,
+                const std::function<SideFigures(const QString& dir, bool ours)>& measure);
 //! The line "ratio (ours / peer): time ..., memory ...".
 void printRatios(const SideFigures& ours, const SideFigures& peer);
 

@@ -9,6 +9,7 @@
 //
 //   bench_costing_run [postings (default 1000000)] [runs (default 5)]
 
+#include "BenchMain.h"
 #include "BenchSupport.h"
 #include "platform/db/Connection.h"
 #include "server/SqliteStatement.h"
@@ -179,12 +180,10 @@ void printGrowth(const char* what, double small, double large) {
     std::printf("growth %-32s %8.2f (goal <= 5)\n", what, bench::ratio(large, small));
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    const QCoreApplication application(argc, argv);
-    const qint64 postings = argc > 1 ? QByteArray(argv[1]).toLongLong() : 1000000;
-    const int runs = argc > 2 ? QByteArray(argv[2]).toInt() : 5;
+//! The run and its floor at a quarter of the postings and at all of them.
+int compare(const QStringList& arguments) {
+    const qint64 postings = !arguments.isEmpty() ? arguments.at(0).toLongLong() : 1000000;
+    const int runs = arguments.size() > 1 ? arguments.at(1).toInt() : 5;
     if (postings < 4 || runs < 1) {
         std::fprintf(stderr, "usage: bench_costing_run [postings >= 4] [runs >= 1]\n");
         return 2;
@@ -202,4 +201,10 @@ int main(int argc, char** argv) {
     std::printf("ratio run / floor:                     %8.2f (goal <= 1.2), processor time %.2f\n",
                 bench::ratio(large.runMs, large.floorMs), bench::ratio(large.runCpuMs, large.floorCpuMs));
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return korva::bench::benchmarkMain<QCoreApplication>(argc, argv, compare);
 }

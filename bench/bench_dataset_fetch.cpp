@@ -3,6 +3,7 @@
 // Each side runs in its own process (this executable with --side), so that one's heap does not
 // colour the other's figures. Prints time and heap growth of both and the ratios.
 
+#include "BenchMain.h"
 #include "BenchSupport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
@@ -70,23 +71,25 @@ std::pair<qint64, size_t> runDataSet(korva::db::Connection& session) {
     return {ms, held};
 }
 
-} // namespace
+//! One side ("peer" or "dataset") on the folder: prints its time and its heap growth.
+int measureSide(const QStringList& arguments) {
+    if (arguments.size() != 2)
+        return 2;
+    const auto session = korva::server::openSession(arguments.at(1));
+    const auto [ms, bytes] =
+        arguments.at(0) == QLatin1String("peer") ? runPeer(*session) : runDataSet(*session);
+    std::printf("%lld %zu\n", static_cast<long long>(ms), bytes);
+    return 0;
+}
 
-int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
-    const QStringList args = QCoreApplication::arguments();
-    if (args.size() == 4 && args[1] == QLatin1String("--side")) {
-        const auto session = korva::server::openSession(args[3]);
-        const auto [ms, bytes] = args[2] == QLatin1String("peer") ? runPeer(*session) : runDataSet(*session);
-        std::printf("%lld %zu\n", static_cast<long long>(ms), bytes);
-        return 0;
-    }
+//! Both sides, each in a process of its own, best of three.
+int compare(const QStringList&) {
     QTemporaryDir temp;
     const QString dir = temp.path() + QStringLiteral("/db");
     std::printf("building %d rows...\n", Rows);
     korva::bench::fillLedger(dir, Rows);
     auto side = [&](const QString& which) {
-        const QByteArrayList parts = korva::bench::childWords({QStringLiteral("--side"), which, dir}, 2);
+        const QByteArrayList parts = korva::bench::childWords({QStringLiteral("--child"), which, dir}, 2);
         return std::pair<double, double>(parts[0].toDouble(), parts[1].toDouble());
     };
     // Best of three for time; heap growth is the same each run.
@@ -102,4 +105,10 @@ int main(int argc, char* argv[]) {
     std::printf("ratio              : time %.2f (goal <= 1.5)  memory %.2f (goal <= 2)\n",
                 ours.first / peer.first, ours.second / peer.second);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return korva::bench::benchmarkMain<QCoreApplication>(argc, argv, compare, measureSide);
 }

@@ -17,6 +17,7 @@
 // The folder is copied to a temporary folder first and left as it is. --screenshots saves each page
 // of the editor, as the first opening shows it, to DIR as PNG.
 
+#include "BenchMain.h"
 #include "BenchSupport.h"
 #include "costing/ApportionmentFlowPage.h"
 #include "costing/ApuracaoResultViews.h"
@@ -51,6 +52,7 @@
 
 using namespace korva;
 using bench::copyFolder;
+using bench::fail;
 using bench::openAndRead;
 using bench::Params;
 using bench::scalar;
@@ -62,11 +64,6 @@ constexpr int kOpenings = 3;
 constexpr double kPeriod = 1;
 constexpr double kPageGoal = 1.5;
 constexpr double kViewGoal = 2.0;
-
-[[noreturn]] void fail(const QString& message) {
-    std::fprintf(stderr, "bench_editor_waits: %s\n", qPrintable(message));
-    std::exit(1);
-}
 
 Params viewParams(double branch) {
     return {{QStringLiteral("ID_APURACAO_CUSTO"), kPeriod}, {QStringLiteral("CODIGO_EMPRESA"), branch}};
@@ -171,7 +168,12 @@ const char* const StepNames[StepCount] = {"opening on period 1 (calculation page
 
 struct Editor {
     std::unique_ptr<TF_ApuracaoCusteio> list;
-    TF_ApuracaoCusteioDetalhe& window() const { return *list->F_ApuracaoCusteioDetalhe; }
+    TF_ApuracaoCusteioDetalhe& window() const {
+        TF_ApuracaoCusteioDetalhe* const editor = list->F_ApuracaoCusteioDetalhe.data();
+        if (!editor || !editor->ResultViews)
+            fail(QStringLiteral("the list has no editor"));
+        return *editor;
+    }
 };
 
 void save(QWidget& page, const QString& dir, const char* name) {
@@ -226,13 +228,9 @@ std::vector<Time> oneOpening(Editor& editor, const QString& screenshots, double*
     return waits;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    const QApplication application(argc, argv);
-    QStringList arguments = QCoreApplication::arguments().mid(1);
+//! The editor's waits page by page, and each statement it reads, against their plain passes.
+int compare(const QStringList& given) {
+    QStringList arguments = given;
     QString screenshots;
     if (const qsizetype at = arguments.indexOf(QStringLiteral("--screenshots")); at >= 0) {
         if (at + 1 >= arguments.size())
@@ -372,4 +370,10 @@ int main(int argc, char** argv) {
     editor.list.reset();
     dataBase.detach();
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return korva::bench::benchmarkMain<QApplication>(argc, argv, compare);
 }

@@ -9,6 +9,7 @@
 //
 //   bench_grid_export [rows]          (default 200000)
 
+#include "BenchMain.h"
 #include "BenchSupport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
@@ -169,24 +170,22 @@ void print(const char* label, const Result& r) {
                 static_cast<double>(r.bytes) / (1024.0 * 1024.0));
 }
 
-} // namespace
+//! One side (MODE DIR FILE): prints its time, peak growth, file size and processor time.
+int measureSide(const QStringList& arguments) {
+    if (arguments.size() != 3)
+        return 2;
+    const QString& mode = arguments.at(0);
+    const Result r = mode.startsWith(QLatin1String("peer-"))
+                         ? measurePeer(arguments.at(1), mode, arguments.at(2))
+                         : measureGrid(arguments.at(1), mode, arguments.at(2));
+    std::printf("%lld %ld %lld %lld\n", static_cast<long long>(r.ms), r.peakGrowthKb,
+                static_cast<long long>(r.bytes), static_cast<long long>(r.cpuMs));
+    return 0;
+}
 
-int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    const QStringList args = QCoreApplication::arguments();
-
-    if (args.size() == 5 && args[1] == QLatin1String("--child")) {
-        const QString& mode = args[2];
-        const Result r = mode.startsWith(QLatin1String("peer-")) ? measurePeer(args[3], mode, args[4])
-                                                                 : measureGrid(args[3], mode, args[4]);
-        std::printf("%lld %ld %lld %lld\n", static_cast<long long>(r.ms), r.peakGrowthKb,
-                    static_cast<long long>(r.bytes), static_cast<long long>(r.cpuMs));
-        return 0;
-    }
-
-    const int rows = args.size() > 1 ? args[1].toInt() : 200000;
+//! Every side, each in a process of its own, and the ratios.
+int compare(const QStringList& arguments) {
+    const int rows = !arguments.isEmpty() ? arguments.at(0).toInt() : 200000;
     QTemporaryDir temp;
     const QString dir = temp.path() + QStringLiteral("/db");
     QElapsedTimer buildTimer;
@@ -222,4 +221,10 @@ int main(int argc, char** argv) {
     std::printf("CPU time, export / raw loop: CSV %.2f (goal <= 1.30)\n",
                 korva::bench::ratio(static_cast<double>(csv.cpuMs), static_cast<double>(peerCsv.cpuMs)));
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return korva::bench::benchmarkMain<QApplication>(argc, argv, compare, measureSide);
 }

@@ -7,6 +7,8 @@
 //
 //   bench_host_start DIR [PAIRS]      DIR: a stand-in folder (korva-db create DIR --data demo)
 
+#include "BenchMain.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -70,17 +72,14 @@ double median(std::vector<double> values) {
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-} // namespace
-
-int main(int argc, char* argv[]) {
-    const QCoreApplication application(argc, argv);
-    const QStringList args = QCoreApplication::arguments();
-    if (args.size() < 2 || args.size() > 3) {
+//! The pairs of starts and their medians.
+int compare(const QStringList& arguments) {
+    if (arguments.isEmpty() || arguments.size() > 2) {
         std::fprintf(stderr, "usage: bench_host_start DIR [PAIRS]\n");
         return 2;
     }
-    const QString dir = args.at(1);
-    const int pairs = args.size() == 3 ? args.at(2).toInt() : 15;
+    const QString dir = arguments.at(0);
+    const int pairs = arguments.size() == 2 ? arguments.at(1).toInt() : 15;
     if (pairs < 1) {
         std::fprintf(stderr, "PAIRS must be a whole number from 1\n");
         return 2;
@@ -88,8 +87,6 @@ int main(int argc, char* argv[]) {
     const QDir binaries(QCoreApplication::applicationDirPath());
     const QString host = binaries.filePath(QStringLiteral("korva-host"));
     const QString empty = binaries.filePath(QStringLiteral("bench_empty_window"));
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir shots;
     const QString hostShot = shots.filePath(QStringLiteral("host.png"));
     const QString emptyShot = shots.filePath(QStringLiteral("empty.png"));
@@ -130,4 +127,10 @@ int main(int argc, char* argv[]) {
     std::printf("processor time (ours / peer): %.2fx (median of the pairs' ratios)\n", median(cpuRatios));
     std::printf("korva-host start / empty window, whole process: %.2fx (goal <= %.1f)\n", pairRatio, goal);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return korva::bench::benchmarkMain<QCoreApplication>(argc, argv, compare);
 }

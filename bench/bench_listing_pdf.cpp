@@ -6,6 +6,7 @@
 //
 //   bench_listing_pdf [rows]          (default 10000)
 
+#include "BenchMain.h"
 #include "BenchSupport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
@@ -157,19 +158,9 @@ Result measure(const QString& dir, bool ours) {
     return result;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    const QStringList args = QCoreApplication::arguments();
-    if (args.size() == 4 && args[1] == QLatin1String("--child")) {
-        const Result r = measure(args[3], args[2] == QLatin1String("korva"));
-        korva::bench::reportSide(r);
-        return 0;
-    }
-    const int rows = args.size() > 1 ? args[1].toInt() : 10000;
+//! Both sides, each in a process of its own, and the ratios.
+int compare(const QStringList& arguments) {
+    const int rows = !arguments.isEmpty() ? arguments.at(0).toInt() : 10000;
     QTemporaryDir temp;
     const QString dir = temp.path() + QStringLiteral("/db");
     build(dir, rows);
@@ -187,4 +178,12 @@ int main(int argc, char** argv) {
         "peak memory, listing / plain loop, %d rows: %.2f (goal <= 2.00)\n", rows,
         korva::bench::ratio(static_cast<double>(ours.rssGrowthKb), static_cast<double>(peer.rssGrowthKb)));
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return korva::bench::benchmarkMain<QApplication>(argc, argv, compare, [](const QStringList& side) {
+        return korva::bench::measureSide(side, measure);
+    });
 }

@@ -5,6 +5,7 @@
 // same condition bound as a parameter) and fetches its first batch. Best of five; prints the times
 // and the ratios.
 
+#include "BenchMain.h"
 #include "BenchSupport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
@@ -90,14 +91,11 @@ private:
     QSqlQueryModel m_model;
 };
 
-} // namespace
-
-int main(int argc, char* argv[]) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+//! The dialog and its peers, best of five.
+int compare(const QStringList& arguments) {
     // A folder given as the argument keeps the database between runs; it is built when missing.
     QTemporaryDir temp;
-    const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temp.path() + QStringLiteral("/db");
+    const QString dir = !arguments.isEmpty() ? arguments.at(0) : temp.path() + QStringLiteral("/db");
     if (!QDir(dir).exists()) {
         std::printf("building %d rows...\n", Rows);
         korva::bench::fillLedger(dir, Rows);
@@ -150,4 +148,10 @@ int main(int argc, char* argv[]) {
         "search (Iniciado, %d rows)  : dialog %8.2f ms  QSqlQuery first %d rows %8.2f ms  ratio %.2f\n", Rows,
         searchBest, FirstBatch, peerSearchBest, searchBest / peerSearchBest);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return korva::bench::benchmarkMain<QApplication>(argc, argv, compare);
 }

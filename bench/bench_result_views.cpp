@@ -3,7 +3,7 @@
 // SELECT for the drill-downs, without the tree walk, the joins and the formatting. Both sides run
 // through the module's dataset and read every row. The goal is each view at most 2x its plain pass.
 //
-// The whole editor opening is measured too: the result views as the period editor holds them (the
+// The whole editor opening is measured too: the result views of the real period editor (the
 // branch list and the views of the page in front, with their grids, footers and display formats)
 // reloaded as the editor's showing reloads them, then painted; beside it the plain passes of the
 // views that page shows, one after the other: the cost-object view's on the calculation page, the
@@ -16,21 +16,25 @@
 //
 //   bench_result_views [movements (default 1000000)]
 
+#include "BenchMain.h"
 #include "BenchSupport.h"
 #include "costing/ApuracaoResultViews.h"
+#include "costing/U_ApuracaoCusteio.h"
+#include "costing/U_ApuracaoCusteioDetalhe.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/grid/BandedTableView.h"
+#include "platform/ui/Application.h"
 #include "server/SqliteStatement.h"
 #include "server/StandInServer.h"
 #include "statements/ResultViewStatements.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QGroupBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QVBoxLayout>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -246,89 +250,83 @@ int openAndRead(const db::Statement& statement, const std::map<QString, double>&
 
 //! The period editor's pages as far as the result views need them, shown off screen, and the
 //! result views on them, bound to the period record.
+//! The real period editor on the period, opened from the costing list as a double click on the
+//! period opens it; the benchmark reloads its views while it shows.
 class EditorPages {
 public:
-    explicit EditorPages(qint64 period)
-        : m_principal(new QTabWidget(&m_editor))
-        , m_tabApuracao(new QWidget(m_principal))
-        , m_tabFechamento(new QWidget(m_principal))
-        , m_fechamento(new QTabWidget(m_tabFechamento))
-        , m_tabRateios(new QWidget(m_fechamento))
-        , m_tabCustoDepartamental(new QWidget(m_fechamento))
-        , m_tabLinhasProducao(new QWidget(m_fechamento))
-        , m_detalhes(new QGroupBox(m_tabApuracao)) {
-        m_principal->addTab(m_tabApuracao, QStringLiteral("Apuração"));
-        m_principal->addTab(m_tabFechamento, QStringLiteral("Fechamento"));
-        m_fechamento->addTab(m_tabRateios, QStringLiteral("Rateios"));
-        m_fechamento->addTab(m_tabCustoDepartamental, QStringLiteral("Custo Departamental"));
-        m_fechamento->addTab(m_tabLinhasProducao, QStringLiteral("Linhas de Produção"));
-        (new QVBoxLayout(&m_editor))->addWidget(m_principal);
-        (new QVBoxLayout(m_tabApuracao))->addWidget(m_detalhes);
-        (new QVBoxLayout(m_tabFechamento))->addWidget(m_fechamento);
-        m_record.setSql(
-            {QStringLiteral("SELECT ID_APURACAO_CUSTO, CODIGO_EMPRESA FROM KORVA_CST.APURACAO_CUSTO"
-                            " WHERE ID_APURACAO_CUSTO = %1")
-                 .arg(period)});
-        m_record.open();
-        m_views = std::make_unique<costing::ApuracaoResultViews>(
-            &m_editor,
-            costing::ResultViewPages{.principal = m_principal,
-                                     .tabApuracao = m_tabApuracao,
-                                     .tabFechamento = m_tabFechamento,
-                                     .fechamento = m_fechamento,
-                                     .tabRateios = m_tabRateios,
-                                     .tabCustoDepartamental = m_tabCustoDepartamental,
-                                     .tabLinhasProducao = m_tabLinhasProducao,
-                                     .detalhesApuracao = m_detalhes},
-            [this]() -> db::Query& { return m_record; });
-        m_editor.resize(1100, 700);
-        m_editor.show();
+    explicit EditorPages(qint64 period) {
+        // An error in the editor's handlers ends the benchmark: its figures would mean nothing.
+        m_application.setExceptionHandler([](QObject*, const std::exception& error) {
+            std::fprintf(stderr, "error in the editor: %s\n", error.what());
+            std::exit(1);
+        });
+        db::Query company;
+        company.setSql({QStringLiteral("CALL KORVA.PKG_KORVA.SET_EMPRESA(:E)")});
+        company.paramByName(QStringLiteral("E")).setNumber(kHeadOffice);
+        company.execSQL();
+        m_list->ensureCreated();
+        m_list->show();
         QApplication::processEvents();
+        if (!m_list->MainTable->locate(QStringLiteral("ID_APURACAO_CUSTO"), period)) {
+            std::fprintf(stderr, "the period list has no period %lld\n", static_cast<long long>(period));
+            std::exit(1);
+        }
     }
-    ~EditorPages() { m_views.reset(); }
+    ~EditorPages() = default;
     EditorPages(const EditorPages&) = delete;
     EditorPages& operator=(const EditorPages&) = delete;
 
+    //! Runs the steps while the editor shows modally, then closes it.
+    void whileShown(const std::function<void()>& steps) {
+        bool ran = false;
+        QTimer::singleShot(0, m_list.get(), [&] {
+            ran = true;
+            editor().resize(1100, 700);
+            steps();
+            editor().hide();
+        });
+        emit m_list->cxGridPrincipalDBBandedTableView1->gridDoubleClicked();
+        if (!ran) {
+            std::fprintf(stderr, "the editor did not show\n");
+            std::exit(1);
+        }
+    }
     //! Reloads every view as the editor's showing does and paints the page in front.
     void open() {
-        m_views->reopenAll();
-        m_editor.repaint();
+        editor().ResultViews->reopenAll();
+        editor().repaint();
         QApplication::processEvents();
     }
-    int rows() const {
+    int rows() {
+        const costing::ApuracaoResultViews& views = *editor().ResultViews;
         int rows = 0;
-        for (db::Query* view : {m_views->Q_Apuracao, m_views->Q_Rateio, m_views->Q_CustoDepartamental,
-                                m_views->Q_LinhasProducao})
+        for (db::Query* view :
+             {views.Q_Apuracao, views.Q_Rateio, views.Q_CustoDepartamental, views.Q_LinhasProducao})
             rows += view->isActive() ? view->fetchedCount() : 0;
         return rows;
     }
     void showClosingPage() {
-        m_principal->setCurrentWidget(m_tabFechamento);
+        editor().PageControlPrincipal->setCurrentWidget(editor().tabFechamento);
         QApplication::processEvents();
     }
 
 private:
-    QWidget m_editor;
-    QTabWidget* const m_principal;
-    QWidget* const m_tabApuracao;
-    QWidget* const m_tabFechamento;
-    QTabWidget* const m_fechamento;
-    QWidget* const m_tabRateios;
-    QWidget* const m_tabCustoDepartamental;
-    QWidget* const m_tabLinhasProducao;
-    QGroupBox* const m_detalhes;
-    db::Query m_record;
-    std::unique_ptr<costing::ApuracaoResultViews> m_views;
+    TF_ApuracaoCusteioDetalhe& editor() {
+        TF_ApuracaoCusteioDetalhe* const window = m_list->F_ApuracaoCusteioDetalhe.data();
+        if (!window || !window->ResultViews) {
+            std::fprintf(stderr, "the list has no editor\n");
+            std::exit(1);
+        }
+        return *window;
+    }
+
+    ui::Application m_application;
+    std::unique_ptr<TF_ApuracaoCusteio> m_list = std::make_unique<TF_ApuracaoCusteio>();
 };
 
-} // namespace
-
-int main(int argc, char** argv) {
-    // The editor's pages are real widgets; nothing needs a screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    const QApplication application(argc, argv);
-    const qint64 movements = argc > 1 ? QByteArray(argv[1]).toLongLong() : 1000000;
+//! Each view and the editor's opening against their plain passes.
+int compare(const QStringList& arguments) {
+    const qint64 movements = !arguments.isEmpty() ? arguments.at(0).toLongLong() : 1000000;
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("db"));
@@ -417,18 +415,27 @@ int main(int argc, char** argv) {
     // The editor opening: the branch list and the shown page's views with their grids, against the
     // plain passes of those views in a row.
     EditorPages editor(kPeriod);
-    for (const bool closingPage : {false, true}) {
-        if (closingPage)
-            editor.showClosingPage();
-        const double plainMs = bestOf([&] {
-            for (const auto& [statement, params] : closingPage ? closingPasses : calculationPasses)
-                openAndRead(statement, params);
-        });
-        const double editorMs = bestOf([&] { editor.open(); });
-        std::printf("%-42s %8d %10.1f %10.1f %7.2f%s\n",
-                    closingPage ? "editor opening on the closing page" : "editor opening (calculation page)",
-                    editor.rows(), editorMs, plainMs, editorMs / plainMs,
-                    editorMs / plainMs <= 1.5 ? "" : "  (goal <= 1.5)");
-    }
+    editor.whileShown([&] {
+        for (const bool closingPage : {false, true}) {
+            if (closingPage)
+                editor.showClosingPage();
+            const double plainMs = bestOf([&] {
+                for (const auto& [statement, params] : closingPage ? closingPasses : calculationPasses)
+                    openAndRead(statement, params);
+            });
+            const double editorMs = bestOf([&] { editor.open(); });
+            std::printf("%-42s %8d %10.1f %10.1f %7.2f%s\n",
+                        closingPage ? "editor opening on the closing page"
+                                    : "editor opening (calculation page)",
+                        editor.rows(), editorMs, plainMs, editorMs / plainMs,
+                        editorMs / plainMs <= 1.5 ? "" : "  (goal <= 1.5)");
+        }
+    });
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return korva::bench::benchmarkMain<QApplication>(argc, argv, compare);
 }

@@ -22,6 +22,7 @@
 // statement's rows at the first size to DIR, one file per statement, to compare the rows before and
 // after a change of a statement's text.
 
+#include "BenchMain.h"
 #include "BenchSupport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
@@ -49,6 +50,7 @@
 using namespace korva;
 using bench::bind;
 using bench::copyFolder;
+using bench::fail;
 using bench::openAndRead;
 using bench::Params;
 using bench::scalar;
@@ -60,11 +62,6 @@ constexpr int kRepetitions = 5;
 constexpr int kCopies = 3;
 constexpr double kPeriod = 1;
 constexpr double kGoal = 5.0;
-
-[[noreturn]] void fail(const QString& message) {
-    std::fprintf(stderr, "bench_statement_growth: %s\n", qPrintable(message));
-    std::exit(1);
-}
 
 struct Measured {
     const char* name;
@@ -199,11 +196,9 @@ void copyMovements(db::Connection& connection) {
     connection.commit();
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    const QCoreApplication application(argc, argv);
-    QStringList arguments = QCoreApplication::arguments().mid(1);
+//! Every statement at the folder's size and at four times its movements.
+int compare(const QStringList& given) {
+    QStringList arguments = given;
     QString dumpDir;
     if (const qsizetype dump = arguments.indexOf(QStringLiteral("--dump")); dump >= 0) {
         if (dump + 1 >= arguments.size())
@@ -247,4 +242,10 @@ int main(int argc, char** argv) {
     std::printf("growth of every statement %s the goal\n", allMet ? "within" : "NOT within");
     dataBase.detach();
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return korva::bench::benchmarkMain<QCoreApplication>(argc, argv, compare);
 }

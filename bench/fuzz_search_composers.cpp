@@ -8,6 +8,7 @@
 //
 //   fuzz_search_composers [ITERATIONS] [SEED]      (defaults: 1000000, 20261215)
 
+#include "BenchMain.h"
 #include "platform/db/FormatSettings.h"
 #include "platform/db/SqlQuoting.h"
 #include "statements/FilterComposer.h"
@@ -324,12 +325,10 @@ private:
     sqlite3* m_db = nullptr;
 };
 
-} // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    const long long iterations = argc > 1 ? std::atoll(argv[1]) : 1000000;
-    const unsigned seed = argc > 2 ? static_cast<unsigned>(std::atoll(argv[2])) : 20261215u;
+//! The rounds of random input; exit code 1 when any escaped.
+int compare(const QStringList& arguments) {
+    const long long iterations = !arguments.isEmpty() ? arguments.at(0).toLongLong() : 1000000;
+    const unsigned seed = arguments.size() > 1 ? arguments.at(1).toUInt() : 20261215u;
     korva::db::FormatSettings::instance().setDateSeparator(QLatin1Char('/'));
     korva::db::FormatSettings::instance().setShortDatePattern(QStringLiteral("dd/MM/yyyy"));
     Fuzzer fuzzer(seed);
@@ -343,4 +342,10 @@ int main(int argc, char** argv) {
                 fuzzer.refused, fuzzer.failedToCompile, fuzzer.compared);
     std::printf("escapes found: %lld\n", fuzzer.escapes);
     return fuzzer.escapes == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return korva::bench::benchmarkMain<QCoreApplication>(argc, argv, compare);
 }

@@ -33,26 +33,61 @@ private:
     db::Query m_query;
 };
 
+//! Where the apportionment view's columns are among its query's fields.
+struct GroupColumns {
+    explicit GroupColumns(db::Query& groups)
+        : id(index(groups, "ID_GRUPO_RATEIO"))
+        , description(index(groups, "DESCRICAO"))
+        , direct(index(groups, "CUSTOS_DIRETOS"))
+        , indirect(index(groups, "CUSTOS_INDIRETOS"))
+        , received(index(groups, "CUSTOS_RATEADOS"))
+        , transferred(index(groups, "TRANSFEREIDOS"))
+        , total(index(groups, "TOTAL")) {}
+
+    //! The field's index; fieldByName throws the query's own error for a field it lacks.
+    static int index(db::Query& groups, const char* name) {
+        const QString field = QString::fromLatin1(name);
+        groups.fieldByName(field);
+        return groups.fieldIndex(field);
+    }
+
+    const int id;
+    const int description;
+    const int direct;
+    const int indirect;
+    const int received;
+    const int transferred;
+    const int total;
+};
+
 } // namespace
 
 ApportionmentFlowModel ApportionmentFlowModel::load(double period, double branch) {
     OpenStatement groups(ApportionmentGroups, period, branch);
+    return loadWithGroups(groups.query(), period, branch);
+}
+
+ApportionmentFlowModel ApportionmentFlowModel::loadWithGroups(db::Query& groups, double period,
+                                                              double branch) {
     OpenStatement bands(ApportionmentFlowBands, period, branch);
-    return fromQueries(groups.query(), bands.query());
+    return fromQueries(groups, bands.query());
 }
 
 ApportionmentFlowModel ApportionmentFlowModel::fromQueries(db::Query& groups, db::Query& bands) {
     ApportionmentFlowModel model;
-    for (groups.first(); !groups.eof(); groups.next()) {
+    // The groups are read by row, so that a grid over the same query keeps its current row.
+    const GroupColumns columns(groups);
+    const int rows = groups.recordCount();
+    for (int row = 0; row < rows; ++row) {
         FlowNode group;
         group.kind = FlowNode::Kind::Group;
-        group.id = fieldValue(groups, "ID_GRUPO_RATEIO");
-        group.caption = groups.fieldByName(QStringLiteral("DESCRICAO")).asString();
-        group.direct = fieldValue(groups, "CUSTOS_DIRETOS");
-        group.indirect = fieldValue(groups, "CUSTOS_INDIRETOS");
-        group.received = fieldValue(groups, "CUSTOS_RATEADOS");
-        group.transferred = fieldValue(groups, "TRANSFEREIDOS");
-        group.total = fieldValue(groups, "TOTAL");
+        group.id = groups.valueAt(row, columns.id).toDouble();
+        group.caption = groups.valueAt(row, columns.description).toString();
+        group.direct = groups.valueAt(row, columns.direct).toDouble();
+        group.indirect = groups.valueAt(row, columns.indirect).toDouble();
+        group.received = groups.valueAt(row, columns.received).toDouble();
+        group.transferred = groups.valueAt(row, columns.transferred).toDouble();
+        group.total = groups.valueAt(row, columns.total).toDouble();
         model.addGroup(group);
     }
     for (bands.first(); !bands.eof(); bands.next()) {

@@ -42,7 +42,12 @@ class ApportionmentFlowModel {
 public:
     //! Runs both statements through Data_Base.
     static ApportionmentFlowModel load(double period, double branch);
-    //! From open queries over the apportionment view's statement and ApportionmentFlowBands.
+    //! From the rows an open query over the apportionment view's statement read for the period and
+    //! branch (the editor's Q_Rateio), whose current row stays where it is, and
+    //! ApportionmentFlowBands run through Data_Base for the same period and branch.
+    static ApportionmentFlowModel loadWithGroups(db::Query& groups, double period, double branch);
+    //! From open queries over the apportionment view's statement and ApportionmentFlowBands; the
+    //! groups' query keeps its current row.
     static ApportionmentFlowModel fromQueries(db::Query& groups, db::Query& bands);
 
     //! Adds a group; groups are added in calculation order. Returns its index.

@@ -155,8 +155,17 @@ void ApportionmentFlowPage::clear() {
 }
 
 void ApportionmentFlowPage::reload(double period, double branch, const QString& heading) {
+    showFlow([&] { return ApportionmentFlowModel::load(period, branch); }, heading);
+}
+
+void ApportionmentFlowPage::reload(db::Query& groups, double period, double branch, const QString& heading) {
+    showFlow([&] { return ApportionmentFlowModel::loadWithGroups(groups, period, branch); }, heading);
+}
+
+void ApportionmentFlowPage::showFlow(const std::function<ApportionmentFlowModel()>& load,
+                                     const QString& heading) {
     clear();
-    FluxoRateio->setModel(ApportionmentFlowModel::load(period, branch));
+    FluxoRateio->setModel(load());
     m_heading = text(Heading) + QStringLiteral(" - ") + heading;
     updateCommands();
 }

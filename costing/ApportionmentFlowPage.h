@@ -4,11 +4,16 @@
 #include "platform/ui/LanguageTable.h"
 
 #include <QWidget>
+#include <functional>
 
 class QAction;
 class QScrollArea;
 class QTabWidget;
 class QToolButton;
+
+namespace korva::db {
+class Query;
+}
 
 namespace korva::costing {
 
@@ -39,6 +44,9 @@ public:
     //! Loads the flow of a period for a branch filter; heading names the period and branch on
     //! paper. On failure the page is left empty and the error goes on.
     void reload(double period, double branch, const QString& heading);
+    //! The same, with the groups the apportionment view read for that period and branch (its query
+    //! keeps its current row): only the bands are read.
+    void reload(db::Query& groups, double period, double branch, const QString& heading);
     //! Empties the picture, before the views are reloaded.
     void clear();
 
@@ -59,6 +67,8 @@ signals:
     void nodeActivated(const korva::costing::FlowNode& node);
 
 private:
+    //! Shows the flow of a model, or leaves the page empty when making it fails.
+    void showFlow(const std::function<ApportionmentFlowModel()>& load, const QString& heading);
     void addTranslations();
     //! Saving and printing are offered while there is a flow to save.
     void updateCommands();

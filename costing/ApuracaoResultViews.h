@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ResultDrillDown.h"
 #include "platform/grid/StyleRepository.h"
 
 #include <QObject>
@@ -31,23 +32,20 @@ namespace korva::costing {
 class ApportionmentFlowPage;
 struct FlowNode;
 
-//! Where the result views sit in the period editor.
+//! Where the result views go in the period editor: the cost-object view fills the calculation
+//! page's group box; the closing views add their own sub-pages to the closing page's page control.
+//! The calculation and closing pages are the main page control's pages that hold the two.
 struct ResultViewPages {
-    QTabWidget* principal = nullptr;  // PageControlPrincipal
-    QWidget* tabApuracao = nullptr;   // the calculation page
-    QWidget* tabFechamento = nullptr; // the closing page
-    QTabWidget* fechamento = nullptr; // PageControlFechamento
-    QWidget* tabRateios = nullptr;
-    QWidget* tabCustoDepartamental = nullptr;
-    QWidget* tabLinhasProducao = nullptr;
-    QGroupBox* detalhesApuracao = nullptr; // holds the calculation page's selector and grid
+    QTabWidget* principal = nullptr;       // PageControlPrincipal
+    QGroupBox* detalhesApuracao = nullptr; // on the calculation page: its selector and grid
+    QTabWidget* fechamento = nullptr;      // PageControlFechamento, on the closing page
 };
 
 //! The result views of the period editor, for one branch at a time: cost by cost object on the
 //! calculation page; apportionment groups, departmental cost and production lines on the closing
-//! page; the branch list with its two selectors, which share one current branch (Q_Filial's
-//! current row); and the two buttons that open the movement drill-down. The editor owns it and
-//! calls it when it is created, shown and after a run.
+//! page, each on a sub-page of its own that it makes; the branch list with its two selectors,
+//! which share one current branch (Q_Filial's current row); and the two buttons that open the
+//! movement drill-down. The editor owns it and calls it when it is created, shown and after a run.
 //!
 //! A view that fails to open is reported, stays closed with an empty grid, and the views opened
 //! after it in the same reload stay closed too, rather than showing rows of another branch.
@@ -72,6 +70,11 @@ public:
     grid::LookupComboBox* const cmbFilialApuracao;
     QLabel* const lblFilialFechamento;
     grid::LookupComboBox* const cmbFilialFechamento;
+
+    //! The closing page's sub-pages of the views, in this order before the flow's.
+    QWidget* const tabRateios;
+    QWidget* const tabCustoDepartamental;
+    QWidget* const tabLinhasProducao;
 
     db::Query* const Q_Apuracao;
     db::DataSource* const DS_Apuracao;
@@ -113,6 +116,8 @@ public:
     //! The texts of the views' labels, buttons and grids in the three languages, added to the
     //! editor's translation table (the views live on the editor's pages).
     void addTranslations(ui::LanguageTable& table) const;
+    //! The captions of the views' sub-pages in the three languages.
+    void addPageTranslations(ui::LanguageTable& table) const;
 
     //! The branch filter: CODIGO_EMPRESA_FILIAL of Q_Filial's current row.
     double branchFilter() const;
@@ -151,14 +156,14 @@ private:
     //! Reloads the flow when its sub-page is shown, else empties it until it is.
     void reloadFlowIfShown();
     bool flowShown() const;
-    //! Opens the movements of a group (costObject 0) or of a cost object (group 0); the caption
-    //! names which of the two, in the active language, and the row's description.
-    void openDrillDown(bool ofGroup, double group, double costObject, const QString& description);
 
     QWidget* const m_editor;
     const ResultViewPages m_pages;
+    //! The main page control's pages that hold the views.
+    QWidget* const m_calculationPage;
+    QWidget* const m_closingPage;
     const PeriodRecord m_period;
-    grid::StyleRepository m_sheets;
+    ResultDrillDown m_drillDown;
     //! Page changes reload views only while the editor is shown: the editor's own page selection
     //! before the views are reloaded for a new showing is not a user's page change.
     bool m_shown = false;

@@ -120,11 +120,6 @@ TF_ApuracaoCusteioDetalhe::TF_ApuracaoCusteioDetalhe(QWidget* owner, db::DataSou
     , gbDetalhesApuracao(
           groupBox(tabApuracao, QStringLiteral("gbDetalhesApuracao"), QStringLiteral("Detalhes da Apuração")))
     , PageControlFechamento(named(new QTabWidget(tabFechamento), QStringLiteral("PageControlFechamento")))
-    , tabRateios(page(PageControlFechamento, QStringLiteral("tabRateios"), QStringLiteral("Rateios")))
-    , tabCustoDepartamental(page(PageControlFechamento, QStringLiteral("tabCustoDepartamental"),
-                                 QStringLiteral("Custo Departamental")))
-    , tabLinhasProducao(page(PageControlFechamento, QStringLiteral("tabLinhasProducao"),
-                             QStringLiteral("Linhas de Produção")))
     , gbFechamento(groupBox(tabFechamento, QStringLiteral("gbFechamento"), QStringLiteral("Fechamento")))
     , btnFecharApuracao(
           speedButton(gbFechamento, QStringLiteral("btnFecharApuracao"), QStringLiteral("Fechar")))
@@ -132,18 +127,16 @@ TF_ApuracaoCusteioDetalhe::TF_ApuracaoCusteioDetalhe(QWidget* owner, db::DataSou
     , pnlAguarde(waitingPanel(m_pageArea))
     , ResultViews(new costing::ApuracaoResultViews(this,
                                                    {.principal = PageControlPrincipal,
-                                                    .tabApuracao = tabApuracao,
-                                                    .tabFechamento = tabFechamento,
-                                                    .fechamento = PageControlFechamento,
-                                                    .tabRateios = tabRateios,
-                                                    .tabCustoDepartamental = tabCustoDepartamental,
-                                                    .tabLinhasProducao = tabLinhasProducao,
-                                                    .detalhesApuracao = gbDetalhesApuracao},
+                                                    .detalhesApuracao = gbDetalhesApuracao,
+                                                    .fechamento = PageControlFechamento},
                                                    [this]() -> db::Query& { return record(); }))
     , Tendencias(
           new costing::ResultViewTrends(this, *ResultViews, [this]() -> db::Query& { return record(); }))
     , tabComparacao(new costing::ComparisonPage(this, PageControlPrincipal, ResultViews->DS_Filial,
                                                 [this]() -> db::Query& { return record(); }))
+    , tabRateios(ResultViews->tabRateios)
+    , tabCustoDepartamental(ResultViews->tabCustoDepartamental)
+    , tabLinhasProducao(ResultViews->tabLinhasProducao)
     , siLang_F_ApuracaoCusteioDetalhe(this)
     , m_periods(DS_MainTable)
     , m_companies(DS_Empresa)
@@ -249,11 +242,7 @@ void TF_ApuracaoCusteioDetalhe::addTranslations() {
     table.addText(QStringLiteral("tabFechamento"), {"Fechamento", "Cierre", "Closing"});
     table.addText(QStringLiteral("gbDetalhesApuracao"),
                   {"Detalhes da Apuração", "Detalles del cálculo", "Calculation details"});
-    table.addText(QStringLiteral("tabRateios"), {"Rateios", "Prorrateos", "Apportionments"});
-    table.addText(QStringLiteral("tabCustoDepartamental"),
-                  {"Custo Departamental", "Costo departamental", "Departmental cost"});
-    table.addText(QStringLiteral("tabLinhasProducao"),
-                  {"Linhas de Produção", "Líneas de producción", "Production lines"});
+    ResultViews->addPageTranslations(table);
     table.addText(QStringLiteral("gbFechamento"), {"Fechamento", "Cierre", "Closing"});
     ResultViews->addTranslations(table);
     Tendencias->addTranslations(table);

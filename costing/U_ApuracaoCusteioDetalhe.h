@@ -78,9 +78,6 @@ public:
     grid::DataLabel* const txtDataApuracao;
     QGroupBox* const gbDetalhesApuracao;
     QTabWidget* const PageControlFechamento;
-    QWidget* const tabRateios;
-    QWidget* const tabCustoDepartamental;
-    QWidget* const tabLinhasProducao;
     QGroupBox* const gbFechamento;
     QToolButton* const btnFecharApuracao;
     grid::DataLabel* const DBText1;
@@ -92,6 +89,10 @@ public:
     costing::ResultViewTrends* const Tendencias;
     //! The page "Comparação": the period against another calculated period of its company.
     costing::ComparisonPage* const tabComparacao;
+    //! The closing page's sub-pages of the result views, which make them.
+    QWidget* const tabRateios;
+    QWidget* const tabCustoDepartamental;
+    QWidget* const tabLinhasProducao;
 
     ui::LanguageTable siLang_F_ApuracaoCusteioDetalhe;
 

@@ -2,20 +2,11 @@
 
 #include "GridColumn.h"
 #include "GridExport.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/Query.h"
-#include "platform/ui/CaptionedParts.h"
+#include "QueryGrid.h"
 
-#include <QMetaObject>
-#include <QPointer>
-#include <QTableView>
 #include <vector>
 
 namespace korva::grid {
-
-class DataSetTableModel;
-class GridExportCommand;
-class GridExportSource;
 
 //! The plain data-aware grid: a read-only grid over the query a data source names, without bands,
 //! footer or style sheets. Its columns are either given (caption, field, width, alignment,
@@ -30,7 +21,7 @@ class GridExportSource;
 //! grid->setColumns({GridColumn(QStringLiteral("Código"), QStringLiteral("CODIGO"), 60), ...});
 //! connect(grid, &DBGrid::titleClicked, window, [](int column) { ... });
 //! @endcode
-class KORVA_GRID_EXPORT DBGrid : public QTableView, public ui::CaptionedParts {
+class KORVA_GRID_EXPORT DBGrid : public QueryGrid {
     Q_OBJECT
 public:
     //! Width in pixels of a default column made from a field of this kind.
@@ -39,11 +30,8 @@ public:
     explicit DBGrid(QWidget* parent = nullptr);
     ~DBGrid() override;
 
-    //! Shows the query the data source names, following it when the source changes.
-    void setDataSource(db::DataSource* source);
-    db::DataSource* dataSource() const { return m_source; }
     //! The query behind the grid (its data source's dataset), nullptr without one.
-    db::Query* dataSet() const { return m_query; }
+    db::Query* dataSet() const { return query(); }
 
     //! Gives the grid its own columns; an empty list goes back to default columns.
     void setColumns(std::vector<GridColumn> columns);
@@ -66,41 +54,26 @@ public:
     void setColumnWidth(int index, int width);
 
     //! The selected column (the current cell's column), -1 without visible columns.
-    int selectedIndex() const { return m_selected; }
-    void setSelectedIndex(int index);
+    int selectedIndex() const { return focusedColumn(); }
+    void setSelectedIndex(int index) { setFocusedColumn(index); }
 
-    DataSetTableModel* dataModel() const { return m_model; }
-
-    //! The command that writes what the grid shows to a spreadsheet (context menu, Ctrl+E).
-    GridExportCommand* exportCommand() const { return m_export; }
-    //! What the grid shows, for the export: the shown columns in view order, bands and footer.
-    GridExportSource exportSource();
+    GridExportSource exportSource() override;
 
 signals:
     //! The title of a column was clicked.
     void titleClicked(int column);
-    void selectedIndexChanged(int column);
 
 protected:
-    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
+    void queryFollowed(db::Query* query) override;
+    bool isColumnShown(int column) const override;
+    int firstShownColumn() const override;
 
 private:
-    void followQuery(db::Query* query);
-    void showCurrentRow(int row);
     void rebuildDefaultColumns();
     void applyColumns();
-    int firstVisible() const;
 
-    QPointer<db::DataSource> m_source;
-    QPointer<db::Query> m_query;
-    QMetaObject::Connection m_sourceConnection;
-    std::vector<QMetaObject::Connection> m_queryConnections;
-    DataSetTableModel* m_model;
-    GridExportCommand* m_export;
     std::vector<GridColumn> m_columns;
     bool m_defaultColumns = true;
-    int m_selected = -1;
 };
 
 } // namespace korva::grid

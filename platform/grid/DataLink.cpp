@@ -11,6 +11,9 @@ DataLink::DataLink(std::function<void()> onChange, QObject* parent)
     : QObject(parent)
     , m_onChange(std::move(onChange)) {}
 
+DataLink::DataLink(QObject* parent)
+    : QObject(parent) {}
+
 void DataLink::setDataSource(db::DataSource* source) {
     disconnect(m_sourceConnection);
     m_source = source;
@@ -18,6 +21,12 @@ void DataLink::setDataSource(db::DataSource* source) {
         m_sourceConnection =
             connect(source, &db::DataSource::dataSetChanged, this, [this](db::Query* q) { follow(q); });
     follow(source ? source->dataSet() : nullptr);
+}
+
+void DataLink::setQuery(db::Query* query) {
+    disconnect(m_sourceConnection);
+    m_source = nullptr;
+    follow(query);
 }
 
 db::Query* DataLink::query() const {
@@ -29,7 +38,8 @@ void DataLink::follow(db::Query* query) {
         disconnect(c);
     m_connections.clear();
     m_query = query;
-    if (query) {
+    emit queryChanged(query);
+    if (query && m_onChange) {
         const auto changed = [this] { m_onChange(); };
         m_connections.push_back(connect(query, &db::Query::opened, this, changed));
         m_connections.push_back(connect(query, &db::Query::closed, this, changed));
@@ -45,7 +55,8 @@ void DataLink::follow(db::Query* query) {
             m_onChange();
         }));
     }
-    m_onChange();
+    if (m_onChange)
+        m_onChange();
 }
 
 } // namespace korva::grid

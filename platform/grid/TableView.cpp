@@ -6,12 +6,10 @@
 #include "GridFooter.h"
 #include "GridHeaderView.h"
 #include "GridLocalizer.h"
-#include "QueryRowLink.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Guard.h"
 
-#include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
@@ -24,87 +22,42 @@
 namespace korva::grid {
 
 TableView::TableView(QWidget* parent)
-    : QTableView(parent)
-    , m_model(new DataSetTableModel(this))
-    , m_export(new GridExportCommand(*this, [this] { return exportSource(); }))
+    : QueryGrid(parent)
     , m_header(new GridHeaderView(this))
     , m_footer(new GridFooter(*this, *this)) {
     setHorizontalHeader(m_header);
-    setModel(m_model);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setAlternatingRowColors(true);
-    setWordWrap(false);
-    setSortingEnabled(false);
-    verticalHeader()->hide();
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_header->setSectionResizeMode(QHeaderView::Interactive);
     m_header->setStretchLastSection(false);
     m_footer->hide();
-    updateRowHeight();
 
     connect(m_header, &QHeaderView::sectionClicked, this, [this](int section) {
         if (section >= 0 && section < m_columns.count())
             emit columnHeaderClicked(section, m_columns.at(section).fieldName());
     });
     connect(m_header, &QHeaderView::sectionResized, m_footer, qOverload<>(&QWidget::update));
-    connect(m_model, &DataSetTableModel::contentChanged, this, [this] {
+    connect(dataModel(), &DataSetTableModel::contentChanged, this, [this] {
         m_summaries.invalidate();
         m_footer->update();
     });
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { contentChanged(); });
+    connect(dataModel(), &QAbstractItemModel::modelReset, this, [this] { contentChanged(); });
 }
 
 TableView::~TableView() = default;
 
-void TableView::setDataSource(db::DataSource* source) {
-    disconnect(m_sourceConnection);
-    m_source = source;
-    if (source)
-        m_sourceConnection = connect(source, &db::DataSource::dataSetChanged, this,
-                                     [this](db::Query* query) { followQuery(query); });
-    followQuery(source ? source->dataSet() : nullptr);
-}
-
-void TableView::setQuery(db::Query* query) {
-    setDataSource(nullptr);
-    followQuery(query);
-}
-
-void TableView::followQuery(db::Query* query) {
-    for (const auto& c : m_queryConnections)
-        disconnect(c);
-    m_queryConnections.clear();
-    m_query = query;
-    m_model->setQuery(query);
+void TableView::queryFollowed(db::Query* query) {
     m_summaries.setQuery(query);
-    if (query) {
-        // Connected after the model, so that the model has taken the rows in before the grid
-        // selects the current one.
-        m_queryConnections.push_back(
-            connect(query, &db::Query::currentRowChanged, this, &TableView::showCurrentRow));
-        showCurrentRow(query->recNo());
-    }
     m_footer->update();
 }
 
-void TableView::showCurrentRow(int row) {
-    showQueryRow(*this, *m_model, row, m_focusedColumn >= 0 ? m_focusedColumn : m_columns.firstVisible());
+bool TableView::isColumnShown(int column) const {
+    return column >= 0 && column < m_columns.count() && m_columns.at(column).isVisible();
 }
 
-void TableView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
-    QTableView::currentChanged(current, previous);
-    if (!current.isValid())
-        return;
-    if (current.column() != m_focusedColumn) {
-        m_focusedColumn = current.column();
-        emit focusedColumnChanged(m_focusedColumn);
-    }
-    if (const std::optional<int> back = followCurrentRow(this, m_query, current.row()))
-        showCurrentRow(*back);
+int TableView::firstShownColumn() const {
+    return m_columns.firstVisible();
 }
 
 void TableView::setColumns(std::vector<GridColumn> columns) {
@@ -113,16 +66,16 @@ void TableView::setColumns(std::vector<GridColumn> columns) {
 
 void TableView::setColumnSet(ColumnSet columns) {
     m_columns = std::move(columns);
-    m_model->setColumns(m_columns.columns());
+    dataModel()->setColumns(m_columns.columns());
     m_summaries.setColumns(m_columns.columns());
     m_header->setBands(m_columns.bands());
     for (int c = 0; c < m_columns.count(); ++c)
         setColumnHidden(c, !m_columns.at(c).isVisible());
-    if (m_focusedColumn >= m_columns.count() || m_focusedColumn < 0)
-        m_focusedColumn = m_columns.firstVisible();
+    if (focusedColumn() >= m_columns.count() || focusedColumn() < 0)
+        setFocusedColumnQuietly(m_columns.firstVisible());
     m_fittedWidth = -1;
     applyColumnLayout();
-    if (const db::Query* query = m_query)
+    if (const db::Query* query = this->query())
         showCurrentRow(query->recNo());
     contentChanged();
 }
@@ -132,7 +85,7 @@ void TableView::setColumnCaption(const QString& fieldName, const QString& captio
         if (m_columns.at(c).fieldName().compare(fieldName, Qt::CaseInsensitive) != 0)
             continue;
         m_columns.at(c).setCaption(caption);
-        m_model->setColumnCaption(c, caption);
+        dataModel()->setColumnCaption(c, caption);
     }
     contentChanged();
 }
@@ -162,12 +115,12 @@ void TableView::fitColumnsToContent() {
     constexpr int MeasuredRows = 300;
     const QFontMetrics cellMetrics(font());
     const QFontMetrics headerMetrics(m_sheet.resolved(GridElement::Header).font);
-    const int rows = std::min(m_model->rowCount(), MeasuredRows);
+    const int rows = std::min(dataModel()->rowCount(), MeasuredRows);
     for (int c = 0; c < m_columns.count(); ++c) {
         const GridColumn& column = m_columns.at(c);
         int needed = headerMetrics.horizontalAdvance(column.caption()) + HeaderPadding;
         for (int r = 0; r < rows; ++r) {
-            const QString text = m_model->data(m_model->index(r, c), Qt::DisplayRole).toString();
+            const QString text = dataModel()->data(dataModel()->index(r, c), Qt::DisplayRole).toString();
             needed = std::max(needed, cellMetrics.horizontalAdvance(text) + CellPadding);
         }
         m_columns.setContentWidth(c, std::min(needed, std::max(column.width(), ContentWidthCap)));
@@ -194,7 +147,7 @@ void TableView::setColumnVisible(int column, bool visible) {
 }
 
 Qt::Alignment TableView::cellAlignment(int column) const {
-    return m_model->alignment(column);
+    return dataModel()->alignment(column);
 }
 
 void TableView::setColumnSizing(ColumnSizing sizing) {
@@ -227,26 +180,12 @@ QString TableView::footerText(int column) {
     return m_summaries.text(column);
 }
 
-void TableView::setFocusedColumn(int column) {
-    if (column < 0 || column >= m_columns.count() || !m_columns.at(column).isVisible())
-        return;
-    const QModelIndex current = currentIndex();
-    if (current.isValid()) {
-        selectionModel()->setCurrentIndex(m_model->index(current.row(), column),
-                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        scrollTo(currentIndex());
-    } else if (column != m_focusedColumn) {
-        m_focusedColumn = column;
-        emit focusedColumnChanged(column);
-    }
-}
-
 void TableView::focusNextColumn(bool wrap) {
-    setFocusedColumn(m_columns.nextVisible(m_focusedColumn, wrap));
+    setFocusedColumn(m_columns.nextVisible(focusedColumn(), wrap));
 }
 
 void TableView::focusPriorColumn(bool wrap) {
-    setFocusedColumn(m_columns.priorVisible(m_focusedColumn, wrap));
+    setFocusedColumn(m_columns.priorVisible(focusedColumn(), wrap));
 }
 
 std::optional<Qt::SortOrder> TableView::columnSortOrder(int column) const {
@@ -277,12 +216,6 @@ void TableView::setGridStyleSheet(const GridStyleSheet& sheet) {
     updateRowHeight();
     updateGeometries();
     viewport()->update();
-}
-
-void TableView::updateRowHeight() {
-    const int height = QFontMetrics(font()).height() + 4;
-    verticalHeader()->setMinimumSectionSize(1);
-    verticalHeader()->setDefaultSectionSize(height);
 }
 
 void TableView::updateGeometries() {
@@ -329,17 +262,12 @@ void TableView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 GridExportSource TableView::exportSource() {
-    return GridExportSource(m_query, m_columns, GridExportCommand::shownColumns(*this), m_footerVisible);
-}
-
-void TableView::contextMenuEvent(QContextMenuEvent* event) {
-    event->accept();
-    ui::guarded(this, [this, event] { m_export->showContextMenu(event->globalPos()); });
+    return GridExportSource(query(), m_columns, GridExportCommand::shownColumns(*this), m_footerVisible);
 }
 
 void TableView::paintEvent(QPaintEvent* event) {
     QTableView::paintEvent(event);
-    if (m_model->rowCount() > 0)
+    if (dataModel()->rowCount() > 0)
         return;
     QPainter painter(viewport());
     painter.setPen(palette().color(QPalette::PlaceholderText));

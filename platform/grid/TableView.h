@@ -5,21 +5,13 @@
 #include "FooterSummaries.h"
 #include "GridExport.h"
 #include "GridStyleSheet.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/Query.h"
-#include "platform/ui/CaptionedParts.h"
+#include "QueryGrid.h"
 
-#include <QMetaObject>
-#include <QPointer>
-#include <QTableView>
 #include <optional>
 #include <vector>
 
 namespace korva::grid {
 
-class DataSetTableModel;
-class GridExportCommand;
-class GridExportSource;
 class GridFooter;
 class GridHeaderView;
 
@@ -36,17 +28,11 @@ class GridHeaderView;
 //! view->setColumnSizing(ColumnSizing::FitToWidth);
 //! view->setFooterVisible(true);
 //! @endcode
-class KORVA_GRID_EXPORT TableView : public QTableView, public ui::CaptionedParts, public FooterSource {
+class KORVA_GRID_EXPORT TableView : public QueryGrid, public FooterSource {
     Q_OBJECT
 public:
     explicit TableView(QWidget* parent = nullptr);
     ~TableView() override;
-
-    //! Shows the query that the data source names, following it when it changes.
-    void setDataSource(db::DataSource* source);
-    db::DataSource* dataSource() const { return m_source; }
-    void setQuery(db::Query* query);
-    db::Query* query() const { return m_query; }
 
     void setColumns(std::vector<GridColumn> columns);
     const ColumnSet& columnSet() const { return m_columns; }
@@ -79,10 +65,7 @@ public:
     GridFooter* footer() const { return m_footer; }
 
     GridHeaderView* gridHeader() const { return m_header; }
-    DataSetTableModel* dataModel() const { return m_model; }
 
-    int focusedColumn() const { return m_focusedColumn; }
-    void setFocusedColumn(int column);
     //! Moves the focus to the next visible column; past the last it wraps to the first with wrap,
     //! else stays.
     void focusNextColumn(bool wrap = true);
@@ -97,24 +80,22 @@ public:
     void setGridStyleSheet(const GridStyleSheet& sheet);
     const GridStyleSheet& gridStyleSheet() const { return m_sheet; }
 
-    //! The command that writes what the grid shows to a spreadsheet (context menu, Ctrl+E).
-    GridExportCommand* exportCommand() const { return m_export; }
-    //! What the grid shows, for the export: the shown columns in view order, bands and footer.
-    GridExportSource exportSource();
+    GridExportSource exportSource() override;
 
 signals:
     void columnHeaderClicked(int column, const QString& fieldName);
     void gridDoubleClicked();
     void enterPressed();
-    void focusedColumnChanged(int column);
 
 protected:
     //! Replaces the columns and bands; the banded view passes its bands here.
     void setColumnSet(ColumnSet columns);
 
+    void queryFollowed(db::Query* query) override;
+    bool isColumnShown(int column) const override;
+    int firstShownColumn() const override;
+
     void updateGeometries() override;
-    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -122,19 +103,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void followQuery(db::Query* query);
-    void showCurrentRow(int row);
     void applyColumnLayout();
-    void updateRowHeight();
     //! The content changed: fitted again now when the view is shown, else when it is next shown.
     void contentChanged();
 
-    QPointer<db::DataSource> m_source;
-    QPointer<db::Query> m_query;
-    QMetaObject::Connection m_sourceConnection;
-    std::vector<QMetaObject::Connection> m_queryConnections;
-    DataSetTableModel* m_model;
-    GridExportCommand* m_export;
     GridHeaderView* m_header;
     GridFooter* m_footer;
     ColumnSet m_columns;
@@ -142,7 +114,6 @@ private:
     GridStyleSheet m_sheet;
     ColumnSizing m_sizing = ColumnSizing::Fixed;
     bool m_footerVisible = false;
-    int m_focusedColumn = -1;
     int m_fittedWidth = -1;
     bool m_inGeometryUpdate = false;
     bool m_contentFitPending = true;

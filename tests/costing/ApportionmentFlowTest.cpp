@@ -288,23 +288,7 @@ class ApportionmentFlowPageTest : public ApportionmentFlowTest {
 protected:
     void SetUp() override {
         ApportionmentFlowTest::SetUp();
-        m_application = std::make_unique<ui::Application>();
-        m_application->setExceptionHandler([this](QObject* sender, const std::exception& error) {
-            m_errors << QString::fromUtf8(error.what()) + QStringLiteral(" @") +
-                            (sender ? sender->objectName() : QString());
-        });
-    }
-    void TearDown() override {
-        m_list.reset();
-        m_application.reset();
-        ApportionmentFlowTest::TearDown();
-    }
-
-    TF_ApuracaoCusteioDetalhe& editor() {
-        TF_ApuracaoCusteioDetalhe* const window = m_list ? m_list->F_ApuracaoCusteioDetalhe.data() : nullptr;
-        if (!window)
-            throw std::logic_error("the list has no editor");
-        return *window;
+        collectErrors();
     }
     costing::ApportionmentFlowPage& page() {
         costing::ApportionmentFlowPage* const flow = editor().ResultViews->tabFluxoRateio;
@@ -336,30 +320,13 @@ protected:
     void clickNode(int node, const std::function<void(TF_ApuracaoCusteioDetalheRateio&)>& inspect) {
         costing::ApportionmentFlowView& view = *page().FluxoRateio;
         const QPoint centre = view.currentLayout().nodeRect(node).center().toPoint();
-        // The editor itself is modal: only a window of the drill-down's class, in a loop of its
-        // own, is answered.
-        bool seen = false;
-        const int level = QThread::currentThread()->loopLevel();
-        QTimer timer;
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            auto* window = qobject_cast<TF_ApuracaoCusteioDetalheRateio*>(QApplication::activeModalWidget());
-            if (seen || !window || !window->isVisible() || QThread::currentThread()->loopLevel() <= level)
-                return;
-            seen = true;
-            inspect(*window);
-            window->B_Sair->click();
-        });
-        timer.start(0);
-        QTest::mouseClick(&view, Qt::LeftButton, {}, centre);
-        EXPECT_TRUE(seen) << "no drill-down showed for node " << node;
+        SCOPED_TRACE(testing::Message() << "node " << node);
+        whileDrillDownOpen([&] { QTest::mouseClick(&view, Qt::LeftButton, {}, centre); }, inspect);
     }
 
     static QString footer(grid::TableView* view, const char* field) {
         return view->footerText(view->columnOfField(QString::fromLatin1(field)));
     }
-
-    std::unique_ptr<ui::Application> m_application;
-    QStringList m_errors;
 };
 
 TEST_F(ApportionmentFlowPageTest, AClickOnANodeOpensItsDrillDown) {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "costing/U_ApuracaoCusteio.h"
+#include "costing/U_ApuracaoCusteioDetalhe.h"
+#include "costing/U_ApuracaoCusteioDetalheRateio.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/MessageService.h"
 #include "server/ServerClock.h"
 #include "tests/support/BrazilianFormats.h"
@@ -11,15 +14,19 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QStringList>
+#include <QThread>
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 namespace korva::test {
 
 //! The demo stand-in with "Data_Base" attached, message boxes scripted by each test, a Brazilian
 //! workstation's formats, and the costing list window of the session's company. The session's
-//! language is put back as each test found it.
+//! language is put back as each test found it. A test that drives the editor's handlers calls
+//! collectErrors() so that what reaches the application's exception handler is kept in m_errors.
 class CostingFixture : public DataBaseFixture {
 protected:
     void SetUp() override {
@@ -29,6 +36,7 @@ protected:
     }
     void TearDown() override {
         m_list.reset();
+        m_application.reset();
         EXPECT_EQ(ui::MessageService::instance().pendingAnswers(), 0u) << "answers left unused";
         ui::MessageService::instance().reset();
         DataBaseFixture::TearDown();
@@ -53,6 +61,43 @@ protected:
         QApplication::processEvents();
         return *m_list;
     }
+    //! Gives the module its application object, whose exception handler keeps each error that
+    //! reaches it as "message @sender" in m_errors, so that a test sees what the error dialog would
+    //! have shown.
+    void collectErrors() {
+        m_application = std::make_unique<ui::Application>();
+        m_application->setExceptionHandler([this](QObject* sender, const std::exception& error) {
+            m_errors << QString::fromUtf8(error.what()) + QStringLiteral(" @") +
+                            (sender ? sender->objectName() : QString());
+        });
+    }
+    //! The period editor of the list window.
+    TF_ApuracaoCusteioDetalhe& editor() {
+        TF_ApuracaoCusteioDetalhe* const window = m_list ? m_list->F_ApuracaoCusteioDetalhe.data() : nullptr;
+        if (!window)
+            throw std::logic_error("the list has no editor");
+        return *window;
+    }
+
+    //! Runs action; once the drill-down is up in its own event loop (the editor's own modal loop is
+    //! not answered), inspects it and closes it with its exit button.
+    static void whileDrillDownOpen(const std::function<void()>& action,
+                                   const std::function<void(TF_ApuracaoCusteioDetalheRateio&)>& inspect) {
+        bool seen = false;
+        const int level = QThread::currentThread()->loopLevel();
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            auto* window = qobject_cast<TF_ApuracaoCusteioDetalheRateio*>(QApplication::activeModalWidget());
+            if (seen || !window || !window->isVisible() || QThread::currentThread()->loopLevel() <= level)
+                return;
+            seen = true;
+            inspect(*window);
+            window->B_Sair->click();
+        });
+        timer.start(0);
+        action();
+        EXPECT_TRUE(seen) << "no drill-down showed";
+    }
     //! Runs action; when a modal window shows, calls whileOpen with it (which must close it).
     static void withModal(const std::function<void()>& action,
                           const std::function<void(QDialog&)>& whileOpen) {
@@ -74,6 +119,8 @@ protected:
 
     const BrazilianFormats m_formats;
     const KeptLanguage m_language;
+    std::unique_ptr<ui::Application> m_application;
+    QStringList m_errors;
     std::unique_ptr<TF_ApuracaoCusteio> m_list;
 };
 

@@ -78,12 +78,6 @@ protected:
         CostingFixture::TearDown();
     }
 
-    TF_ApuracaoCusteioDetalhe& editor() {
-        TF_ApuracaoCusteioDetalhe* const window = m_list ? m_list->F_ApuracaoCusteioDetalhe.data() : nullptr;
-        if (!window)
-            throw std::logic_error("the list has no editor");
-        return *window;
-    }
     Query& record() { return *m_list->MainTable; }
 
     //! Runs the steps once the editor opened by open() is up and active; an editor the steps leave
@@ -504,16 +498,8 @@ class EditorServerErrorTest : public EditorTest {
 protected:
     void SetUp() override {
         EditorTest::SetUp();
-        m_application = std::make_unique<ui::Application>();
-        m_application->setExceptionHandler(
-            [this](QObject*, const std::exception& error) { m_errors << QString::fromUtf8(error.what()); });
+        collectErrors();
     }
-    void TearDown() override {
-        m_list.reset();
-        m_application.reset();
-        EditorTest::TearDown();
-    }
-
     struct RefusedRun {
         int id;
         //! What another session does to the period while the editor shows it.
@@ -562,9 +548,6 @@ protected:
         });
         EXPECT_TRUE(MessageService::instance().recorded().empty());
     }
-
-    std::unique_ptr<ui::Application> m_application;
-    QStringList m_errors;
 };
 
 TEST_F(EditorServerErrorTest, CalculatingAPeriodCalculatedBehindTheEditorsBack) {

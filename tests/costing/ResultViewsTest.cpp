@@ -28,23 +28,7 @@ class ResultViewsTest : public ResultViewsFixture {
 protected:
     void SetUp() override {
         ResultViewsFixture::SetUp();
-        m_application = std::make_unique<ui::Application>();
-        m_application->setExceptionHandler([this](QObject* sender, const std::exception& error) {
-            m_errors << QString::fromUtf8(error.what()) + QStringLiteral(" @") +
-                            (sender ? sender->objectName() : QString());
-        });
-    }
-    void TearDown() override {
-        m_list.reset();
-        m_application.reset();
-        ResultViewsFixture::TearDown();
-    }
-
-    TF_ApuracaoCusteioDetalhe& editor() {
-        TF_ApuracaoCusteioDetalhe* const window = m_list ? m_list->F_ApuracaoCusteioDetalhe.data() : nullptr;
-        if (!window)
-            throw std::logic_error("the list has no editor");
-        return *window;
+        collectErrors();
     }
     ApuracaoResultViews& views() { return *editor().ResultViews; }
 
@@ -82,26 +66,6 @@ protected:
         QApplication::processEvents();
     }
 
-    //! Runs action; once the drill-down is up in its own event loop, inspects it and closes it
-    //! with its exit button.
-    static void whileDrillDownOpen(const std::function<void()>& action,
-                                   const std::function<void(TF_ApuracaoCusteioDetalheRateio&)>& inspect) {
-        bool seen = false;
-        const int level = QThread::currentThread()->loopLevel();
-        QTimer timer;
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            auto* window = qobject_cast<TF_ApuracaoCusteioDetalheRateio*>(QApplication::activeModalWidget());
-            if (seen || !window || !window->isVisible() || QThread::currentThread()->loopLevel() <= level)
-                return;
-            seen = true;
-            inspect(*window);
-            window->B_Sair->click();
-        });
-        timer.start(0);
-        action();
-        EXPECT_TRUE(seen) << "no drill-down showed";
-    }
-
     static grid::DataSetTableModel& model(TableView* view) {
         grid::DataSetTableModel* const m = view ? view->dataModel() : nullptr;
         if (!m)
@@ -123,9 +87,6 @@ protected:
     std::vector<db::Query*> resultQueries() {
         return {views().Q_Apuracao, views().Q_Rateio, views().Q_CustoDepartamental, views().Q_LinhasProducao};
     }
-
-    std::unique_ptr<ui::Application> m_application;
-    QStringList m_errors;
 };
 
 const QString Branch02 = QStringLiteral("( 02) KORVA ALIMENTOS - FILIAL CHAPECÓ");
@@ -353,6 +314,41 @@ TEST_F(ResultViewsTest, ACalculationRunReloadsTheCostObjectView) {
                 .toDouble();
         EXPECT_NEAR(sumOf(*v.Q_Apuracao, QStringLiteral("CUSTO_DIRETO")), direct, 0.005);
     });
+}
+
+//! The flow is drawn from the groups the apportionment view read in the same reload: the picture
+//! shows the groups the grid shows even when the server's rows changed since, and the grid's
+//! current row stays where the user put it.
+TEST_F(ResultViewsTest, TheFlowShowsTheGroupsTheApportionmentViewReadAndKeepsItsCurrentRow) {
+    whilePeriodOpen(Period, [&] {
+        ApuracaoResultViews& v = views();
+        showPage(editor().tabFechamento);
+        ASSERT_EQ(rows(v.cxGridRateioDBTV), 3);
+        v.Q_Rateio->moveTo(1);
+        const QString chosen = v.Q_Rateio->fieldByName(QStringLiteral("DESCRICAO")).asString();
+        QStringList shown;
+        const int description = v.Q_Rateio->fieldIndex(QStringLiteral("DESCRICAO"));
+        for (int row = 0; row < 3; ++row)
+            shown << v.Q_Rateio->valueAt(row, description).toString();
+        // Another session renames a group after the view read it.
+        exec(QStringLiteral(
+            "UPDATE KORVA_CST.GRUPO_RATEIO SET DESCRICAO = 'RENOMEADO' WHERE ID_GRUPO_RATEIO = 901"));
+
+        editor().PageControlFechamento->setCurrentWidget(v.tabFluxoRateio);
+        QApplication::processEvents();
+        QStringList drawn;
+        for (const costing::FlowNode& node : v.tabFluxoRateio->FluxoRateio->model().nodes()) {
+            if (node.kind == costing::FlowNode::Kind::Group)
+                drawn << node.caption;
+        }
+        EXPECT_EQ(drawn.join(QLatin1Char('|')).toStdString(), shown.join(QLatin1Char('|')).toStdString());
+        EXPECT_FALSE(drawn.contains(QStringLiteral("RENOMEADO")));
+        EXPECT_FALSE(v.tabFluxoRateio->FluxoRateio->model().isEmpty());
+        EXPECT_EQ(v.Q_Rateio->recNo(), 1);
+        EXPECT_EQ(v.Q_Rateio->fieldByName(QStringLiteral("DESCRICAO")).asString(), chosen);
+        EXPECT_EQ(v.cxGridRateioDBTV->currentIndex().row(), 1);
+    });
+    EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join(QLatin1Char('\n')).toStdString();
 }
 
 //! A page's views are read when the page is shown, the flow when its sub-page is; what each shows

@@ -42,24 +42,11 @@ protected:
         exec(QStringLiteral("INSERT INTO KORVA_CST.APURACAO_LINHA VALUES "
                             "(9004, 900, 904, 901001, 10, 10, 1050, 420.04),"
                             "(9005, 900, 905, 901002, 10, 10, 0, NULL)"));
-        m_application = std::make_unique<ui::Application>();
-        m_application->setExceptionHandler(
-            [this](QObject*, const std::exception& error) { m_errors << QString::fromUtf8(error.what()); });
-    }
-    void TearDown() override {
-        m_list.reset();
-        m_application.reset();
-        ResultViewsFixture::TearDown();
-    }
-
-    TF_ApuracaoCusteioDetalhe& editor() {
-        TF_ApuracaoCusteioDetalhe* const window = m_list ? m_list->F_ApuracaoCusteioDetalhe.data() : nullptr;
-        if (!window || !window->ResultViews)
-            throw std::logic_error("the list has no editor");
-        return *window;
+        collectErrors();
     }
     grid::BandedTableView& lines() {
-        grid::BandedTableView* const grid = editor().ResultViews->cxGridLinhaProducaoDBBTV;
+        costing::ApuracaoResultViews* const views = editor().ResultViews;
+        grid::BandedTableView* const grid = views ? views->cxGridLinhaProducaoDBBTV : nullptr;
         if (!grid || !grid->dataModel())
             throw std::logic_error("the editor has no production-line grid");
         return *grid;
@@ -107,9 +94,6 @@ protected:
         const QColor none;
         return {{9001, red, green}, {9002, green, red}, {9004, none, red}, {9005, none, none}};
     }
-
-    std::unique_ptr<ui::Application> m_application;
-    QStringList m_errors;
 };
 
 //! The coloured fields: actual and difference of each kind of cost.

@@ -106,11 +106,7 @@ protected:
         ResultViewsFixture::SetUp();
         // The record list reaches the filter builder as in the module: through the registered opener.
         search::registerFilterDialog();
-        m_application = std::make_unique<ui::Application>();
-        m_application->setExceptionHandler([this](QObject* sender, const std::exception& error) {
-            m_errors << QString::fromUtf8(error.what()) + QStringLiteral(" @") +
-                            (sender ? sender->objectName() : QString());
-        });
+        collectErrors();
     }
     void TearDown() override {
         LanguageDispatcher::instance().setActiveLanguage(LanguageDispatcher::Portuguese);
@@ -262,9 +258,6 @@ protected:
         searchWindows(shots);
         return shots;
     }
-
-    std::unique_ptr<ui::Application> m_application;
-    QStringList m_errors;
 };
 
 TEST_F(LanguageCoverageTest, EveryWindowAndPrintedPageShowsItsTextsInTheChosenLanguage) {

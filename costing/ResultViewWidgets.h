@@ -1,0 +1,38 @@
+#pragma once
+
+class QObject;
+class QTabWidget;
+class QToolButton;
+class QWidget;
+
+namespace korva::db {
+class DataSource;
+class Query;
+class Statement;
+} // namespace korva::db
+
+namespace korva::grid {
+class LookupComboBox;
+}
+
+//! The parts the result views are built of, each named with its design name: the views' queries
+//! and data sources, the branch selectors, the drill-down buttons with their panels, and the
+//! closing page's sub-pages.
+namespace korva::costing::resultwidgets {
+
+//! A query over a statement, owned by owner.
+db::Query* query(QObject* owner, const char* name, const db::Statement& statement);
+//! A data source naming a query, owned by owner.
+db::DataSource* source(QObject* owner, const char* name, db::Query* dataSet);
+//! A branch selector over the branch list: key CODIGO_EMPRESA_FILIAL, shown RAZAO_SOCIAL.
+grid::LookupComboBox* branchSelector(QWidget* parent, const char* name, db::DataSource* branches);
+//! A flat 32 x 32 speed button that opens a drill-down; disabled until its view has rows.
+QToolButton* drillDownButton(QWidget* parent, const char* name, const char* hint);
+//! The panel on a grid's right that holds its drill-down button.
+QWidget* buttonPanel(QWidget* page, QToolButton* button);
+//! The page of a page control that holds a widget, nullptr when none does.
+QWidget* pageHolding(const QTabWidget* pages, QWidget* widget);
+//! A view's sub-page, added to the closing page's page control.
+QWidget* closingSubPage(QTabWidget* pages, const char* name, const char* caption);
+
+} // namespace korva::costing::resultwidgets
