@@ -57,6 +57,7 @@ std::vector<AllowedText> spanishAllowed() {
         exact("Página:", "the same word in Spanish"),
         exact("Total", "the same word in Spanish"),
         exact("Distribuir", "the same word in Spanish"),
+        exact("Simular", "the same verb in Spanish"),
         exact("Transferido", "the same word in Spanish"),
         exact("Previsto", "the same word in Spanish"),
         exact("Realizado", "the same word in Spanish"),
