@@ -54,56 +54,16 @@ class ComparisonPageTest : public ComparisonFixture {
 protected:
     void SetUp() override {
         ComparisonFixture::SetUp();
-        m_application = std::make_unique<ui::Application>();
-        m_application->setExceptionHandler([this](QObject* sender, const std::exception& error) {
-            m_errors << QString::fromUtf8(error.what()) + QStringLiteral(" @") +
-                            (sender ? sender->objectName() : QString());
-        });
+        collectErrors();
     }
     void TearDown() override {
-        m_list.reset();
-        m_application.reset();
         EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join(QLatin1Char('\n')).toStdString();
         ComparisonFixture::TearDown();
     }
-
-    TF_ApuracaoCusteioDetalhe& editor() {
-        TF_ApuracaoCusteioDetalhe* const window = m_list ? m_list->F_ApuracaoCusteioDetalhe.data() : nullptr;
-        if (!window)
-            throw std::logic_error("the list has no editor");
-        return *window;
-    }
     ComparisonPage& page() { return *editor().tabComparacao; }
 
-    //! Opens the editor on a period, as a double click in the list does, and runs the steps while
-    //! it is up; an editor the steps leave open is hidden afterwards.
-    void whilePeriodOpen(int id, const std::function<void()>& steps) {
-        if (!m_list)
-            openList();
-        ASSERT_TRUE(m_list->MainTable->locate(QStringLiteral("ID_APURACAO_CUSTO"), id));
-        TF_ApuracaoCusteioDetalhe& window = editor();
-        bool ran = false;
-        QTimer::singleShot(0, &window, [&] {
-            ran = true;
-            QApplication::setActiveWindow(&window);
-            steps();
-            if (window.isVisible())
-                window.hide();
-        });
-        emit m_list->cxGridPrincipalDBBandedTableView1->gridDoubleClicked();
-        EXPECT_TRUE(ran) << "the editor was not shown modally";
-    }
     void showComparison() {
         editor().PageControlPrincipal->setCurrentWidget(&page());
-        QApplication::processEvents();
-    }
-    static void choose(grid::LookupComboBox* selector, const QString& text) {
-        const int index = selector->findText(text);
-        ASSERT_GE(index, 0) << text.toStdString();
-        selector->showPopup();
-        selector->setCurrentIndex(index);
-        selector->hidePopup();
-        emit selector->activated(index);
         QApplication::processEvents();
     }
     //! Runs action; once a modal window of type W is up in its own event loop, inspects it and

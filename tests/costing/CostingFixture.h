@@ -4,6 +4,8 @@
 #include "costing/U_ApuracaoCusteioDetalhe.h"
 #include "costing/U_ApuracaoCusteioDetalheRateio.h"
 #include "platform/db/Query.h"
+#include "platform/grid/BandedTableView.h"
+#include "platform/grid/LookupComboBox.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageService.h"
 #include "server/ServerClock.h"
@@ -77,6 +79,36 @@ protected:
         if (!window)
             throw std::logic_error("the list has no editor");
         return *window;
+    }
+
+    //! Opens the editor on a period of the list (the list first, when it is not up), as a double
+    //! click in its grid does, and runs the steps while it is up; an editor the steps leave open is
+    //! hidden afterwards.
+    void whilePeriodOpen(int id, const std::function<void()>& steps) {
+        if (!m_list)
+            openList();
+        ASSERT_TRUE(m_list->MainTable->locate(QStringLiteral("ID_APURACAO_CUSTO"), id));
+        TF_ApuracaoCusteioDetalhe& window = editor();
+        bool ran = false;
+        QTimer::singleShot(0, &window, [&] {
+            ran = true;
+            QApplication::setActiveWindow(&window);
+            steps();
+            if (window.isVisible())
+                window.hide();
+        });
+        emit m_list->cxGridPrincipalDBBandedTableView1->gridDoubleClicked();
+        EXPECT_TRUE(ran) << "the editor was not shown modally";
+    }
+    //! Chooses the item with that text in a selector, as the user does in its drop-down.
+    static void choose(grid::LookupComboBox* selector, const QString& text) {
+        const int index = selector->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        selector->showPopup();
+        selector->setCurrentIndex(index);
+        selector->hidePopup();
+        emit selector->activated(index);
+        QApplication::processEvents();
     }
 
     //! Runs action; once the drill-down is up in its own event loop (the editor's own modal loop is

@@ -34,9 +34,7 @@ protected:
     void SetUp() override {
         CostingFixture::SetUp();
         setCompany(1);
-        m_application = std::make_unique<ui::Application>();
-        m_application->setExceptionHandler(
-            [this](QObject*, const std::exception& error) { m_errors << QString::fromUtf8(error.what()); });
+        collectErrors();
     }
     void TearDown() override {
         m_list.reset();
@@ -49,29 +47,6 @@ protected:
         CostingFixture::TearDown();
     }
 
-    TF_ApuracaoCusteioDetalhe& editor() {
-        TF_ApuracaoCusteioDetalhe* const window = m_list ? m_list->F_ApuracaoCusteioDetalhe.data() : nullptr;
-        if (!window)
-            throw std::logic_error("the list has no editor");
-        return *window;
-    }
-
-    //! Opens the editor on a period of the list, as a double click in the grid does, and runs the
-    //! steps while it is up; an editor the steps leave open is hidden afterwards.
-    void whilePeriodOpen(int id, const std::function<void()>& steps) {
-        ASSERT_TRUE(m_list->MainTable->locate(QStringLiteral("ID_APURACAO_CUSTO"), id));
-        TF_ApuracaoCusteioDetalhe& window = editor();
-        bool ran = false;
-        QTimer::singleShot(0, &window, [&] {
-            ran = true;
-            QApplication::setActiveWindow(&window);
-            steps();
-            if (window.isVisible())
-                window.hide();
-        });
-        emit m_list->cxGridPrincipalDBBandedTableView1->gridDoubleClicked();
-        EXPECT_TRUE(ran) << "the editor was not shown modally";
-    }
     void becomeUser(const QString& user) {
         m_sessions.push_back(openAnotherSession(user));
         m_dataBase->detach();
@@ -84,8 +59,6 @@ protected:
                                  [&calls](db::Connection&, const QVariantList&) { ++calls; });
     }
 
-    std::unique_ptr<ui::Application> m_application;
-    QStringList m_errors;
     std::vector<std::unique_ptr<db::Connection>> m_sessions;
 };
 

@@ -32,35 +32,6 @@ protected:
     }
     ApuracaoResultViews& views() { return *editor().ResultViews; }
 
-    //! Opens the editor on a period, as a double click in the list does, and runs the steps while
-    //! it is up; an editor the steps leave open is hidden afterwards.
-    void whilePeriodOpen(int id, const std::function<void()>& steps) {
-        if (!m_list)
-            openList();
-        ASSERT_TRUE(m_list->MainTable->locate(QStringLiteral("ID_APURACAO_CUSTO"), id));
-        TF_ApuracaoCusteioDetalhe& window = editor();
-        bool ran = false;
-        QTimer::singleShot(0, &window, [&] {
-            ran = true;
-            QApplication::setActiveWindow(&window);
-            steps();
-            if (window.isVisible())
-                window.hide();
-        });
-        emit m_list->cxGridPrincipalDBBandedTableView1->gridDoubleClicked();
-        EXPECT_TRUE(ran) << "the editor was not shown modally";
-    }
-
-    //! Chooses the item with that text in a branch selector, as the user does in its drop-down.
-    static void choose(grid::LookupComboBox* selector, const QString& text) {
-        const int index = selector->findText(text);
-        ASSERT_GE(index, 0) << text.toStdString();
-        selector->showPopup();
-        selector->setCurrentIndex(index);
-        selector->hidePopup();
-        emit selector->activated(index);
-        QApplication::processEvents();
-    }
     void showPage(QWidget* page) {
         editor().PageControlPrincipal->setCurrentWidget(page);
         QApplication::processEvents();
