@@ -10,7 +10,8 @@ namespace korva::costing {
 
 void openMovementDrillDown(QWidget* owner, const grid::StyleRepository& sheets,
                            const DrillDownRequest& request) {
-    // Owned here and released when it closes, or when opening its movements fails.
+    // Owned here (a child of the owner while it lives) and released when it closes, or when
+    // opening its movements fails.
     const auto window = std::make_unique<TF_ApuracaoCusteioDetalheRateio>(owner, sheets);
     window->ensureCreated();
     db::Query& movements = *window->Q_ApuracaoMovimento;

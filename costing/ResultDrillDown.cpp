@@ -1,10 +1,8 @@
 #include "ResultDrillDown.h"
 
-#include "U_ApuracaoCusteioDetalheRateio.h"
+#include "MovementDrillDown.h"
 #include "platform/db/Query.h"
-#include "platform/ui/WaitCursor.h"
 
-#include <memory>
 #include <utility>
 
 namespace korva::costing {
@@ -24,23 +22,14 @@ void ResultDrillDown::openCostObject(double costObject, double branch, const QSt
 
 void ResultDrillDown::open(bool ofGroup, double group, double costObject, double branch,
                            const QString& description) const {
-    // Owned by the editor and released when it closes, or when opening its movements fails.
-    const auto window = std::make_unique<TF_ApuracaoCusteioDetalheRateio>(m_editor, m_sheets);
-    window->ensureCreated();
-    db::Query& movements = *window->Q_ApuracaoMovimento;
-    movements.close();
-    movements.paramByName(QStringLiteral("ID_APURACAO_CUSTO"))
-        .setNumber(m_period().fieldByName(QStringLiteral("ID_APURACAO_CUSTO")).asDouble());
-    movements.paramByName(QStringLiteral("ID_GRUPO_RATEIO")).setNumber(group);
-    movements.paramByName(QStringLiteral("CODIGO_EMPRESA")).setNumber(branch);
-    movements.paramByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).setNumber(costObject);
-    {
-        const ui::WaitCursor wait;
-        movements.open();
-    }
-    window->setWindowTitle(ofGroup ? window->TituloGrupoRateio(description)
-                                   : window->TituloObjetoCusto(description));
-    window->exec();
+    DrillDownRequest request;
+    request.period = m_period().fieldByName(QStringLiteral("ID_APURACAO_CUSTO")).asDouble();
+    request.branch = branch;
+    request.ofGroup = ofGroup;
+    request.group = group;
+    request.costObject = costObject;
+    request.description = description;
+    openMovementDrillDown(m_editor, m_sheets, request);
 }
 
 } // namespace korva::costing
