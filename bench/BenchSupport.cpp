@@ -57,6 +57,16 @@ void fillLedger(const QString& dir, int postings) {
     }
 }
 
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+double elapsedMs(const QElapsedTimer& timer) {
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
 double bestOf(int runs, const std::function<void()>& measured, const std::function<void()>& between) {
     double best = 1e300;
     for (int i = 0; i < runs; ++i) {

@@ -6,6 +6,9 @@
 #include <QtGlobal>
 #include <functional>
 #include <map>
+#include <vector>
+
+class QElapsedTimer;
 
 //! The set-up and measuring the benchmarks share: stand-in databases filled with generated rows,
 //! timing by best of several runs, peak memory from the kernel, and the child process each side of
@@ -29,6 +32,13 @@ void buildRowTable(const QString& dir, const QString& createTable, const QString
 //! A new empty stand-in database in dir whose ledger (KORVA_FIS.LANCAMENTO_CONTABIL) holds the given
 //! number of generated postings, numbered from 1, over five companies and the twelve months of 2024.
 void fillLedger(const QString& dir, int postings);
+
+//! The median of the values (of two middle values, their mean), so that one run slowed down by the
+//! other programs of a shared machine does not move it.
+double median(std::vector<double> values);
+
+//! The time a started timer has measured, in milliseconds.
+double elapsedMs(const QElapsedTimer& timer);
 
 //! The fastest of the given number of runs of measured, in milliseconds; between runs after each
 //! one, outside the time.

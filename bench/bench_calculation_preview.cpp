@@ -29,16 +29,6 @@ using namespace korva;
 
 namespace {
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-double elapsedMs(const QElapsedTimer& timer) {
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-}
-
 void runBlock(db::Connection& connection, const db::Statement& block, double periodId) {
     db::StatementRunner::execute(connection, block.text(connection.dialect()),
                                  [periodId](const QString&) { return std::optional<QVariant>(periodId); });
@@ -98,12 +88,12 @@ int main(int argc, char** argv) {
         timer.start();
         // The same reads as the preview's: the sides as saved, and as calculated anew.
         readSides(periodId);
-        const double savedRead = elapsedMs(timer);
+        const double savedRead = bench::elapsedMs(timer);
         runBlock(*connection, costing::UndoCalculationBlock, periodId);
         runBlock(*connection, costing::CalculateBlock, periodId);
-        const double calculation = elapsedMs(timer) - savedRead;
+        const double calculation = bench::elapsedMs(timer) - savedRead;
         realRows = readSides(periodId);
-        const double total = elapsedMs(timer);
+        const double total = bench::elapsedMs(timer);
         realCalculation.push_back(calculation);
         realReads.push_back(total - calculation);
         real.push_back(total);
@@ -118,7 +108,7 @@ int main(int argc, char** argv) {
             .run(
                 periodId, [&](db::Connection&) { previewRows = readSides(periodId); },
                 [&](db::Connection&) { readSides(periodId); });
-        preview.push_back(elapsedMs(timer));
+        preview.push_back(bench::elapsedMs(timer));
         previewCpu.push_back(bench::threadCpuMs() - cpuStart);
     };
     for (int pair = 0; pair < pairs; ++pair) {
@@ -141,27 +131,29 @@ int main(int argc, char** argv) {
         timer.start();
         costing::PreviewTransaction transaction(*connection);
         readSides(periodId);
-        const double savedRead = elapsedMs(timer);
+        const double savedRead = bench::elapsedMs(timer);
         runBlock(*connection, costing::PreviewUndoCalculationBlock, periodId);
-        const double undone = elapsedMs(timer);
+        const double undone = bench::elapsedMs(timer);
         runBlock(*connection, costing::PreviewCalculateBlock, periodId);
-        const double calculatedAt = elapsedMs(timer);
+        const double calculatedAt = bench::elapsedMs(timer);
         readSides(periodId);
-        const double readAt = elapsedMs(timer);
+        const double readAt = bench::elapsedMs(timer);
         transaction.rollback();
         std::printf(
             "the preview's steps: saved side %.0f ms, undo %.0f ms, calculation %.0f ms, reads %.0f ms, "
             "rollback %.0f ms\n",
             savedRead, undone - savedRead, calculatedAt - undone, readAt - calculatedAt,
-            elapsedMs(timer) - readAt);
+            bench::elapsedMs(timer) - readAt);
     }
-    const double ratio = bench::ratio(median(preview), median(real));
+    const double ratio = bench::ratio(bench::median(preview), bench::median(real));
     std::printf("medians of %d pairs: calculation %.0f ms + reads %.0f ms = %.0f ms; preview %.0f ms\n",
-                pairs, median(realCalculation), median(realReads), median(real), median(preview));
+                pairs, bench::median(realCalculation), bench::median(realReads), bench::median(real),
+                bench::median(preview));
     // The processor time, which the other programs of a shared machine inflate less than the wall
     // clock; it leaves out the waits for the disk, which the goal includes.
     std::printf("processor time: calculation and reads %.0f ms, preview %.0f ms, ratio %.2f\n",
-                median(realCpu), median(previewCpu), bench::ratio(median(previewCpu), median(realCpu)));
+                bench::median(realCpu), bench::median(previewCpu),
+                bench::ratio(bench::median(previewCpu), bench::median(realCpu)));
     std::printf("preview / (calculation + reads): %.2f (goal <= 1.3)\n", ratio);
     return 0;
 }

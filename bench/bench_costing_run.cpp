@@ -35,17 +35,6 @@ namespace {
 constexpr double kPeriodId = 900000;
 constexpr qint64 kHeadOffice = 1;
 
-// The median, so that one run slowed down by the other programs of a shared machine does not move it.
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-double elapsedMs(const QElapsedTimer& timer) {
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-}
-
 // The processor time of this process, which the other programs of a shared machine do not inflate
 // as they do the wall-clock time (but which leaves out the waits for the disk).
 double cpuMs() {
@@ -108,7 +97,7 @@ SizeFigures measure(qint64 postings, int runs) {
     options.largePostings = postings;
     server::createDatabase(path, options);
     std::printf("database with %lld postings created in %.0f ms\n", static_cast<long long>(postings),
-                elapsedMs(creation));
+                bench::elapsedMs(creation));
 
     const std::unique_ptr<db::Connection> connection = server::openSession(path);
     sqlite3* const db = server::handleOf(*connection);
@@ -126,7 +115,7 @@ SizeFigures measure(qint64 postings, int runs) {
         figures.sums = 0;
         while (aggregate.step())
             ++figures.sums;
-        floor.push_back(elapsedMs(timer));
+        floor.push_back(bench::elapsedMs(timer));
         floorCpu.push_back(cpuMs() - cpuStart);
     }
     const QVariantList id{kPeriodId};
@@ -135,7 +124,7 @@ SizeFigures measure(qint64 postings, int runs) {
         QElapsedTimer timer;
         timer.start();
         connection->callProcedure(QStringLiteral("KORVA_CST.PKG_APURACAO_CUSTO.APURAR_CUSTO"), id);
-        run.push_back(elapsedMs(timer));
+        run.push_back(bench::elapsedMs(timer));
         runCpu.push_back(cpuMs() - cpuStart);
         figures.movements = countOfPeriod(
             db, "SELECT COUNT(*) FROM KORVA_CST.APURACAO_MOVIMENTO WHERE ID_APURACAO_CUSTO = :ID");
@@ -153,11 +142,11 @@ SizeFigures measure(qint64 postings, int runs) {
         apportionment.push_back(totals.milliseconds.apportionment);
         lines.push_back(totals.milliseconds.productionLines);
     }
-    figures.floorMs = median(floor);
-    figures.runMs = median(run);
-    figures.floorCpuMs = median(floorCpu);
-    figures.runCpuMs = median(runCpu);
-    figures.passes = {median(direct), median(apportionment), median(lines)};
+    figures.floorMs = bench::median(floor);
+    figures.runMs = bench::median(run);
+    figures.floorCpuMs = bench::median(floorCpu);
+    figures.runCpuMs = bench::median(runCpu);
+    figures.passes = {bench::median(direct), bench::median(apportionment), bench::median(lines)};
 
     std::printf("period %s .. %s of company %lld: %lld cost sums, %lld movements, %lld line results\n",
                 qPrintable(period.dataInicial.toString(Qt::ISODate)),

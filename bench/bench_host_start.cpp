@@ -8,6 +8,7 @@
 //   bench_host_start DIR [PAIRS]      DIR: a stand-in folder (korva-db create DIR --data demo)
 
 #include "BenchMain.h"
+#include "BenchSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -66,12 +67,6 @@ Run runProcess(const QString& program, const QStringList& arguments) {
             usage.ru_maxrss};
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 //! The pairs of starts and their medians.
 int compare(const QStringList& arguments) {
     if (arguments.isEmpty() || arguments.size() > 2) {
@@ -114,17 +109,19 @@ int compare(const QStringList& arguments) {
         return 1;
     }
     std::printf("korva-host start, whole process (%d pairs, medians)\n", pairs);
-    std::printf("  korva-host --screenshot-delay 0 : %7.1f ms  %6.0f KB peak\n", median(hostMs),
-                median(hostKb));
-    std::printf("  empty QMainWindow, grabbed      : %7.1f ms  %6.0f KB peak\n", median(emptyMs),
-                median(emptyKb));
-    const double pairRatio = median(ratios);
+    std::printf("  korva-host --screenshot-delay 0 : %7.1f ms  %6.0f KB peak\n", korva::bench::median(hostMs),
+                korva::bench::median(hostKb));
+    std::printf("  empty QMainWindow, grabbed      : %7.1f ms  %6.0f KB peak\n",
+                korva::bench::median(emptyMs), korva::bench::median(emptyKb));
+    const double pairRatio = korva::bench::median(ratios);
     std::printf(
         "ratio (ours / peer): time %.2fx (median of the pairs' ratios; goal <= %.1fx: %s), memory %.2fx\n",
-        pairRatio, goal, pairRatio <= goal ? "met" : "NOT met", median(hostKb) / median(emptyKb));
+        pairRatio, goal, pairRatio <= goal ? "met" : "NOT met",
+        korva::bench::median(hostKb) / korva::bench::median(emptyKb));
     // On a busy machine the wall time of both sides waits for the processor; their processor time
     // shows the work each does.
-    std::printf("processor time (ours / peer): %.2fx (median of the pairs' ratios)\n", median(cpuRatios));
+    std::printf("processor time (ours / peer): %.2fx (median of the pairs' ratios)\n",
+                korva::bench::median(cpuRatios));
     std::printf("korva-host start / empty window, whole process: %.2fx (goal <= %.1f)\n", pairRatio, goal);
     return 0;
 }
