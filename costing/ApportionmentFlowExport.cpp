@@ -2,23 +2,12 @@
 
 #include "ApportionmentFlowLayout.h"
 #include "ApportionmentFlowPainter.h"
+#include "PictureFiles.h"
 
-#include <QFile>
-#include <QImageWriter>
-#include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <stdexcept>
 
 namespace korva::costing {
-
-namespace {
-
-[[noreturn]] void fail(const QString& path, const QString& reason) {
-    throw std::runtime_error(QStringLiteral("%1: %2").arg(path, reason).toStdString());
-}
-
-} // namespace
 
 QImage ApportionmentFlowExport::image(QSize size) const {
     const ApportionmentFlowLayout probe(m_model, QSizeF(size));
@@ -34,25 +23,12 @@ QImage ApportionmentFlowExport::image(QSize size) const {
 }
 
 void ApportionmentFlowExport::savePng(const QString& path, QSize size) const {
-    QImageWriter writer(path, "png");
-    if (!writer.write(image(size)))
-        fail(path, writer.errorString());
+    savePngFile(image(size), path);
 }
 
 void ApportionmentFlowExport::savePdf(const QString& path, const QString& heading) const {
-    // QPdfWriter opens its file only when painting begins and says nothing when it cannot: the
-    // file is tried first, so that a path that cannot be written is reported.
-    {
-        QFile probe(path);
-        if (!probe.open(QIODevice::WriteOnly))
-            fail(path, probe.errorString());
-    }
-    QPdfWriter writer(path);
-    writer.setResolution(300);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
-                                     QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter));
-    writer.setTitle(heading);
-    printPage(writer, heading);
+    const std::unique_ptr<QPdfWriter> writer = landscapePdfFile(path, heading);
+    printPage(*writer, heading);
 }
 
 void ApportionmentFlowExport::printPage(QPagedPaintDevice& device, const QString& heading) const {

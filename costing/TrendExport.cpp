@@ -1,21 +1,15 @@
 #include "TrendExport.h"
 
+#include "PictureFiles.h"
+
 #include <QChart>
-#include <QFile>
 #include <QGraphicsScene>
-#include <QImageWriter>
-#include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <stdexcept>
 
 namespace korva::costing {
 
 namespace {
-
-[[noreturn]] void fail(const QString& path, const QString& reason) {
-    throw std::runtime_error(QStringLiteral("%1: %2").arg(path, reason).toStdString());
-}
 
 //! Draws the chart at a size into a target rectangle of the painter. The chart is lent to a scene
 //! of its own for the drawing and given back to the scene it was in (the view's, on the screen).
@@ -48,27 +42,14 @@ QImage TrendExport::image(QChart& chart, QSize size) {
 }
 
 void TrendExport::savePng(QChart& chart, const QString& path, QSize size) {
-    QImageWriter writer(path, "png");
-    if (!writer.write(image(chart, size)))
-        fail(path, writer.errorString());
+    savePngFile(image(chart, size), path);
 }
 
 void TrendExport::savePdf(QChart& chart, const QString& path, const QString& heading) {
-    // QPdfWriter opens its file only when painting begins and says nothing when it cannot: the
-    // file is tried first, so that a path that cannot be written is reported.
-    {
-        QFile probe(path);
-        if (!probe.open(QIODevice::WriteOnly))
-            fail(path, probe.errorString());
-    }
-    QPdfWriter writer(path);
-    writer.setResolution(300);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
-                                     QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter));
-    writer.setTitle(heading);
+    const std::unique_ptr<QPdfWriter> writer = landscapePdfFile(path, heading);
     QPainter painter;
-    if (!painter.begin(&writer))
-        fail(path, QStringLiteral("the page could not be opened for drawing"));
+    if (!painter.begin(writer.get()))
+        failToSave(path, QStringLiteral("the page could not be opened for drawing"));
     // The page is drawn in chart pixels, 1100 across the printable width, as many down as fit.
     const QRect page = painter.viewport();
     const double width = 1100;
@@ -86,7 +67,7 @@ void TrendExport::savePdf(QChart& chart, const QString& path, const QString& hea
     const QSizeF area(width, height - headingHeight);
     draw(chart, painter, QRectF(QPointF(0, headingHeight), area), area);
     if (!painter.end())
-        fail(path, QStringLiteral("the page could not be written"));
+        failToSave(path, QStringLiteral("the page could not be written"));
 }
 
 } // namespace korva::costing
