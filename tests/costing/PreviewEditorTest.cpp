@@ -226,6 +226,10 @@ TEST_F(PreviewEditorTest, APreviewShowsALatePostingOnTheComparisonPage) {
         }
         EXPECT_GT(shown, 1);
         EXPECT_EQ(changed, 1);
+        // A picture of the preview, to look at, when a folder is named for it.
+        if (const QString samples = qEnvironmentVariable("KORVA_PREVIEW_SAMPLES"); !samples.isEmpty()) {
+            EXPECT_TRUE(e.grab().save(samples + QStringLiteral("/simulacao.png")));
+        }
         // Leaving the page ends the preview.
         e.PageControlPrincipal->setCurrentWidget(e.tabApuracao);
         QApplication::processEvents();
