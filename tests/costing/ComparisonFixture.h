@@ -1,6 +1,17 @@
 #pragma once
 
 #include "ResultViewsFixture.h"
+#include "platform/db/Query.h"
+#include "statements/ComparisonStatements.h"
+
+#include <ostream>
+
+//! Texts print as texts in a failure's message.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
 
 namespace korva::test {
 
@@ -31,6 +42,16 @@ protected:
     void SetUp() override {
         ResultViewsFixture::SetUp();
         insertFebruary();
+    }
+
+    //! Opens the comparison statement of a dimension on two periods for a branch filter.
+    static void openComparison(db::Query& statement, costing::ComparisonKind kind, double thisPeriod,
+                               double otherPeriod, double branch) {
+        statement.setStatement(costing::comparisonStatement(kind));
+        statement.paramByName(QStringLiteral("ID_APURACAO_CUSTO")).setNumber(thisPeriod);
+        statement.paramByName(QStringLiteral("ID_APURACAO_OUTRA")).setNumber(otherPeriod);
+        statement.paramByName(QStringLiteral("CODIGO_EMPRESA")).setNumber(branch);
+        statement.open();
     }
 
     void insertFebruary() {

@@ -35,12 +35,6 @@
 #include <QThread>
 #include <QToolButton>
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
-
 namespace korva::test {
 namespace {
 
@@ -172,11 +166,7 @@ TEST_F(ComparisonPageTest, ChoosingAnotherPeriodComparesWithIt) {
         choose(&periods, QStringLiteral("FEVEREIRO2024"));
         EXPECT_EQ(page().comparedPeriods().otherPeriod, 2);
         db::Query statement;
-        statement.setStatement(costing::comparisonStatement(ComparisonKind::CostObject));
-        statement.paramByName(QStringLiteral("ID_APURACAO_CUSTO")).setNumber(ThisPeriod);
-        statement.paramByName(QStringLiteral("ID_APURACAO_OUTRA")).setNumber(2);
-        statement.paramByName(QStringLiteral("CODIGO_EMPRESA")).setNumber(1);
-        statement.open();
+        openComparison(statement, ComparisonKind::CostObject, ThisPeriod, 2, 1);
         grid::BandedTableView& objects = *page().cxGridCompObjetosDBBTV;
         EXPECT_EQ(model(objects).rowCount(), statement.recordCount());
         EXPECT_GT(model(objects).rowCount(), 4) << "the demo's cost objects join the fixture's";
@@ -321,11 +311,7 @@ TEST_F(ComparisonPageTest, APreviewShowsTwoSnapshotsMarkedUntilThePageIsLeft) {
         const auto expected = costing::compareSnapshots(now, saved, ComparisonKind::CostObject, 1);
         ASSERT_EQ(model(objects).rowCount(), static_cast<int>(expected.size()));
         db::Query statement;
-        statement.setStatement(costing::comparisonStatement(ComparisonKind::CostObject));
-        statement.paramByName(QStringLiteral("ID_APURACAO_CUSTO")).setNumber(ThisPeriod);
-        statement.paramByName(QStringLiteral("ID_APURACAO_OUTRA")).setNumber(2);
-        statement.paramByName(QStringLiteral("CODIGO_EMPRESA")).setNumber(1);
-        statement.open();
+        openComparison(statement, ComparisonKind::CostObject, ThisPeriod, 2, 1);
         int row = 0;
         db::Query& shown = *page().Q_CompObjetos;
         for (statement.first(); !statement.eof(); statement.next(), ++row) {

@@ -7,13 +7,6 @@
 #include <cmath>
 #include <set>
 
-//! Texts print as texts in a failure's message.
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
-
 namespace korva::test {
 namespace {
 
