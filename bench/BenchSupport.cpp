@@ -1,5 +1,6 @@
 #include "BenchSupport.h"
 
+#include "BenchMain.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "server/StandInServer.h"
@@ -80,6 +81,17 @@ double bestOf(int runs, const std::function<void()>& measured, const std::functi
     return best;
 }
 
+Timing bestTiming(int runs, const std::function<int()>& measured) {
+    Timing best{0, 1e300, 1e300};
+    for (int i = 0; i < runs; ++i) {
+        const double cpu = threadCpuMs();
+        const double wall = bestOf(1, [&] { best.rows = measured(); });
+        best.cpuMs = std::min(best.cpuMs, threadCpuMs() - cpu);
+        best.ms = std::min(best.ms, wall);
+    }
+    return best;
+}
+
 QByteArrayList childWords(const QStringList& arguments, int expectedWords) {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -125,6 +137,12 @@ double threadCpuMs() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+void execute(db::Connection& connection, const QString& sql) {
+    QSqlQuery query(connection.database());
+    if (!query.exec(sql))
+        fail(QStringLiteral("%1: %2").arg(sql, query.lastError().text()));
 }
 
 double scalar(db::Connection& connection, const QString& sql) {

@@ -44,6 +44,16 @@ double elapsedMs(const QElapsedTimer& timer);
 //! one, outside the time.
 double bestOf(int runs, const std::function<void()>& measured, const std::function<void()>& between = {});
 
+//! What the best of several runs of a reading measured: the rows it read, its best wall-clock time
+//! and its best processor time (milliseconds; each the best of its own).
+struct Timing {
+    int rows = 0;
+    double ms = 0;
+    double cpuMs = 0;
+};
+//! The best of the given number of runs of measured, which returns the rows it read.
+Timing bestTiming(int runs, const std::function<int()>& measured);
+
 //! Runs this executable again with the arguments and returns the words of its standard output; ends
 //! the benchmark when the child fails or prints another number of words than expected.
 QByteArrayList childWords(const QStringList& arguments, int expectedWords);
@@ -51,6 +61,9 @@ QByteArrayList childWords(const QStringList& arguments, int expectedWords);
 //! This thread's processor time in milliseconds: a figure that other programs on a busy machine
 //! do not inflate as they do the wall clock.
 double threadCpuMs();
+
+//! Executes sql on the connection; ends the benchmark when it fails.
+void execute(db::Connection& connection, const QString& sql);
 
 //! The first value of a statement's first row on the connection, as a number.
 double scalar(db::Connection& connection, const QString& sql);

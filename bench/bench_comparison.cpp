@@ -17,6 +17,7 @@
 //
 //   bench_comparison LARGE_DIR
 
+#include "BenchMain.h"
 #include "BenchSupport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
@@ -40,10 +41,12 @@
 #include <vector>
 
 using namespace korva;
+using bench::execute;
+using bench::fail;
 using bench::openAndRead;
 using bench::Params;
 using bench::scalar;
-using bench::threadCpuMs;
+using bench::Timing;
 using costing::ComparisonKind;
 
 namespace {
@@ -53,32 +56,8 @@ constexpr double kGoal = 1.5;
 constexpr int kExtraPeriods = 10;
 constexpr int kFirstExtraId = 1001;
 
-[[noreturn]] void fail(const QString& message) {
-    std::fprintf(stderr, "bench_comparison: %s\n", qPrintable(message));
-    std::exit(1);
-}
-
-void run(db::Connection& connection, const QString& sql) {
-    QSqlQuery query(connection.database());
-    if (!query.exec(sql))
-        fail(QStringLiteral("%1: %2").arg(sql, query.lastError().text()));
-}
-
-struct Timing {
-    int rows = 0;
-    double ms = 0;
-    double cpuMs = 0;
-};
-
 Timing bestOf(const db::Statement& statement, const Params& params) {
-    Timing best{0, 1e300, 1e300};
-    for (int i = 0; i < kRepetitions; ++i) {
-        const double cpu = threadCpuMs();
-        const double wall = bench::bestOf(1, [&] { best.rows = openAndRead(statement, params); });
-        best.cpuMs = std::min(best.cpuMs, threadCpuMs() - cpu);
-        best.ms = std::min(best.ms, wall);
-    }
-    return best;
+    return bench::bestTiming(kRepetitions, [&] { return openAndRead(statement, params); });
 }
 
 //! Period 2 calculated by the costing run, as the editor's "Apurar" does.
@@ -109,31 +88,31 @@ void addEarlierPeriods(db::Connection& connection) {
     for (int i = 0; i < kExtraPeriods; ++i) {
         const int id = kFirstExtraId + i;
         const QDate start(2023, 3 + i, 1);
-        run(connection,
-            QStringLiteral("INSERT INTO KORVA_CST.APURACAO_CUSTO (ID_APURACAO_CUSTO, CODIGO_EMPRESA, "
-                           "DATA_INICIAL, DATA_FINAL, DATA_APURACAO, USUARIO_APURACAO) VALUES "
-                           "(%1, %2, '%3', '%4', '2024-04-01 10:00:00', 'BENCH')")
-                .arg(id)
-                .arg(company)
-                .arg(start.toString(Qt::ISODate), start.addMonths(1).addDays(-1).toString(Qt::ISODate)));
-        run(connection,
-            QStringLiteral(
-                "INSERT INTO KORVA_CST.APURACAO_MOVIMENTO (ID_APURACAO_MOVIMENTO, ID_APURACAO_CUSTO, "
-                "CODIGO_EMPRESA, CODIGO_OBJETO_CUSTO, CODIGO_CONTA_CONTABIL, ID_GRUPO_RATEIO, ORIGEM, "
-                "VALOR, CODIGO_OBJETO_ORIGEM) SELECT ID_APURACAO_MOVIMENTO + %1, %2, CODIGO_EMPRESA, "
-                "CODIGO_OBJETO_CUSTO, CODIGO_CONTA_CONTABIL, ID_GRUPO_RATEIO, ORIGEM, VALOR * %3, "
-                "CODIGO_OBJETO_ORIGEM FROM KORVA_CST.APURACAO_MOVIMENTO WHERE ID_APURACAO_CUSTO = 1")
-                .arg(static_cast<qint64>(lastMovement) * (i + 1))
-                .arg(id)
-                .arg(0.8 + 0.02 * i));
-        run(connection,
-            QStringLiteral("INSERT INTO KORVA_CST.APURACAO_LINHA SELECT ID_APURACAO_LINHA + %1, %2, "
-                           "ID_LINHA_PRODUCAO, CODIGO_OBJETO_CUSTO, QTDE_PRODUZIDA, DIAS_PRODUCAO, "
-                           "CUSTO_DIRETO * %3, CUSTO_INDIRETO FROM KORVA_CST.APURACAO_LINHA "
-                           "WHERE ID_APURACAO_CUSTO = 1")
-                .arg(static_cast<qint64>(lastLine) * (i + 1))
-                .arg(id)
-                .arg(0.8 + 0.02 * i));
+        execute(connection,
+                QStringLiteral("INSERT INTO KORVA_CST.APURACAO_CUSTO (ID_APURACAO_CUSTO, CODIGO_EMPRESA, "
+                               "DATA_INICIAL, DATA_FINAL, DATA_APURACAO, USUARIO_APURACAO) VALUES "
+                               "(%1, %2, '%3', '%4', '2024-04-01 10:00:00', 'BENCH')")
+                    .arg(id)
+                    .arg(company)
+                    .arg(start.toString(Qt::ISODate), start.addMonths(1).addDays(-1).toString(Qt::ISODate)));
+        execute(connection,
+                QStringLiteral(
+                    "INSERT INTO KORVA_CST.APURACAO_MOVIMENTO (ID_APURACAO_MOVIMENTO, ID_APURACAO_CUSTO, "
+                    "CODIGO_EMPRESA, CODIGO_OBJETO_CUSTO, CODIGO_CONTA_CONTABIL, ID_GRUPO_RATEIO, ORIGEM, "
+                    "VALOR, CODIGO_OBJETO_ORIGEM) SELECT ID_APURACAO_MOVIMENTO + %1, %2, CODIGO_EMPRESA, "
+                    "CODIGO_OBJETO_CUSTO, CODIGO_CONTA_CONTABIL, ID_GRUPO_RATEIO, ORIGEM, VALOR * %3, "
+                    "CODIGO_OBJETO_ORIGEM FROM KORVA_CST.APURACAO_MOVIMENTO WHERE ID_APURACAO_CUSTO = 1")
+                    .arg(static_cast<qint64>(lastMovement) * (i + 1))
+                    .arg(id)
+                    .arg(0.8 + 0.02 * i));
+        execute(connection,
+                QStringLiteral("INSERT INTO KORVA_CST.APURACAO_LINHA SELECT ID_APURACAO_LINHA + %1, %2, "
+                               "ID_LINHA_PRODUCAO, CODIGO_OBJETO_CUSTO, QTDE_PRODUZIDA, DIAS_PRODUCAO, "
+                               "CUSTO_DIRETO * %3, CUSTO_INDIRETO FROM KORVA_CST.APURACAO_LINHA "
+                               "WHERE ID_APURACAO_CUSTO = 1")
+                    .arg(static_cast<qint64>(lastLine) * (i + 1))
+                    .arg(id)
+                    .arg(0.8 + 0.02 * i));
     }
     connection.commit();
 }

@@ -48,13 +48,15 @@
 #include <vector>
 
 using namespace korva;
+using bench::bestTiming;
 using bench::bind;
 using bench::copyFolder;
+using bench::execute;
 using bench::fail;
 using bench::openAndRead;
 using bench::Params;
 using bench::scalar;
-using bench::threadCpuMs;
+using bench::Timing;
 
 namespace {
 
@@ -89,24 +91,6 @@ void dumpRows(const db::Statement& statement, const Params& params, const QStrin
         out << values.join(QLatin1Char('\t')) << '\n';
     }
     query.close();
-}
-
-struct Timing {
-    int rows = 0;
-    double ms = 0;    //!< wall clock
-    double cpuMs = 0; //!< the thread's processor time
-};
-
-//! The best wall time and the best processor time of kRepetitions runs.
-Timing bestOf(const std::function<int()>& measured) {
-    Timing best{0, 1e300, 1e300};
-    for (int i = 0; i < kRepetitions; ++i) {
-        const double cpu = threadCpuMs();
-        const double wall = bench::bestOf(1, [&] { best.rows = measured(); });
-        best.cpuMs = std::min(best.cpuMs, threadCpuMs() - cpu);
-        best.ms = std::min(best.ms, wall);
-    }
-    return best;
 }
 
 //! The statements and their parameters, chosen on the folder's data.
@@ -161,7 +145,7 @@ std::vector<Timing> timeAll(db::Connection& connection, const std::vector<Measur
                                           " WHERE M.ID_APURACAO_CUSTO = 1")));
     std::vector<Timing> timings;
     for (const Measured& m : statements) {
-        timings.push_back(bestOf([&] { return openAndRead(*m.statement, m.params); }));
+        timings.push_back(bestTiming(kRepetitions, [&] { return openAndRead(*m.statement, m.params); }));
         if (!dumpDir.isEmpty())
             dumpRows(*m.statement, m.params,
                      QDir(dumpDir).filePath(
@@ -171,19 +155,14 @@ std::vector<Timing> timeAll(db::Connection& connection, const std::vector<Measur
     return timings;
 }
 
-void run(db::Connection& connection, const QString& sql) {
-    QSqlQuery query(connection.database());
-    if (!query.exec(sql))
-        fail(QStringLiteral("%1: %2").arg(sql, query.lastError().text()));
-}
-
 //! Adds period 1's movements kCopies more times, under new numbers.
 void copyMovements(db::Connection& connection) {
     const double last = scalar(connection, QStringLiteral("SELECT MAX(ID_APURACAO_MOVIMENTO) FROM "
                                                           "KORVA_CST.APURACAO_MOVIMENTO"));
     connection.startTransaction();
     for (int copy = 1; copy <= kCopies; ++copy)
-        run(connection,
+        execute(
+            connection,
             QStringLiteral(
                 "INSERT INTO KORVA_CST.APURACAO_MOVIMENTO (ID_APURACAO_MOVIMENTO, ID_APURACAO_CUSTO, "
                 "CODIGO_EMPRESA, CODIGO_OBJETO_CUSTO, CODIGO_CONTA_CONTABIL, ID_GRUPO_RATEIO, ORIGEM, "
