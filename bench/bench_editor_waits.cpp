@@ -8,6 +8,11 @@
 // are of the processor time of the thread that does all the work (the user-interface thread),
 // which waiting for a processor on a shared machine does not inflate; wall times are beside them.
 //
+// Then "Simular" clicked in the same editor until the comparison page shows the preview, beside
+// what a real calculation of the period costs with the same reads (the saved calculation undone,
+// the period calculated, the comparison page's sides read as saved and as recalculated; goal: at
+// most 1.3x).
+//
 // Then each statement the editor reads, through the module's dataset with every row read, beside
 // its own plain pass (goal: at most 2x; the flow's bands against a plain GROUP BY over the branch's
 // transfer rows of the period).
@@ -21,16 +26,20 @@
 #include "BenchSupport.h"
 #include "costing/ApportionmentFlowPage.h"
 #include "costing/ApuracaoResultViews.h"
+#include "costing/ComparisonPage.h"
+#include "costing/ComparisonSnapshot.h"
 #include "costing/U_ApuracaoCusteio.h"
 #include "costing/U_ApuracaoCusteioDetalhe.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/db/StatementRunner.h"
 #include "platform/grid/BandedTableView.h"
 #include "platform/grid/LookupComboBox.h"
 #include "platform/ui/Application.h"
 #include "server/StandInServer.h"
 #include "statements/ApportionmentFlowStatements.h"
+#include "statements/ApuracaoStatements.h"
 #include "statements/ResultViewStatements.h"
 
 #include <QApplication>
@@ -64,6 +73,7 @@ constexpr int kOpenings = 3;
 constexpr double kPeriod = 1;
 constexpr double kPageGoal = 1.5;
 constexpr double kViewGoal = 2.0;
+constexpr double kPreviewGoal = 1.3;
 
 Params viewParams(double branch) {
     return {{QStringLiteral("ID_APURACAO_CUSTO"), kPeriod}, {QStringLiteral("CODIGO_EMPRESA"), branch}};
@@ -187,7 +197,7 @@ void save(QWidget& page, const QString& dir, const char* name) {
 
 //! Opens the editor on period 1 by a double click and goes through the steps; the waits in ms.
 std::vector<Time> oneOpening(Editor& editor, const QString& screenshots, double* otherBranch,
-                             std::vector<int>* rowsShown) {
+                             std::vector<int>* rowsShown, Time* preview) {
     if (!editor.list->MainTable->locate(QStringLiteral("ID_APURACAO_CUSTO"), kPeriod))
         fail(QStringLiteral("the list has no period 1"));
     TF_ApuracaoCusteioDetalhe& window = editor.window();
@@ -219,6 +229,10 @@ std::vector<Time> oneOpening(Editor& editor, const QString& screenshots, double*
         waits[CalculationPage] =
             waitFor(window, [&] { window.PageControlPrincipal->setCurrentWidget(window.tabApuracao); });
         save(window, screenshots, "7-calculation-page-other-branch");
+        *preview = waitFor(window, [&] { window.btnSimular->click(); });
+        if (!window.tabComparacao->isPreview())
+            fail(QStringLiteral("the preview did not show"));
+        save(window, screenshots, "8-preview");
         window.hide();
     });
     opening.emplace();
@@ -274,9 +288,12 @@ int compare(const QStringList& given) {
     std::vector<Time> first;
     double otherBranch = 0;
     std::vector<int> rowsShown;
+    Time preview;
     for (int run = 0; run < kOpenings; ++run) {
+        Time previewWait;
         const std::vector<Time> waits =
-            oneOpening(editor, run == 0 ? screenshots : QString(), &otherBranch, &rowsShown);
+            oneOpening(editor, run == 0 ? screenshots : QString(), &otherBranch, &rowsShown, &previewWait);
+        preview.keepBest(previewWait);
         if (run == 0)
             first = waits;
         for (int step = 0; step < StepCount; ++step)
@@ -320,6 +337,24 @@ int compare(const QStringList& given) {
         std::printf("%-40s %9.1f %9.1f %9.1f %9.1f %9.1f %7.2f %7.2f (goal <= %.1f)\n", StepNames[s],
                     first[s].wall, best[s].wall, best[s].cpu, plain.wall, plain.cpu,
                     bench::ratio(best[s].wall, plain.wall), bench::ratio(best[s].cpu, plain.cpu), kPageGoal);
+    }
+
+    // The preview's peer: the real calculation of the period with the same reads.
+    {
+        const auto runBlock = [&](const db::Statement& block) {
+            db::StatementRunner::execute(*connection, block.text(connection->dialect()),
+                                         [](const QString&) { return std::optional<QVariant>(kPeriod); });
+        };
+        const Time real = bestOf([&] {
+            costing::ComparisonSnapshot::read(kPeriod);
+            runBlock(costing::UndoCalculationBlock);
+            runBlock(costing::CalculateBlock);
+            costing::ComparisonSnapshot::read(kPeriod);
+        });
+        std::printf("%-40s %9s %9.1f %9.1f %9.1f %9.1f %7.2f %7.2f (goal <= %.1f)\n",
+                    "\"Simular\" until the preview shows", "", preview.wall, preview.cpu, real.wall, real.cpu,
+                    bench::ratio(preview.wall, real.wall), bench::ratio(preview.cpu, real.cpu), kPreviewGoal);
+        std::printf("  (beside: a real calculation of the period with the same reads of every branch)\n");
     }
 
     // Each statement the editor reads, beside its own plain pass.
