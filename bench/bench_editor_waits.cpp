@@ -26,8 +26,10 @@
 #include "BenchSupport.h"
 #include "costing/ApportionmentFlowPage.h"
 #include "costing/ApuracaoResultViews.h"
+#include "costing/BranchSelection.h"
 #include "costing/ComparisonPage.h"
 #include "costing/ComparisonSnapshot.h"
+#include "costing/CostObjectView.h"
 #include "costing/U_ApuracaoCusteio.h"
 #include "costing/U_ApuracaoCusteioDetalhe.h"
 #include "platform/db/Connection.h"
@@ -209,7 +211,8 @@ std::vector<Time> oneOpening(Editor& editor, const QString& screenshots, double*
         ran = true;
         window.repaint();
         waits[Opening] = opening->elapsed();
-        rowsShown->push_back(views.Q_Apuracao->isActive() ? views.Q_Apuracao->fetchedCount() : -1);
+        rowsShown->push_back(
+            views.costObjects().Q_Apuracao->isActive() ? views.costObjects().Q_Apuracao->fetchedCount() : -1);
         save(window, screenshots, "1-calculation-page");
         waits[ClosingPage] =
             waitFor(window, [&] { window.PageControlPrincipal->setCurrentWidget(window.tabFechamento); });
@@ -223,8 +226,8 @@ std::vector<Time> oneOpening(Editor& editor, const QString& screenshots, double*
         waits[FlowPage] =
             waitFor(window, [&] { window.PageControlFechamento->setCurrentWidget(views.tabFluxoRateio); });
         save(window, screenshots, "5-flow");
-        waits[BranchChange] = waitFor(window, [&] { choose(views.cmbFilialFechamento, 1); });
-        *otherBranch = views.branchFilter();
+        waits[BranchChange] = waitFor(window, [&] { choose(views.branches().cmbFilialFechamento, 1); });
+        *otherBranch = views.branches().branchFilter();
         save(window, screenshots, "6-flow-other-branch");
         waits[CalculationPage] =
             waitFor(window, [&] { window.PageControlPrincipal->setCurrentWidget(window.tabApuracao); });

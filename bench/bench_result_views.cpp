@@ -18,7 +18,11 @@
 
 #include "BenchMain.h"
 #include "BenchSupport.h"
+#include "costing/ApportionmentGroupsView.h"
 #include "costing/ApuracaoResultViews.h"
+#include "costing/CostObjectView.h"
+#include "costing/DepartmentalCostView.h"
+#include "costing/ProductionLinesView.h"
 #include "costing/U_ApuracaoCusteio.h"
 #include "costing/U_ApuracaoCusteioDetalhe.h"
 #include "platform/db/Connection.h"
@@ -301,7 +305,8 @@ public:
         const costing::ApuracaoResultViews& views = *editor().ResultViews;
         int rows = 0;
         for (db::Query* view :
-             {views.Q_Apuracao, views.Q_Rateio, views.Q_CustoDepartamental, views.Q_LinhasProducao})
+             {views.costObjects().Q_Apuracao, views.apportionmentGroups().Q_Rateio,
+              views.departmentalCost().Q_CustoDepartamental, views.productionLines().Q_LinhasProducao})
             rows += view->isActive() ? view->fetchedCount() : 0;
         return rows;
     }

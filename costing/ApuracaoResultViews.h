@@ -7,29 +7,25 @@
 #include <functional>
 
 class QGroupBox;
-class QLabel;
 class QTabWidget;
-class QToolButton;
 class QWidget;
 
 namespace korva::db {
-class DataSource;
 class Query;
-} // namespace korva::db
+}
 
 namespace korva::ui {
 class LanguageTable;
 }
 
-namespace korva::grid {
-class BandedTableView;
-class LookupComboBox;
-class TableView;
-} // namespace korva::grid
-
 namespace korva::costing {
 
 class ApportionmentFlowPage;
+class ApportionmentGroupsView;
+class BranchSelection;
+class CostObjectView;
+class DepartmentalCostView;
+class ProductionLinesView;
 struct FlowNode;
 
 //! Where the result views go in the period editor: the cost-object view fills the calculation
@@ -42,10 +38,12 @@ struct ResultViewPages {
 };
 
 //! The result views of the period editor, for one branch at a time: cost by cost object on the
-//! calculation page; apportionment groups, departmental cost and production lines on the closing
-//! page, each on a sub-page of its own that it makes; the branch list with its two selectors,
-//! which share one current branch (Q_Filial's current row); and the two buttons that open the
-//! movement drill-down. The editor owns it and calls it when it is created, shown and after a run.
+//! calculation page (CostObjectView); apportionment groups, departmental cost and production lines
+//! on the closing page, each on a sub-page of its own (ApportionmentGroupsView,
+//! DepartmentalCostView, ProductionLinesView), then the apportionment flow; the branch list with
+//! its two selectors (BranchSelection). Each view owns its query, grid and handlers; this class
+//! decides what is read when. The editor owns it and calls it when it is created, shown and after
+//! a run.
 //!
 //! A view that fails to open is reported, stays closed with an empty grid, and the views opened
 //! after it in the same reload stay closed too, rather than showing rows of another branch.
@@ -64,36 +62,28 @@ public:
     ApuracaoResultViews(QWidget* editor, const ResultViewPages& pages, PeriodRecord period);
     ~ApuracaoResultViews() override;
 
-    db::Query* const Q_Filial;
-    db::DataSource* const DS_Filial;
-    QLabel* const lblFilialApuracao;
-    grid::LookupComboBox* const cmbFilialApuracao;
-    QLabel* const lblFilialFechamento;
-    grid::LookupComboBox* const cmbFilialFechamento;
+    BranchSelection& branches() const { return *m_branches; }
+    CostObjectView& costObjects() const { return *m_costObjects; }
+    ApportionmentGroupsView& apportionmentGroups() const { return *m_groups; }
+    DepartmentalCostView& departmentalCost() const { return *m_departmental; }
+    ProductionLinesView& productionLines() const { return *m_lines; }
 
-    //! The closing page's sub-pages of the views, in this order before the flow's.
-    QWidget* const tabRateios;
-    QWidget* const tabCustoDepartamental;
-    QWidget* const tabLinhasProducao;
+private:
+    QWidget* const m_editor;
+    const ResultViewPages m_pages;
+    //! The main page control's pages that hold the views.
+    QWidget* const m_calculationPage;
+    QWidget* const m_closingPage;
+    const PeriodRecord m_period;
+    ResultDrillDown m_drillDown;
+    // Made in this order, so that their sub-pages stand on the closing page in it, before the flow's.
+    BranchSelection* const m_branches;
+    CostObjectView* const m_costObjects;
+    ApportionmentGroupsView* const m_groups;
+    DepartmentalCostView* const m_departmental;
+    ProductionLinesView* const m_lines;
 
-    db::Query* const Q_Apuracao;
-    db::DataSource* const DS_Apuracao;
-    grid::TableView* const cxGridApuracaoDBTV;
-
-    db::Query* const Q_Rateio;
-    db::DataSource* const DS_Rateio;
-    grid::TableView* const cxGridRateioDBTV;
-    QToolButton* const btnDetalhesRateio;
-
-    db::Query* const Q_CustoDepartamental;
-    db::DataSource* const DS_CustoDepartamental;
-    grid::TableView* const cxGridCustoDepartamentalDBTV;
-    QToolButton* const btnDetalhesCustoDepartamental;
-
-    db::Query* const Q_LinhasProducao;
-    db::DataSource* const DS_LinhasProducao;
-    grid::BandedTableView* const cxGridLinhaProducaoDBBTV;
-
+public:
     //! The closing page's last sub-page: the apportionment flow, reloaded with the closing views.
     ApportionmentFlowPage* const tabFluxoRateio;
 
@@ -101,7 +91,7 @@ public:
     //! the drill-down takes Default from the same sheets.
     void applyStyles(const grid::StyleRepository& sheets);
     //! At the editor's showing: the branch list on its "<Matriz>" row, both selectors on it, and
-    //! the four views in order.
+    //! the views of the page shown.
     void reopenAll();
     //! After a calculation run.
     void reopenCostObjects();
@@ -119,26 +109,12 @@ public:
     //! The captions of the views' sub-pages in the three languages.
     void addPageTranslations(ui::LanguageTable& table) const;
 
-    //! The branch filter: CODIGO_EMPRESA_FILIAL of Q_Filial's current row.
-    double branchFilter() const;
-
-    void Q_FilialBeforeOpen(db::Query& DataSet);
     void cmbFilialApuracaoCloseUp(QObject* Sender);
     void cmbFilialFechamentoCloseUp(QObject* Sender);
     void PageControlPrincipalChange(QObject* Sender);
     //! The closing page's sub-page changed: the flow is read when its sub-page is shown and what it
     //! would show has changed since it was last read.
     void PageControlFechamentoChange(QObject* Sender);
-    void Q_ApuracaoBeforeOpen(db::Query& DataSet);
-    void Q_RateioBeforeOpen(db::Query& DataSet);
-    void Q_CustoDepartamentalBeforeOpen(db::Query& DataSet);
-    void Q_LinhasProducaoBeforeOpen(db::Query& DataSet);
-    void Q_ApuracaoAfterOpen(db::Query& DataSet);
-    void Q_RateioAfterOpen(db::Query& DataSet);
-    void Q_CustoDepartamentalAfterOpen(db::Query& DataSet);
-    void Q_LinhasProducaoAfterOpen(db::Query& DataSet);
-    void btnDetalhesRateioClick(QObject* Sender);
-    void btnDetalhesCustoDepartamentalClick(QObject* Sender);
     //! A click on a group or cost object of the flow: the drill-down its button opens.
     void FluxoRateioNodeClick(const FlowNode& node);
 
@@ -146,24 +122,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildGrids();
     void layOut();
     void connectHandlers();
     //! Closes every view first, then opens them in order; a failure leaves the rest closed.
     static void reopen(std::initializer_list<db::Query*> views);
-    void bindResultParams(db::Query& view) const;
+    //! The closing page's three views, in the order they are read.
+    void reopenClosingViews();
     void reloadFlow();
     //! Reloads the flow when its sub-page is shown, else empties it until it is.
     void reloadFlowIfShown();
     bool flowShown() const;
 
-    QWidget* const m_editor;
-    const ResultViewPages m_pages;
-    //! The main page control's pages that hold the views.
-    QWidget* const m_calculationPage;
-    QWidget* const m_closingPage;
-    const PeriodRecord m_period;
-    ResultDrillDown m_drillDown;
     //! Page changes reload views only while the editor is shown: the editor's own page selection
     //! before the views are reloaded for a new showing is not a user's page change.
     bool m_shown = false;

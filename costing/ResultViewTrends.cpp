@@ -1,7 +1,12 @@
 #include "ResultViewTrends.h"
 
+#include "ApportionmentGroupsView.h"
 #include "ApuracaoResultViews.h"
+#include "BranchSelection.h"
+#include "CostObjectView.h"
+#include "DepartmentalCostView.h"
 #include "GridMenuItems.h"
+#include "ProductionLinesView.h"
 #include "TrendSeries.h"
 #include "TrendWindow.h"
 #include "platform/db/Query.h"
@@ -43,14 +48,19 @@ ResultViewTrends::ResultViewTrends(QWidget* editor, ApuracaoResultViews& views, 
         db::Query* view;
         const char* key;
     };
-    const Hook hooks[] = {
-        {views.cxGridApuracaoDBTV, TendenciaApuracao1, ComparisonKind::CostObject, views.Q_Apuracao,
-         "CODIGO_OBJETO_CUSTO"},
-        {views.cxGridRateioDBTV, TendenciaRateio1, ComparisonKind::Group, views.Q_Rateio, "ID_GRUPO_RATEIO"},
-        {views.cxGridCustoDepartamentalDBTV, TendenciaCustoDepartamental1, ComparisonKind::CostObject,
-         views.Q_CustoDepartamental, "CODIGO_OBJETO_CUSTO"},
-        {views.cxGridLinhaProducaoDBBTV, TendenciaLinhaProducao1, ComparisonKind::ProductionLine,
-         views.Q_LinhasProducao, "ID_APURACAO_LINHA"}};
+    const CostObjectView& apuracao = views.costObjects();
+    const ApportionmentGroupsView& rateio = views.apportionmentGroups();
+    const DepartmentalCostView& departamental = views.departmentalCost();
+    const ProductionLinesView& linhas = views.productionLines();
+    const Hook hooks[] = {{apuracao.cxGridApuracaoDBTV, TendenciaApuracao1, ComparisonKind::CostObject,
+                           apuracao.Q_Apuracao, "CODIGO_OBJETO_CUSTO"},
+                          {rateio.cxGridRateioDBTV, TendenciaRateio1, ComparisonKind::Group, rateio.Q_Rateio,
+                           "ID_GRUPO_RATEIO"},
+                          {departamental.cxGridCustoDepartamentalDBTV, TendenciaCustoDepartamental1,
+                           ComparisonKind::CostObject, departamental.Q_CustoDepartamental,
+                           "CODIGO_OBJETO_CUSTO"},
+                          {linhas.cxGridLinhaProducaoDBBTV, TendenciaLinhaProducao1,
+                           ComparisonKind::ProductionLine, linhas.Q_LinhasProducao, "ID_APURACAO_LINHA"}};
     for (const Hook& hook : hooks) {
         // Each view's grid sits alone on its page (or group box), which offers its item.
         auto* items = new GridMenuItems(hook.grid->parentWidget(), {hook.item});
@@ -88,12 +98,14 @@ void ResultViewTrends::openTrend(ComparisonKind kind, db::Query& view, const QSt
                 return;
             key = line.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).asDouble();
         }
-        series = TrendSeries::read(kind, period, m_views.branchFilter(), key,
+        series = TrendSeries::read(kind, period, m_views.branches().branchFilter(), key,
                                    view.fieldByName(captionField).asString());
     }
+    const BranchSelection& branches = m_views.branches();
     const grid::LookupComboBox* const branch =
-        kind == ComparisonKind::CostObject && &view == m_views.Q_Apuracao ? m_views.cmbFilialApuracao
-                                                                          : m_views.cmbFilialFechamento;
+        kind == ComparisonKind::CostObject && &view == m_views.costObjects().Q_Apuracao
+            ? branches.cmbFilialApuracao
+            : branches.cmbFilialFechamento;
     TrendWindow window(m_editor, std::move(series), branch->currentText());
     window.exec();
 }

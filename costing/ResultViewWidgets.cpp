@@ -1,10 +1,13 @@
 #include "ResultViewWidgets.h"
 
+#include "ResultViewColumns.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 #include "platform/grid/LookupComboBox.h"
+#include "platform/grid/TableView.h"
 #include "platform/ui/FormHelpers.h"
 
+#include <QHBoxLayout>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
@@ -24,6 +27,16 @@ db::DataSource* source(QObject* owner, const char* name, db::Query* dataSet) {
     auto* s = named(new db::DataSource(owner), name);
     s->setDataSet(dataSet);
     return s;
+}
+
+grid::TableView* resultGrid(QWidget* parent, const char* name, const ResultViewColumns& columns,
+                            db::DataSource* rows) {
+    auto* view = named(new grid::TableView(parent), name);
+    columns.applyTo(*view);
+    view->setColumnSizing(grid::ColumnSizing::FitToWidth);
+    view->setFooterVisible(true);
+    view->setDataSource(rows);
+    return view;
 }
 
 grid::LookupComboBox* branchSelector(QWidget* parent, const char* name, db::DataSource* branches) {
@@ -70,6 +83,29 @@ QWidget* buttonPanel(QWidget* page, QToolButton* button) {
     column->addStretch(1);
     panel->setFixedWidth(38);
     return panel;
+}
+
+void layOutWithButton(QWidget* page, QWidget* grid, QToolButton* button) {
+    auto* row = new QHBoxLayout(page);
+    row->addWidget(grid, 1);
+    row->addWidget(buttonPanel(page, button));
+}
+
+void setFigureFormat(db::Query& view, std::initializer_list<const char*> fields, FigureFormat format) {
+    QString pattern;
+    switch (format) {
+    case FigureFormat::Amount:
+        pattern = QStringLiteral("##,###,##0.00");
+        break;
+    case FigureFormat::Percent:
+        pattern = QStringLiteral("##,###,##0.00 %");
+        break;
+    case FigureFormat::Quantity:
+        pattern = QStringLiteral("##,###,##0.0");
+        break;
+    }
+    for (const char* name : fields)
+        view.fieldByName(QString::fromLatin1(name)).setDisplayFormat(pattern);
 }
 
 } // namespace korva::costing::resultwidgets

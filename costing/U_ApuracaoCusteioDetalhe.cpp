@@ -1,8 +1,12 @@
 #include "U_ApuracaoCusteioDetalhe.h"
 
+#include "ApportionmentGroupsView.h"
 #include "ApuracaoResultViews.h"
+#include "BranchSelection.h"
 #include "CalculationPreview.h"
 #include "ComparisonPage.h"
+#include "DepartmentalCostView.h"
+#include "ProductionLinesView.h"
 #include "ResultViewTrends.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/DatabaseError.h"
@@ -132,11 +136,11 @@ TF_ApuracaoCusteioDetalhe::TF_ApuracaoCusteioDetalhe(QWidget* owner, db::DataSou
                                                    [this]() -> db::Query& { return record(); }))
     , Tendencias(
           new costing::ResultViewTrends(this, *ResultViews, [this]() -> db::Query& { return record(); }))
-    , tabComparacao(new costing::ComparisonPage(this, PageControlPrincipal, ResultViews->DS_Filial,
+    , tabComparacao(new costing::ComparisonPage(this, PageControlPrincipal, ResultViews->branches().DS_Filial,
                                                 [this]() -> db::Query& { return record(); }))
-    , tabRateios(ResultViews->tabRateios)
-    , tabCustoDepartamental(ResultViews->tabCustoDepartamental)
-    , tabLinhasProducao(ResultViews->tabLinhasProducao)
+    , tabRateios(ResultViews->apportionmentGroups().tabRateios)
+    , tabCustoDepartamental(ResultViews->departmentalCost().tabCustoDepartamental)
+    , tabLinhasProducao(ResultViews->productionLines().tabLinhasProducao)
     , siLang_F_ApuracaoCusteioDetalhe(this)
     , m_periods(DS_MainTable)
     , m_companies(DS_Empresa)
@@ -294,8 +298,8 @@ void TF_ApuracaoCusteioDetalhe::layOut() {
     // sub-pages, which take the page's whole width.
     auto* closing = new QVBoxLayout(tabFechamento);
     auto* closingTop = new QHBoxLayout;
-    closingTop->addWidget(ResultViews->lblFilialFechamento);
-    closingTop->addWidget(ResultViews->cmbFilialFechamento);
+    closingTop->addWidget(ResultViews->branches().lblFilialFechamento);
+    closingTop->addWidget(ResultViews->branches().cmbFilialFechamento);
     closingTop->addStretch(1);
     closingTop->addWidget(gbFechamento);
     closing->addLayout(closingTop);

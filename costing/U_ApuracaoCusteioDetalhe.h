@@ -82,8 +82,9 @@ public:
     QToolButton* const btnFecharApuracao;
     grid::DataLabel* const DBText1;
     QLabel* const pnlAguarde;
-    //! The result views on the pages: branch list and selectors (Q_Filial, cmbFilialApuracao,
-    //! cmbFilialFechamento), the four views with their grids and the two drill-down buttons.
+    //! The result views on the pages: the branch list and selectors (branches()), the four views
+    //! (costObjects(), apportionmentGroups(), departmentalCost(), productionLines()), each with its
+    //! query, grid and drill-down button, and the apportionment flow.
     costing::ApuracaoResultViews* const ResultViews;
     //! "Tendência" in the result views' context menus.
     costing::ResultViewTrends* const Tendencias;

@@ -7,6 +7,7 @@
 #include "costing/ApportionmentFlowPainter.h"
 #include "costing/ApportionmentFlowView.h"
 #include "costing/ApuracaoResultViews.h"
+#include "costing/BranchSelection.h"
 #include "costing/U_ApuracaoCusteioDetalhe.h"
 #include "costing/U_ApuracaoCusteioDetalheRateio.h"
 #include "platform/grid/BandedTableView.h"
@@ -393,7 +394,7 @@ TEST_F(ApportionmentFlowPageTest, ThePictureFollowsTheClosingPagesBranch) {
         const std::size_t atHeadOffice = page().FluxoRateio->model().bands().size();
         EXPECT_GT(atHeadOffice, 0u);
         costing::ApuracaoResultViews& views = *editor().ResultViews;
-        ASSERT_TRUE(views.Q_Filial->locate(QStringLiteral("CODIGO_EMPRESA_FILIAL"), 13));
+        ASSERT_TRUE(views.branches().Q_Filial->locate(QStringLiteral("CODIGO_EMPRESA_FILIAL"), 13));
         views.cmbFilialFechamentoCloseUp(nullptr);
         const ApportionmentFlowModel expected = ApportionmentFlowModel::load(3, 13);
         const ApportionmentFlowModel& shown = page().FluxoRateio->model();
@@ -404,7 +405,7 @@ TEST_F(ApportionmentFlowPageTest, ThePictureFollowsTheClosingPagesBranch) {
         // A reload that fails leaves no picture of the branch before behind.
         ASSERT_FALSE(shown.isEmpty());
         exec(QStringLiteral("ALTER TABLE KORVA_CST.GRUPO_RATEIO RENAME TO GRUPO_RATEIO_FORA"));
-        ASSERT_TRUE(views.Q_Filial->locate(QStringLiteral("CODIGO_EMPRESA_FILIAL"), 1));
+        ASSERT_TRUE(views.branches().Q_Filial->locate(QStringLiteral("CODIGO_EMPRESA_FILIAL"), 1));
         EXPECT_ANY_THROW(views.cmbFilialFechamentoCloseUp(nullptr));
         EXPECT_TRUE(page().FluxoRateio->model().nodes().empty());
         exec(QStringLiteral("ALTER TABLE KORVA_CST.GRUPO_RATEIO_FORA RENAME TO GRUPO_RATEIO"));

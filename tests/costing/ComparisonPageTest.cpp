@@ -1,8 +1,11 @@
 #include "costing/ComparisonPage.h"
 
 #include "ComparisonFixture.h"
+#include "costing/ApportionmentGroupsView.h"
 #include "costing/ApuracaoResultViews.h"
+#include "costing/BranchSelection.h"
 #include "costing/ComparisonSnapshot.h"
+#include "costing/ProductionLinesView.h"
 #include "costing/ResultViewTrends.h"
 #include "costing/TrendSeries.h"
 #include "costing/TrendWindow.h"
@@ -151,7 +154,7 @@ TEST_F(ComparisonPageTest, ShowsTheLatestPeriodBeforeForTheSharedBranchWithEmpty
         choose(page().cmbFilialComparacao, Branch03);
         EXPECT_EQ(model(objects).rowCount(), 0);
         EXPECT_EQ(footer(objects, thisColumn(Direct)), QStringLiteral("0,00"));
-        EXPECT_EQ(editor().ResultViews->branchFilter(), 12);
+        EXPECT_EQ(editor().ResultViews->branches().branchFilter(), 12);
         choose(page().cmbFilialComparacao, BranchXanxere);
         ASSERT_EQ(model(objects).rowCount(), 1);
         EXPECT_EQ(cell(objects, 0, otherColumn(Indirect)), QStringLiteral("60,00"));
@@ -541,7 +544,7 @@ TEST_F(ComparisonPageTest, TheViewsAndThePageOpenTheRowsTrend) {
     whilePeriodOpen(ThisPeriod, [&] {
         editor().PageControlPrincipal->setCurrentWidget(editor().tabFechamento);
         QApplication::processEvents();
-        db::Query& groups = *editor().ResultViews->Q_Rateio;
+        db::Query& groups = *editor().ResultViews->apportionmentGroups().Q_Rateio;
         ASSERT_TRUE(groups.locate(QStringLiteral("ID_GRUPO_RATEIO"), 901));
         whileModalOpen<costing::TrendWindow>([&] { editor().Tendencias->TendenciaRateio1->trigger(); },
                                              [&](costing::TrendWindow& window) {
@@ -550,7 +553,7 @@ TEST_F(ComparisonPageTest, TheViewsAndThePageOpenTheRowsTrend) {
                                                  ASSERT_EQ(window.series().points().size(), 4u);
                                                  EXPECT_DOUBLE_EQ(window.series().points()[3].direct, 300);
                                              });
-        db::Query& lines = *editor().ResultViews->Q_LinhasProducao;
+        db::Query& lines = *editor().ResultViews->productionLines().Q_LinhasProducao;
         ASSERT_TRUE(lines.locate(QStringLiteral("ID_APURACAO_LINHA"), 9011));
         whileModalOpen<costing::TrendWindow>([&] { editor().Tendencias->TendenciaLinhaProducao1->trigger(); },
                                              [&](costing::TrendWindow& window) {

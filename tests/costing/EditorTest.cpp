@@ -1,5 +1,6 @@
 #include "CostingFixture.h"
 #include "costing/ApuracaoResultViews.h"
+#include "costing/CostObjectView.h"
 #include "costing/U_ApuracaoCusteioDetalhe.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseError.h"
@@ -572,7 +573,8 @@ TEST_F(EditorServerErrorTest, CalculatingAPeriodCalculatedBehindTheEditorsBack) 
          }});
     EXPECT_FALSE(serverColumn("DATA_APURACAO", 3).isNull());
     // The calculation page shows the other session's results.
-    EXPECT_EQ(m_list->F_ApuracaoCusteioDetalhe->ResultViews->Q_Apuracao->isEmpty(), movements(3) == 0);
+    EXPECT_EQ(m_list->F_ApuracaoCusteioDetalhe->ResultViews->costObjects().Q_Apuracao->isEmpty(),
+              movements(3) == 0);
 }
 
 TEST_F(EditorServerErrorTest, CalculatingAPeriodClosedBehindTheEditorsBack) {

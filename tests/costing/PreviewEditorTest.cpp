@@ -5,6 +5,7 @@
 #include "CostingFixture.h"
 #include "FolderDump.h"
 #include "costing/ApuracaoResultViews.h"
+#include "costing/BranchSelection.h"
 #include "costing/ComparisonPage.h"
 #include "costing/U_ApuracaoCusteioDetalhe.h"
 #include "platform/db/Connection.h"
@@ -137,7 +138,7 @@ TEST_F(PreviewEditorTest, AClickPreviewsThePeriodAndSavesNothing) {
             const costing::ComparisonSnapshot& now = e.lastPreview()->now;
             // The sides hold branches the branch selector offers, more than one.
             QList<double> offered;
-            db::Query& branches = *e.ResultViews->Q_Filial;
+            db::Query& branches = *e.ResultViews->branches().Q_Filial;
             branches.fetchAll();
             for (branches.first(); !branches.eof(); branches.next())
                 offered << branches.fieldByName(QStringLiteral("CODIGO_EMPRESA_FILIAL")).asDouble();
@@ -199,7 +200,8 @@ TEST_F(PreviewEditorTest, APreviewShowsALatePostingOnTheComparisonPage) {
     const QStringList before = folderDump(connection());
     whilePeriodOpen(2, [&] {
         TF_ApuracaoCusteioDetalhe& e = editor();
-        ASSERT_TRUE(e.ResultViews->Q_Filial->locate(QStringLiteral("CODIGO_EMPRESA_FILIAL"), movement[0]));
+        ASSERT_TRUE(
+            e.ResultViews->branches().Q_Filial->locate(QStringLiteral("CODIGO_EMPRESA_FILIAL"), movement[0]));
         e.btnSimular->click();
         QApplication::processEvents();
         ASSERT_TRUE(m_errors.isEmpty()) << m_errors.join(QLatin1Char('\n')).toStdString();

@@ -2,7 +2,12 @@
 #include "costing/ApportionmentFlowModel.h"
 #include "costing/ApportionmentFlowPage.h"
 #include "costing/ApportionmentFlowView.h"
+#include "costing/ApportionmentGroupsView.h"
 #include "costing/ApuracaoResultViews.h"
+#include "costing/BranchSelection.h"
+#include "costing/CostObjectView.h"
+#include "costing/DepartmentalCostView.h"
+#include "costing/ProductionLinesView.h"
 #include "costing/U_ApuracaoCusteioDetalhe.h"
 #include "costing/U_ApuracaoCusteioDetalheRateio.h"
 #include "platform/grid/BandedTableView.h"
@@ -52,11 +57,13 @@ protected:
         return view->footerText(view->columnOfField(QString::fromLatin1(field)));
     }
     std::vector<TableView*> grids() {
-        return {views().cxGridApuracaoDBTV, views().cxGridRateioDBTV, views().cxGridCustoDepartamentalDBTV,
-                views().cxGridLinhaProducaoDBBTV};
+        return {views().costObjects().cxGridApuracaoDBTV, views().apportionmentGroups().cxGridRateioDBTV,
+                views().departmentalCost().cxGridCustoDepartamentalDBTV,
+                views().productionLines().cxGridLinhaProducaoDBBTV};
     }
     std::vector<db::Query*> resultQueries() {
-        return {views().Q_Apuracao, views().Q_Rateio, views().Q_CustoDepartamental, views().Q_LinhasProducao};
+        return {views().costObjects().Q_Apuracao, views().apportionmentGroups().Q_Rateio,
+                views().departmentalCost().Q_CustoDepartamental, views().productionLines().Q_LinhasProducao};
     }
 };
 
@@ -66,41 +73,53 @@ const QString Branch03 = QStringLiteral("( 03) KORVA ALIMENTOS - FILIAL CONCÓRD
 TEST_F(ResultViewsTest, AShownPeriodShowsEveryViewForTheHeadOfficeWithTheWorkstationsSeparators) {
     whilePeriodOpen(Period, [&] {
         ApuracaoResultViews& v = views();
-        EXPECT_EQ(v.cmbFilialApuracao->currentText(), QStringLiteral("<Matriz>"));
-        EXPECT_EQ(v.cmbFilialApuracao->count(), 4);
-        EXPECT_EQ(v.cmbFilialApuracao->itemText(3), QStringLiteral("(###) KORVA ALIMENTOS - FILIAL XANXERÊ"));
+        EXPECT_EQ(v.branches().cmbFilialApuracao->currentText(), QStringLiteral("<Matriz>"));
+        EXPECT_EQ(v.branches().cmbFilialApuracao->count(), 4);
+        EXPECT_EQ(v.branches().cmbFilialApuracao->itemText(3),
+                  QStringLiteral("(###) KORVA ALIMENTOS - FILIAL XANXERÊ"));
 
         // Each movement counted once: the footers are the period's direct and indirect costs.
-        EXPECT_EQ(rows(v.cxGridApuracaoDBTV), 7);
-        EXPECT_EQ(footer(v.cxGridApuracaoDBTV, "CUSTO_DIRETO"), QStringLiteral("1.725,00"));
-        EXPECT_EQ(footer(v.cxGridApuracaoDBTV, "CUSTO_INDIRETO"), QStringLiteral("400,00"));
-        EXPECT_EQ(cell(v.cxGridApuracaoDBTV, 0, "CUSTO_DIRETO"), QStringLiteral("0,00")) << "an ancestor";
-        EXPECT_EQ(cell(v.cxGridApuracaoDBTV, 3, "DESCRICAO"), QStringLiteral("        CELULA A1"));
+        EXPECT_EQ(rows(v.costObjects().cxGridApuracaoDBTV), 7);
+        EXPECT_EQ(footer(v.costObjects().cxGridApuracaoDBTV, "CUSTO_DIRETO"), QStringLiteral("1.725,00"));
+        EXPECT_EQ(footer(v.costObjects().cxGridApuracaoDBTV, "CUSTO_INDIRETO"), QStringLiteral("400,00"));
+        EXPECT_EQ(cell(v.costObjects().cxGridApuracaoDBTV, 0, "CUSTO_DIRETO"), QStringLiteral("0,00"))
+            << "an ancestor";
+        EXPECT_EQ(cell(v.costObjects().cxGridApuracaoDBTV, 3, "DESCRICAO"),
+                  QStringLiteral("        CELULA A1"));
 
         showPage(editor().tabFechamento);
-        EXPECT_EQ(v.cmbFilialFechamento->currentText(), QStringLiteral("<Matriz>"));
-        EXPECT_EQ(rows(v.cxGridRateioDBTV), 3);
-        EXPECT_EQ(cell(v.cxGridRateioDBTV, 0, "PERCENTUAL_DISTRIBUIR"), QStringLiteral("100,00 %"));
-        EXPECT_EQ(cell(v.cxGridRateioDBTV, 2, "TOTAL"), QStringLiteral("0,00")) << "transfers only";
-        EXPECT_EQ(cell(v.cxGridRateioDBTV, 2, "TRANSFEREIDOS"), QStringLiteral("-80,00"));
-        EXPECT_EQ(footer(v.cxGridRateioDBTV, "TOTAL"), QStringLiteral("495,00"));
-        EXPECT_EQ(footer(v.cxGridRateioDBTV, "TRANSFEREIDOS"), QStringLiteral("-200,00"));
+        EXPECT_EQ(v.branches().cmbFilialFechamento->currentText(), QStringLiteral("<Matriz>"));
+        EXPECT_EQ(rows(v.apportionmentGroups().cxGridRateioDBTV), 3);
+        EXPECT_EQ(cell(v.apportionmentGroups().cxGridRateioDBTV, 0, "PERCENTUAL_DISTRIBUIR"),
+                  QStringLiteral("100,00 %"));
+        EXPECT_EQ(cell(v.apportionmentGroups().cxGridRateioDBTV, 2, "TOTAL"), QStringLiteral("0,00"))
+            << "transfers only";
+        EXPECT_EQ(cell(v.apportionmentGroups().cxGridRateioDBTV, 2, "TRANSFEREIDOS"),
+                  QStringLiteral("-80,00"));
+        EXPECT_EQ(footer(v.apportionmentGroups().cxGridRateioDBTV, "TOTAL"), QStringLiteral("495,00"));
+        EXPECT_EQ(footer(v.apportionmentGroups().cxGridRateioDBTV, "TRANSFEREIDOS"),
+                  QStringLiteral("-200,00"));
 
-        EXPECT_EQ(rows(v.cxGridCustoDepartamentalDBTV), 4);
-        EXPECT_EQ(cell(v.cxGridCustoDepartamentalDBTV, 0, "TOTAL"), QString())
+        EXPECT_EQ(rows(v.departmentalCost().cxGridCustoDepartamentalDBTV), 4);
+        EXPECT_EQ(cell(v.departmentalCost().cxGridCustoDepartamentalDBTV, 0, "TOTAL"), QString())
             << "an ancestor's cells are empty";
-        EXPECT_EQ(footer(v.cxGridCustoDepartamentalDBTV, "TOTAL"), QStringLiteral("1.810,00"));
+        EXPECT_EQ(footer(v.departmentalCost().cxGridCustoDepartamentalDBTV, "TOTAL"),
+                  QStringLiteral("1.810,00"));
 
-        EXPECT_EQ(rows(v.cxGridLinhaProducaoDBBTV), 2);
-        const int abate =
-            cell(v.cxGridLinhaProducaoDBBTV, 0, "ID_APURACAO_LINHA") == QLatin1String("9001") ? 0 : 1;
-        EXPECT_EQ(cell(v.cxGridLinhaProducaoDBBTV, abate, "CUSTO_DIRETO"), QStringLiteral("1.234.567,89"));
-        EXPECT_EQ(cell(v.cxGridLinhaProducaoDBBTV, abate, "DIF_CUSTO_DIRETO"),
+        EXPECT_EQ(rows(v.productionLines().cxGridLinhaProducaoDBBTV), 2);
+        const int abate = cell(v.productionLines().cxGridLinhaProducaoDBBTV, 0, "ID_APURACAO_LINHA") ==
+                                  QLatin1String("9001")
+                              ? 0
+                              : 1;
+        EXPECT_EQ(cell(v.productionLines().cxGridLinhaProducaoDBBTV, abate, "CUSTO_DIRETO"),
+                  QStringLiteral("1.234.567,89"));
+        EXPECT_EQ(cell(v.productionLines().cxGridLinhaProducaoDBBTV, abate, "DIF_CUSTO_DIRETO"),
                   QStringLiteral("1.234.067,89"));
-        EXPECT_EQ(cell(v.cxGridLinhaProducaoDBBTV, abate, "QTDE_PRODUZIDA"), QStringLiteral("12.345,6"));
+        EXPECT_EQ(cell(v.productionLines().cxGridLinhaProducaoDBBTV, abate, "QTDE_PRODUZIDA"),
+                  QStringLiteral("12.345,6"));
 
-        EXPECT_TRUE(v.btnDetalhesRateio->isEnabled());
-        EXPECT_TRUE(v.btnDetalhesCustoDepartamental->isEnabled());
+        EXPECT_TRUE(v.apportionmentGroups().btnDetalhesRateio->isEnabled());
+        EXPECT_TRUE(v.departmentalCost().btnDetalhesCustoDepartamental->isEnabled());
     });
     EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join(QLatin1Char('\n')).toStdString();
 }
@@ -108,19 +127,19 @@ TEST_F(ResultViewsTest, AShownPeriodShowsEveryViewForTheHeadOfficeWithTheWorksta
 TEST_F(ResultViewsTest, ABranchWithoutResultsEmptiesEveryGridAndDisablesBothButtons) {
     whilePeriodOpen(Period, [&] {
         ApuracaoResultViews& v = views();
-        choose(v.cmbFilialApuracao, Branch03);
-        EXPECT_EQ(rows(v.cxGridApuracaoDBTV), 0);
+        choose(v.branches().cmbFilialApuracao, Branch03);
+        EXPECT_EQ(rows(v.costObjects().cxGridApuracaoDBTV), 0);
         // The closing page follows the branch chosen on the calculation page, on its first sub-page.
         editor().PageControlFechamento->setCurrentWidget(editor().tabLinhasProducao);
         showPage(editor().tabFechamento);
         EXPECT_EQ(editor().PageControlFechamento->currentWidget(), editor().tabRateios);
-        EXPECT_EQ(v.cmbFilialFechamento->currentText(), Branch03);
+        EXPECT_EQ(v.branches().cmbFilialFechamento->currentText(), Branch03);
         for (TableView* grid : grids())
             EXPECT_EQ(rows(grid), 0) << grid->objectName().toStdString();
-        EXPECT_FALSE(v.btnDetalhesRateio->isEnabled());
-        EXPECT_FALSE(v.btnDetalhesCustoDepartamental->isEnabled());
+        EXPECT_FALSE(v.apportionmentGroups().btnDetalhesRateio->isEnabled());
+        EXPECT_FALSE(v.departmentalCost().btnDetalhesCustoDepartamental->isEnabled());
         // A disabled button opens nothing.
-        v.btnDetalhesRateioClick(v.btnDetalhesRateio);
+        v.apportionmentGroups().btnDetalhesRateioClick(v.apportionmentGroups().btnDetalhesRateio);
         EXPECT_TRUE(editor().findChildren<TF_ApuracaoCusteioDetalheRateio*>().isEmpty());
     });
     EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join(QLatin1Char('\n')).toStdString();
@@ -130,21 +149,23 @@ TEST_F(ResultViewsTest, ABranchChosenOnTheClosingPageIsCarriedToTheCalculationPa
     whilePeriodOpen(Period, [&] {
         ApuracaoResultViews& v = views();
         showPage(editor().tabFechamento);
-        choose(v.cmbFilialFechamento, Branch02);
-        EXPECT_EQ(rows(v.cxGridRateioDBTV), 0);
-        EXPECT_EQ(rows(v.cxGridCustoDepartamentalDBTV), 3);
-        EXPECT_EQ(rows(v.cxGridLinhaProducaoDBBTV), 1);
-        EXPECT_EQ(cell(v.cxGridLinhaProducaoDBBTV, 0, "CUSTO_DIRETO_PREVISTO"), QStringLiteral("0,00"));
-        EXPECT_EQ(rows(v.cxGridApuracaoDBTV), 7) << "the calculation page is reloaded when it is shown";
+        choose(v.branches().cmbFilialFechamento, Branch02);
+        EXPECT_EQ(rows(v.apportionmentGroups().cxGridRateioDBTV), 0);
+        EXPECT_EQ(rows(v.departmentalCost().cxGridCustoDepartamentalDBTV), 3);
+        EXPECT_EQ(rows(v.productionLines().cxGridLinhaProducaoDBBTV), 1);
+        EXPECT_EQ(cell(v.productionLines().cxGridLinhaProducaoDBBTV, 0, "CUSTO_DIRETO_PREVISTO"),
+                  QStringLiteral("0,00"));
+        EXPECT_EQ(rows(v.costObjects().cxGridApuracaoDBTV), 7)
+            << "the calculation page is reloaded when it is shown";
         showPage(editor().tabApuracao);
-        EXPECT_EQ(v.cmbFilialApuracao->currentText(), Branch02);
-        EXPECT_EQ(rows(v.cxGridApuracaoDBTV), 3);
-        EXPECT_EQ(footer(v.cxGridApuracaoDBTV, "CUSTO_DIRETO"), QStringLiteral("700,00"));
+        EXPECT_EQ(v.branches().cmbFilialApuracao->currentText(), Branch02);
+        EXPECT_EQ(rows(v.costObjects().cxGridApuracaoDBTV), 3);
+        EXPECT_EQ(footer(v.costObjects().cxGridApuracaoDBTV, "CUSTO_DIRETO"), QStringLiteral("700,00"));
     });
     // The next showing starts again on the head office.
     whilePeriodOpen(Period, [&] {
-        EXPECT_EQ(views().cmbFilialApuracao->currentText(), QStringLiteral("<Matriz>"));
-        EXPECT_EQ(rows(views().cxGridApuracaoDBTV), 7);
+        EXPECT_EQ(views().branches().cmbFilialApuracao->currentText(), QStringLiteral("<Matriz>"));
+        EXPECT_EQ(rows(views().costObjects().cxGridApuracaoDBTV), 7);
     });
     EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join(QLatin1Char('\n')).toStdString();
 }
@@ -153,9 +174,9 @@ TEST_F(ResultViewsTest, DrillingIntoAGroupShowsItsMovementsWithTheGroupsSums) {
     whilePeriodOpen(Period, [&] {
         ApuracaoResultViews& v = views();
         showPage(editor().tabFechamento);
-        TableView* groups = v.cxGridRateioDBTV;
+        TableView* groups = v.apportionmentGroups().cxGridRateioDBTV;
         whileDrillDownOpen(
-            [&] { v.btnDetalhesRateio->click(); },
+            [&] { v.apportionmentGroups().btnDetalhesRateio->click(); },
             [&](TF_ApuracaoCusteioDetalheRateio& window) {
                 EXPECT_EQ(window.windowTitle(),
                           QStringLiteral("Detalhes da Apuração - Grupo Rateio: GRUPO UM"));
@@ -180,11 +201,11 @@ TEST_F(ResultViewsTest, DrillingIntoACostObjectKeepsItsIndentationAndAnAncestorS
     whilePeriodOpen(Period, [&] {
         ApuracaoResultViews& v = views();
         showPage(editor().tabFechamento);
-        TableView* departmental = v.cxGridCustoDepartamentalDBTV;
+        TableView* departmental = v.departmentalCost().cxGridCustoDepartamentalDBTV;
         departmental->setCurrentIndex(model(departmental).index(2, 0));
-        ASSERT_EQ(v.Q_CustoDepartamental->recNo(), 2);
+        ASSERT_EQ(v.departmentalCost().Q_CustoDepartamental->recNo(), 2);
         whileDrillDownOpen(
-            [&] { v.btnDetalhesCustoDepartamental->click(); },
+            [&] { v.departmentalCost().btnDetalhesCustoDepartamental->click(); },
             [&](TF_ApuracaoCusteioDetalheRateio& window) {
                 EXPECT_EQ(window.windowTitle(),
                           QStringLiteral("Detalhes da Apuração - Objeto de Custo:         CELULA A1"));
@@ -193,7 +214,7 @@ TEST_F(ResultViewsTest, DrillingIntoACostObjectKeepsItsIndentationAndAnAncestorS
                           QStringLiteral("1.000,00"));
             });
         departmental->setCurrentIndex(model(departmental).index(0, 0));
-        whileDrillDownOpen([&] { v.btnDetalhesCustoDepartamental->click(); },
+        whileDrillDownOpen([&] { v.departmentalCost().btnDetalhesCustoDepartamental->click(); },
                            [&](TF_ApuracaoCusteioDetalheRateio& window) {
                                EXPECT_EQ(
                                    window.windowTitle(),
@@ -216,7 +237,7 @@ TEST_F(ResultViewsTest, AServerErrorWhileTheViewsOpenLeavesThemClosedAndTheEdito
         for (TableView* grid : grids())
             EXPECT_EQ(rows(grid), 0) << grid->objectName().toStdString();
         EXPECT_TRUE(editor().isVisible());
-        EXPECT_EQ(views().cmbFilialApuracao->currentText(), QStringLiteral("<Matriz>"));
+        EXPECT_EQ(views().branches().cmbFilialApuracao->currentText(), QStringLiteral("<Matriz>"));
     });
 
     exec(QStringLiteral("ALTER TABLE KORVA_CST.GRUPO_RATEIO_FORA RENAME TO GRUPO_RATEIO"));
@@ -226,23 +247,24 @@ TEST_F(ResultViewsTest, AServerErrorWhileTheViewsOpenLeavesThemClosedAndTheEdito
         ASSERT_TRUE(m_errors.isEmpty());
         showPage(editor().tabFechamento);
         showPage(editor().tabApuracao);
-        ASSERT_TRUE(v.btnDetalhesRateio->isEnabled());
+        ASSERT_TRUE(v.apportionmentGroups().btnDetalhesRateio->isEnabled());
         // Now the closing views fail on their first statement.
         exec(QStringLiteral("ALTER TABLE KORVA_CST.GRUPO_RATEIO RENAME TO GRUPO_RATEIO_FORA"));
         showPage(editor().tabFechamento);
         ASSERT_EQ(m_errors.size(), 1) << m_errors.join(QLatin1Char('\n')).toStdString();
-        for (db::Query* view : {v.Q_Rateio, v.Q_CustoDepartamental, v.Q_LinhasProducao})
+        for (db::Query* view : {v.apportionmentGroups().Q_Rateio, v.departmentalCost().Q_CustoDepartamental,
+                                v.productionLines().Q_LinhasProducao})
             EXPECT_FALSE(view->isActive()) << view->objectName().toStdString();
-        EXPECT_EQ(rows(v.cxGridCustoDepartamentalDBTV), 0);
-        EXPECT_TRUE(v.btnDetalhesRateio->isEnabled()) << "the button keeps its state";
-        EXPECT_TRUE(v.btnDetalhesCustoDepartamental->isEnabled());
+        EXPECT_EQ(rows(v.departmentalCost().cxGridCustoDepartamentalDBTV), 0);
+        EXPECT_TRUE(v.apportionmentGroups().btnDetalhesRateio->isEnabled()) << "the button keeps its state";
+        EXPECT_TRUE(v.departmentalCost().btnDetalhesCustoDepartamental->isEnabled());
         // Once the server answers again, the next page change brings everything back.
         exec(QStringLiteral("ALTER TABLE KORVA_CST.GRUPO_RATEIO_FORA RENAME TO GRUPO_RATEIO"));
         showPage(editor().tabApuracao);
         showPage(editor().tabFechamento);
         EXPECT_EQ(m_errors.size(), 1);
-        EXPECT_EQ(rows(v.cxGridRateioDBTV), 3);
-        EXPECT_EQ(rows(v.cxGridCustoDepartamentalDBTV), 4);
+        EXPECT_EQ(rows(v.apportionmentGroups().cxGridRateioDBTV), 3);
+        EXPECT_EQ(rows(v.departmentalCost().cxGridCustoDepartamentalDBTV), 4);
     });
 }
 
@@ -261,12 +283,12 @@ TEST_F(ResultViewsTest, ADrillDownThatCannotReadItsMovementsIsReleasedWithoutSho
             }
         });
         watch.start(0);
-        v.btnDetalhesRateio->click();
+        v.apportionmentGroups().btnDetalhesRateio->click();
         EXPECT_FALSE(shown);
         ASSERT_EQ(m_errors.size(), 1);
         EXPECT_TRUE(m_errors[0].contains(QLatin1String("CONTA_CONTABIL"))) << m_errors[0].toStdString();
         EXPECT_TRUE(editor().findChildren<TF_ApuracaoCusteioDetalheRateio*>().isEmpty()) << "released";
-        EXPECT_TRUE(v.btnDetalhesRateio->isEnabled());
+        EXPECT_TRUE(v.apportionmentGroups().btnDetalhesRateio->isEnabled());
         exec(QStringLiteral("ALTER TABLE KORVA_FIS.CONTA_CONTABIL_FORA RENAME TO CONTA_CONTABIL"));
     });
 }
@@ -274,16 +296,16 @@ TEST_F(ResultViewsTest, ADrillDownThatCannotReadItsMovementsIsReleasedWithoutSho
 TEST_F(ResultViewsTest, ACalculationRunReloadsTheCostObjectView) {
     whilePeriodOpen(3, [&] {
         ApuracaoResultViews& v = views();
-        EXPECT_EQ(rows(v.cxGridApuracaoDBTV), 0) << "not calculated yet";
+        EXPECT_EQ(rows(v.costObjects().cxGridApuracaoDBTV), 0) << "not calculated yet";
         editor().btnApurar->click();
         ASSERT_TRUE(m_errors.isEmpty()) << m_errors.join(QLatin1Char('\n')).toStdString();
-        EXPECT_GT(rows(v.cxGridApuracaoDBTV), 0);
+        EXPECT_GT(rows(v.costObjects().cxGridApuracaoDBTV), 0);
         const double direct =
             scalar(QStringLiteral(
                        "SELECT SUM(VALOR) FROM KORVA_CST.APURACAO_MOVIMENTO WHERE ID_APURACAO_CUSTO = 3 "
                        "AND CODIGO_EMPRESA = 1 AND ORIGEM = 'D'"))
                 .toDouble();
-        EXPECT_NEAR(sumOf(*v.Q_Apuracao, QStringLiteral("CUSTO_DIRETO")), direct, 0.005);
+        EXPECT_NEAR(sumOf(*v.costObjects().Q_Apuracao, QStringLiteral("CUSTO_DIRETO")), direct, 0.005);
     });
 }
 
@@ -294,13 +316,14 @@ TEST_F(ResultViewsTest, TheFlowShowsTheGroupsTheApportionmentViewReadAndKeepsIts
     whilePeriodOpen(Period, [&] {
         ApuracaoResultViews& v = views();
         showPage(editor().tabFechamento);
-        ASSERT_EQ(rows(v.cxGridRateioDBTV), 3);
-        v.Q_Rateio->moveTo(1);
-        const QString chosen = v.Q_Rateio->fieldByName(QStringLiteral("DESCRICAO")).asString();
+        ASSERT_EQ(rows(v.apportionmentGroups().cxGridRateioDBTV), 3);
+        v.apportionmentGroups().Q_Rateio->moveTo(1);
+        const QString chosen =
+            v.apportionmentGroups().Q_Rateio->fieldByName(QStringLiteral("DESCRICAO")).asString();
         QStringList shown;
-        const int description = v.Q_Rateio->fieldIndex(QStringLiteral("DESCRICAO"));
+        const int description = v.apportionmentGroups().Q_Rateio->fieldIndex(QStringLiteral("DESCRICAO"));
         for (int row = 0; row < 3; ++row)
-            shown << v.Q_Rateio->valueAt(row, description).toString();
+            shown << v.apportionmentGroups().Q_Rateio->valueAt(row, description).toString();
         // Another session renames a group after the view read it.
         exec(QStringLiteral(
             "UPDATE KORVA_CST.GRUPO_RATEIO SET DESCRICAO = 'RENOMEADO' WHERE ID_GRUPO_RATEIO = 901"));
@@ -315,9 +338,10 @@ TEST_F(ResultViewsTest, TheFlowShowsTheGroupsTheApportionmentViewReadAndKeepsIts
         EXPECT_EQ(drawn.join(QLatin1Char('|')).toStdString(), shown.join(QLatin1Char('|')).toStdString());
         EXPECT_FALSE(drawn.contains(QStringLiteral("RENOMEADO")));
         EXPECT_FALSE(v.tabFluxoRateio->FluxoRateio->model().isEmpty());
-        EXPECT_EQ(v.Q_Rateio->recNo(), 1);
-        EXPECT_EQ(v.Q_Rateio->fieldByName(QStringLiteral("DESCRICAO")).asString(), chosen);
-        EXPECT_EQ(v.cxGridRateioDBTV->currentIndex().row(), 1);
+        EXPECT_EQ(v.apportionmentGroups().Q_Rateio->recNo(), 1);
+        EXPECT_EQ(v.apportionmentGroups().Q_Rateio->fieldByName(QStringLiteral("DESCRICAO")).asString(),
+                  chosen);
+        EXPECT_EQ(v.apportionmentGroups().cxGridRateioDBTV->currentIndex().row(), 1);
     });
     EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join(QLatin1Char('\n')).toStdString();
 }
@@ -328,13 +352,15 @@ TEST_F(ResultViewsTest, APageIsReadWhenItIsShownAndTheFlowWhenItsSubPageIs) {
     whilePeriodOpen(Period, [&] {
         ApuracaoResultViews& v = views();
         const auto flowBands = [&v] { return v.tabFluxoRateio->FluxoRateio->model().bands().size(); };
-        EXPECT_TRUE(v.Q_Apuracao->isActive());
-        for (db::Query* view : {v.Q_Rateio, v.Q_CustoDepartamental, v.Q_LinhasProducao})
+        EXPECT_TRUE(v.costObjects().Q_Apuracao->isActive());
+        for (db::Query* view : {v.apportionmentGroups().Q_Rateio, v.departmentalCost().Q_CustoDepartamental,
+                                v.productionLines().Q_LinhasProducao})
             EXPECT_FALSE(view->isActive()) << view->objectName().toStdString() << " read while hidden";
         EXPECT_EQ(flowBands(), 0u);
 
         showPage(editor().tabFechamento);
-        for (db::Query* view : {v.Q_Rateio, v.Q_CustoDepartamental, v.Q_LinhasProducao})
+        for (db::Query* view : {v.apportionmentGroups().Q_Rateio, v.departmentalCost().Q_CustoDepartamental,
+                                v.productionLines().Q_LinhasProducao})
             EXPECT_TRUE(view->isActive()) << view->objectName().toStdString();
         EXPECT_EQ(flowBands(), 0u) << "the flow is read when its sub-page is shown";
         const std::size_t atHeadOffice = costing::ApportionmentFlowModel::load(Period, 1).bands().size();
@@ -345,12 +371,12 @@ TEST_F(ResultViewsTest, APageIsReadWhenItIsShownAndTheFlowWhenItsSubPageIs) {
 
         // A branch change while the flow shows reads it again; one while it is hidden empties it
         // until it shows again.
-        choose(v.cmbFilialFechamento, Branch02);
+        choose(v.branches().cmbFilialFechamento, Branch02);
         EXPECT_EQ(flowBands(), costing::ApportionmentFlowModel::load(Period, 11).bands().size());
         editor().PageControlFechamento->setCurrentWidget(editor().tabRateios);
-        choose(v.cmbFilialFechamento, QStringLiteral("<Matriz>"));
+        choose(v.branches().cmbFilialFechamento, QStringLiteral("<Matriz>"));
         EXPECT_EQ(flowBands(), 0u);
-        EXPECT_EQ(rows(v.cxGridRateioDBTV), 3);
+        EXPECT_EQ(rows(v.apportionmentGroups().cxGridRateioDBTV), 3);
         editor().PageControlFechamento->setCurrentWidget(v.tabFluxoRateio);
         QApplication::processEvents();
         EXPECT_EQ(flowBands(), atHeadOffice);
@@ -424,16 +450,17 @@ TEST_F(WaitSignsTest, EveryReadingOfTheEditorShowsTheWaitCursorAndOnAShownPageTh
                         QApplication::processEvents();
                     }),
                     true, "the flow");
-        expectSigns(seenDuring([&] { choose(v.cmbFilialFechamento, Branch02); }), true, "a branch change");
+        expectSigns(seenDuring([&] { choose(v.branches().cmbFilialFechamento, Branch02); }), true,
+                    "a branch change");
         EXPECT_FALSE(editor().pnlAguarde->property("visible").toBool()) << "the panel went";
-        choose(v.cmbFilialFechamento, QStringLiteral("<Matriz>"));
+        choose(v.branches().cmbFilialFechamento, QStringLiteral("<Matriz>"));
         expectSigns(seenDuring([&] { showPage(editor().tabApuracao); }), true, "the calculation page");
         // The drill-down's movements are read under the wait cursor; its window shows without it.
         showPage(editor().tabFechamento);
         editor().PageControlFechamento->setCurrentWidget(editor().tabRateios);
         bool shownWithoutCursor = false;
         expectSigns(seenDuring([&] {
-                        whileDrillDownOpen([&] { v.btnDetalhesRateio->click(); },
+                        whileDrillDownOpen([&] { v.apportionmentGroups().btnDetalhesRateio->click(); },
                                            [&](TF_ApuracaoCusteioDetalheRateio&) {
                                                shownWithoutCursor =
                                                    QGuiApplication::overrideCursor() == nullptr;

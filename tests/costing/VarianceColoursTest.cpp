@@ -1,5 +1,6 @@
 #include "ResultViewsFixture.h"
 #include "costing/ApuracaoResultViews.h"
+#include "costing/ProductionLinesView.h"
 #include "costing/U_ApuracaoCusteioDetalhe.h"
 #include "costing/VarianceSettings.h"
 #include "platform/grid/BandedTableView.h"
@@ -46,7 +47,8 @@ protected:
     }
     grid::BandedTableView& lines() {
         costing::ApuracaoResultViews* const views = editor().ResultViews;
-        grid::BandedTableView* const grid = views ? views->cxGridLinhaProducaoDBBTV : nullptr;
+        grid::BandedTableView* const grid =
+            views ? views->productionLines().cxGridLinhaProducaoDBBTV : nullptr;
         if (!grid || !grid->dataModel())
             throw std::logic_error("the editor has no production-line grid");
         return *grid;

@@ -1,5 +1,7 @@
 #include "WindowTexts.h"
+#include "costing/ApportionmentGroupsView.h"
 #include "costing/ApuracaoResultViews.h"
+#include "costing/DepartmentalCostView.h"
 #include "costing/U_ApuracaoCusteioDetalhe.h"
 #include "costing/U_ApuracaoCusteioDetalheRateio.h"
 #include "errors/U_Erro.h"
@@ -151,25 +153,24 @@ protected:
         shots[QStringLiteral("list window")] = windowTexts(&list);
         ASSERT_TRUE(list.MainTable->locate(QStringLiteral("ID_APURACAO_CUSTO"), Period));
         TF_ApuracaoCusteioDetalhe& editor = *list.F_ApuracaoCusteioDetalhe;
-        whileModalOpen([&] { emit list.cxGridPrincipalDBBandedTableView1->gridDoubleClicked(); },
-                       [&](QWidget& shown) {
-                           ASSERT_EQ(&shown, &editor);
-                           shots[QStringLiteral("editor")] = windowTexts(&editor);
-                           costing::ApuracaoResultViews& views = *editor.ResultViews;
-                           editor.PageControlPrincipal->setCurrentWidget(editor.tabFechamento);
-                           QApplication::processEvents();
-                           ASSERT_TRUE(views.btnDetalhesRateio->isEnabled());
-                           whileModalOpen([&] { views.btnDetalhesRateio->click(); },
-                                          [&](QWidget& drill) {
-                                              shots[QStringLiteral("group drill-down")] = windowTexts(&drill);
-                                          });
-                           ASSERT_TRUE(views.btnDetalhesCustoDepartamental->isEnabled());
-                           whileModalOpen([&] { views.btnDetalhesCustoDepartamental->click(); },
-                                          [&](QWidget& drill) {
-                                              shots[QStringLiteral("cost object drill-down")] =
-                                                  windowTexts(&drill);
-                                          });
-                       });
+        whileModalOpen(
+            [&] { emit list.cxGridPrincipalDBBandedTableView1->gridDoubleClicked(); },
+            [&](QWidget& shown) {
+                ASSERT_EQ(&shown, &editor);
+                shots[QStringLiteral("editor")] = windowTexts(&editor);
+                costing::ApuracaoResultViews& views = *editor.ResultViews;
+                editor.PageControlPrincipal->setCurrentWidget(editor.tabFechamento);
+                QApplication::processEvents();
+                ASSERT_TRUE(views.apportionmentGroups().btnDetalhesRateio->isEnabled());
+                whileModalOpen(
+                    [&] { views.apportionmentGroups().btnDetalhesRateio->click(); },
+                    [&](QWidget& drill) { shots[QStringLiteral("group drill-down")] = windowTexts(&drill); });
+                ASSERT_TRUE(views.departmentalCost().btnDetalhesCustoDepartamental->isEnabled());
+                whileModalOpen([&] { views.departmentalCost().btnDetalhesCustoDepartamental->click(); },
+                               [&](QWidget& drill) {
+                                   shots[QStringLiteral("cost object drill-down")] = windowTexts(&drill);
+                               });
+            });
         // The listing's design labels, as the listing that "&Imprime" makes has them.
         std::set<QString> labels;
         {
