@@ -252,13 +252,11 @@ int openAndRead(const db::Statement& statement, const std::map<QString, double>&
     return rows;
 }
 
-//! The period editor's pages as far as the result views need them, shown off screen, and the
-//! result views on them, bound to the period record.
 //! The real period editor on the period, opened from the costing list as a double click on the
 //! period opens it; the benchmark reloads its views while it shows.
-class EditorPages {
+class PeriodEditor {
 public:
-    explicit EditorPages(qint64 period) {
+    explicit PeriodEditor(qint64 period) {
         // An error in the editor's handlers ends the benchmark: its figures would mean nothing.
         m_application.setExceptionHandler([](QObject*, const std::exception& error) {
             std::fprintf(stderr, "error in the editor: %s\n", error.what());
@@ -276,9 +274,9 @@ public:
             std::exit(1);
         }
     }
-    ~EditorPages() = default;
-    EditorPages(const EditorPages&) = delete;
-    EditorPages& operator=(const EditorPages&) = delete;
+    ~PeriodEditor() = default;
+    PeriodEditor(const PeriodEditor&) = delete;
+    PeriodEditor& operator=(const PeriodEditor&) = delete;
 
     //! Runs the steps while the editor shows modally, then closes it.
     void whileShown(const std::function<void()>& steps) {
@@ -419,7 +417,7 @@ int compare(const QStringList& arguments) {
 
     // The editor opening: the branch list and the shown page's views with their grids, against the
     // plain passes of those views in a row.
-    EditorPages editor(kPeriod);
+    PeriodEditor editor(kPeriod);
     editor.whileShown([&] {
         for (const bool closingPage : {false, true}) {
             if (closingPage)
