@@ -5,7 +5,6 @@
 #include "ResultViewColumns.h"
 #include "ResultViewWidgets.h"
 #include "platform/db/Query.h"
-#include "platform/grid/StyleRepository.h"
 #include "platform/grid/TableView.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/LanguageTable.h"
@@ -37,19 +36,11 @@ ApportionmentGroupsView::ApportionmentGroupsView(QObject* owner, QTabWidget* clo
                        [this] { btnDetalhesRateioClick(btnDetalhesRateio); });
 }
 
-void ApportionmentGroupsView::applyStyles(const grid::StyleRepository& sheets) {
-    if (const grid::GridStyleSheet* sheet = sheets.sheet(QStringLiteral("Default")))
-        sheet->applyTo(*cxGridRateioDBTV);
-}
-
 void ApportionmentGroupsView::addTranslations(ui::LanguageTable& table) const {
+    table.addText(tabRateios->objectName(), {"Rateios", "Prorrateos", "Apportionments"});
     table.addHint(btnDetalhesRateio->objectName(),
                   {"Detalhes Rateios", "Detalles de los prorrateos", "Apportionment details"});
     ResultViewColumns::apportionmentGroups().addTranslations(table, cxGridRateioDBTV->objectName());
-}
-
-void ApportionmentGroupsView::addPageTranslations(ui::LanguageTable& table) const {
-    table.addText(tabRateios->objectName(), {"Rateios", "Prorrateos", "Apportionments"});
 }
 
 void ApportionmentGroupsView::Q_RateioBeforeOpen(db::Query& DataSet) {

@@ -1,29 +1,10 @@
 #pragma once
 
+#include "ResultViewParts.h"
+
 #include <QObject>
 
-class QTabWidget;
-class QToolButton;
-class QWidget;
-
-namespace korva::db {
-class DataSource;
-class Query;
-} // namespace korva::db
-
-namespace korva::ui {
-class LanguageTable;
-}
-
-namespace korva::grid {
-class StyleRepository;
-class TableView;
-} // namespace korva::grid
-
 namespace korva::costing {
-
-class BranchSelection;
-class ResultDrillDown;
 
 //! The closing page's first result view, on a sub-page of its own: the apportionment groups in
 //! calculation order with their direct, indirect, apportioned and transferred costs for the chosen
@@ -41,12 +22,8 @@ public:
     grid::TableView* const cxGridRateioDBTV;
     QToolButton* const btnDetalhesRateio;
 
-    //! The grid takes the sheet Default.
-    void applyStyles(const grid::StyleRepository& sheets);
-    //! The grid's captions and the button's hint in the three languages.
+    //! The sub-page's caption, the grid's captions and the button's hint in the three languages.
     void addTranslations(ui::LanguageTable& table) const;
-    //! The sub-page's caption in the three languages.
-    void addPageTranslations(ui::LanguageTable& table) const;
 
     void Q_RateioBeforeOpen(db::Query& DataSet);
     void Q_RateioAfterOpen(db::Query& DataSet);

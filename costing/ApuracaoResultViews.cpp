@@ -8,6 +8,7 @@
 #include "ProductionLinesView.h"
 #include "ResultViewWidgets.h"
 #include "platform/db/Query.h"
+#include "platform/grid/BandedTableView.h"
 #include "platform/grid/LookupComboBox.h"
 #include "platform/grid/TableView.h"
 #include "platform/ui/Guard.h"
@@ -83,12 +84,6 @@ void ApuracaoResultViews::addTranslations(ui::LanguageTable& table) const {
     m_lines->addTranslations(table);
 }
 
-void ApuracaoResultViews::addPageTranslations(ui::LanguageTable& table) const {
-    m_groups->addPageTranslations(table);
-    m_departmental->addPageTranslations(table);
-    m_lines->addPageTranslations(table);
-}
-
 void ApuracaoResultViews::layOut() {
     // The calculation page's group box: the branch selector above the cost-object view. The closing
     // page's selector is placed by the editor, above its sub-pages.
@@ -125,10 +120,13 @@ bool ApuracaoResultViews::eventFilter(QObject* watched, QEvent* event) {
 
 void ApuracaoResultViews::applyStyles(const grid::StyleRepository& sheets) {
     m_drillDown.setStyles(sheets);
-    m_costObjects->applyStyles(sheets);
-    m_groups->applyStyles(sheets);
-    m_departmental->applyStyles(sheets);
-    m_lines->applyStyles(sheets);
+    if (const grid::GridStyleSheet* sheet = sheets.sheet(QStringLiteral("Default"))) {
+        for (grid::TableView* view : {m_costObjects->cxGridApuracaoDBTV, m_groups->cxGridRateioDBTV,
+                                      m_departmental->cxGridCustoDepartamentalDBTV})
+            sheet->applyTo(*view);
+    }
+    if (const grid::GridStyleSheet* sheet = sheets.sheet(QStringLiteral("Default2")))
+        sheet->applyTo(*m_lines->cxGridLinhaProducaoDBBTV);
 }
 
 void ApuracaoResultViews::reopen(std::initializer_list<db::Query*> views) {

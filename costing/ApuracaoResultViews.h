@@ -1,28 +1,16 @@
 #pragma once
 
 #include "ResultDrillDown.h"
+#include "ResultViewParts.h"
 #include "platform/grid/StyleRepository.h"
 
 #include <QObject>
 #include <functional>
 
-class QGroupBox;
-class QTabWidget;
-class QWidget;
-
-namespace korva::db {
-class Query;
-}
-
-namespace korva::ui {
-class LanguageTable;
-}
-
 namespace korva::costing {
 
 class ApportionmentFlowPage;
 class ApportionmentGroupsView;
-class BranchSelection;
 class CostObjectView;
 class DepartmentalCostView;
 class ProductionLinesView;
@@ -103,11 +91,9 @@ public:
     using WaitSign = std::function<void(bool waiting)>;
     void setWaitSign(WaitSign sign);
 
-    //! The texts of the views' labels, buttons and grids in the three languages, added to the
-    //! editor's translation table (the views live on the editor's pages).
+    //! The texts of the views' labels, buttons, grids and sub-pages in the three languages, added to
+    //! the editor's translation table (the views live on the editor's pages).
     void addTranslations(ui::LanguageTable& table) const;
-    //! The captions of the views' sub-pages in the three languages.
-    void addPageTranslations(ui::LanguageTable& table) const;
 
     void cmbFilialApuracaoCloseUp(QObject* Sender);
     void cmbFilialFechamentoCloseUp(QObject* Sender);

@@ -1,24 +1,10 @@
 #pragma once
 
+#include "ResultViewParts.h"
+
 #include <QObject>
 #include <QVariant>
 #include <functional>
-
-class QLabel;
-class QWidget;
-
-namespace korva::db {
-class DataSource;
-class Query;
-} // namespace korva::db
-
-namespace korva::ui {
-class LanguageTable;
-}
-
-namespace korva::grid {
-class LookupComboBox;
-}
 
 namespace korva::costing {
 

@@ -4,7 +4,6 @@
 #include "ResultViewColumns.h"
 #include "ResultViewWidgets.h"
 #include "platform/db/Query.h"
-#include "platform/grid/StyleRepository.h"
 #include "platform/grid/TableView.h"
 #include "statements/ResultViewStatements.h"
 
@@ -21,11 +20,6 @@ CostObjectView::CostObjectView(QObject* owner, QWidget* box, const BranchSelecti
     setObjectName(QStringLiteral("CostObjectView"));
     Q_Apuracao->on.beforeOpen = [this](db::Query& q) { Q_ApuracaoBeforeOpen(q); };
     Q_Apuracao->on.afterOpen = [this](db::Query& q) { Q_ApuracaoAfterOpen(q); };
-}
-
-void CostObjectView::applyStyles(const grid::StyleRepository& sheets) {
-    if (const grid::GridStyleSheet* sheet = sheets.sheet(QStringLiteral("Default")))
-        sheet->applyTo(*cxGridApuracaoDBTV);
 }
 
 void CostObjectView::addTranslations(ui::LanguageTable& table) const {

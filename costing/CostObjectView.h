@@ -1,26 +1,10 @@
 #pragma once
 
+#include "ResultViewParts.h"
+
 #include <QObject>
 
-class QWidget;
-
-namespace korva::db {
-class DataSource;
-class Query;
-} // namespace korva::db
-
-namespace korva::ui {
-class LanguageTable;
-}
-
-namespace korva::grid {
-class StyleRepository;
-class TableView;
-} // namespace korva::grid
-
 namespace korva::costing {
-
-class BranchSelection;
 
 //! The calculation page's result view: the period's direct and indirect cost by cost object for the
 //! chosen branch, the cost objects in their tree, with footer sums. Its grid goes in the calculation
@@ -34,8 +18,6 @@ public:
     db::DataSource* const DS_Apuracao;
     grid::TableView* const cxGridApuracaoDBTV;
 
-    //! The grid takes the sheet Default.
-    void applyStyles(const grid::StyleRepository& sheets);
     //! The grid's captions in the three languages, added to the editor's translation table.
     void addTranslations(ui::LanguageTable& table) const;
 

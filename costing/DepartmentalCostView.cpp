@@ -5,7 +5,6 @@
 #include "ResultViewColumns.h"
 #include "ResultViewWidgets.h"
 #include "platform/db/Query.h"
-#include "platform/grid/StyleRepository.h"
 #include "platform/grid/TableView.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/LanguageTable.h"
@@ -37,21 +36,13 @@ DepartmentalCostView::DepartmentalCostView(QObject* owner, QTabWidget* closingPa
                        [this] { btnDetalhesCustoDepartamentalClick(btnDetalhesCustoDepartamental); });
 }
 
-void DepartmentalCostView::applyStyles(const grid::StyleRepository& sheets) {
-    if (const grid::GridStyleSheet* sheet = sheets.sheet(QStringLiteral("Default")))
-        sheet->applyTo(*cxGridCustoDepartamentalDBTV);
-}
-
 void DepartmentalCostView::addTranslations(ui::LanguageTable& table) const {
+    table.addText(tabCustoDepartamental->objectName(),
+                  {"Custo Departamental", "Costo departamental", "Departmental cost"});
     table.addHint(
         btnDetalhesCustoDepartamental->objectName(),
         {"Detalhes Custo Departamental", "Detalles del costo departamental", "Departmental cost details"});
     ResultViewColumns::departmentalCost().addTranslations(table, cxGridCustoDepartamentalDBTV->objectName());
-}
-
-void DepartmentalCostView::addPageTranslations(ui::LanguageTable& table) const {
-    table.addText(tabCustoDepartamental->objectName(),
-                  {"Custo Departamental", "Costo departamental", "Departmental cost"});
 }
 
 void DepartmentalCostView::Q_CustoDepartamentalBeforeOpen(db::Query& DataSet) {

@@ -1,29 +1,10 @@
 #pragma once
 
+#include "ResultViewParts.h"
+
 #include <QObject>
 
-class QTabWidget;
-class QToolButton;
-class QWidget;
-
-namespace korva::db {
-class DataSource;
-class Query;
-} // namespace korva::db
-
-namespace korva::ui {
-class LanguageTable;
-}
-
-namespace korva::grid {
-class StyleRepository;
-class TableView;
-} // namespace korva::grid
-
 namespace korva::costing {
-
-class BranchSelection;
-class ResultDrillDown;
 
 //! The closing page's second result view, on a sub-page of its own: the departmental cost of each
 //! cost object (direct, indirect and their total) for the chosen branch, and the button that opens
@@ -41,12 +22,8 @@ public:
     grid::TableView* const cxGridCustoDepartamentalDBTV;
     QToolButton* const btnDetalhesCustoDepartamental;
 
-    //! The grid takes the sheet Default.
-    void applyStyles(const grid::StyleRepository& sheets);
-    //! The grid's captions and the button's hint in the three languages.
+    //! The sub-page's caption, the grid's captions and the button's hint in the three languages.
     void addTranslations(ui::LanguageTable& table) const;
-    //! The sub-page's caption in the three languages.
-    void addPageTranslations(ui::LanguageTable& table) const;
 
     void Q_CustoDepartamentalBeforeOpen(db::Query& DataSet);
     void Q_CustoDepartamentalAfterOpen(db::Query& DataSet);

@@ -7,7 +7,6 @@
 #include "VarianceSettings.h"
 #include "platform/db/Query.h"
 #include "platform/grid/BandedTableView.h"
-#include "platform/grid/StyleRepository.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/LanguageTable.h"
 #include "statements/ResultViewStatements.h"
@@ -41,18 +40,10 @@ ProductionLinesView::ProductionLinesView(QObject* owner, QTabWidget* closingPage
     Q_LinhasProducao->on.afterOpen = [this](db::Query& q) { Q_LinhasProducaoAfterOpen(q); };
 }
 
-void ProductionLinesView::applyStyles(const grid::StyleRepository& sheets) {
-    if (const grid::GridStyleSheet* sheet = sheets.sheet(QStringLiteral("Default2")))
-        sheet->applyTo(*cxGridLinhaProducaoDBBTV);
-}
-
 void ProductionLinesView::addTranslations(ui::LanguageTable& table) const {
-    ResultViewColumns::productionLines().addTranslations(table, cxGridLinhaProducaoDBBTV->objectName());
-}
-
-void ProductionLinesView::addPageTranslations(ui::LanguageTable& table) const {
     table.addText(tabLinhasProducao->objectName(),
                   {"Linhas de Produção", "Líneas de producción", "Production lines"});
+    ResultViewColumns::productionLines().addTranslations(table, cxGridLinhaProducaoDBBTV->objectName());
 }
 
 void ProductionLinesView::Q_LinhasProducaoBeforeOpen(db::Query& DataSet) {

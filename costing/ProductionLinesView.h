@@ -1,27 +1,10 @@
 #pragma once
 
+#include "ResultViewParts.h"
+
 #include <QObject>
 
-class QTabWidget;
-class QWidget;
-
-namespace korva::db {
-class DataSource;
-class Query;
-} // namespace korva::db
-
-namespace korva::ui {
-class LanguageTable;
-}
-
-namespace korva::grid {
-class BandedTableView;
-class StyleRepository;
-} // namespace korva::grid
-
 namespace korva::costing {
-
-class BranchSelection;
 
 //! The closing page's third result view, on a sub-page of its own: the production lines of the
 //! chosen branch with their direct and indirect cost against plan, in bands; actuals past the
@@ -37,12 +20,8 @@ public:
     db::DataSource* const DS_LinhasProducao;
     grid::BandedTableView* const cxGridLinhaProducaoDBBTV;
 
-    //! The banded grid takes the sheet Default2.
-    void applyStyles(const grid::StyleRepository& sheets);
-    //! The grid's bands and captions in the three languages.
+    //! The sub-page's caption and the grid's bands and captions in the three languages.
     void addTranslations(ui::LanguageTable& table) const;
-    //! The sub-page's caption in the three languages.
-    void addPageTranslations(ui::LanguageTable& table) const;
 
     void Q_LinhasProducaoBeforeOpen(db::Query& DataSet);
     void Q_LinhasProducaoAfterOpen(db::Query& DataSet);

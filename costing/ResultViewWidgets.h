@@ -1,26 +1,8 @@
 #pragma once
 
+#include "ResultViewParts.h"
+
 #include <initializer_list>
-
-class QObject;
-class QTabWidget;
-class QToolButton;
-class QWidget;
-
-namespace korva::db {
-class DataSource;
-class Query;
-class Statement;
-} // namespace korva::db
-
-namespace korva::grid {
-class LookupComboBox;
-class TableView;
-} // namespace korva::grid
-
-namespace korva::costing {
-class ResultViewColumns;
-}
 
 //! The parts the result views are built of, each named with its design name: the views' queries
 //! and data sources, their grids, the branch selectors, the drill-down buttons with their panels,

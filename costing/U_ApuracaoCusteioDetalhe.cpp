@@ -246,7 +246,6 @@ void TF_ApuracaoCusteioDetalhe::addTranslations() {
     table.addText(QStringLiteral("tabFechamento"), {"Fechamento", "Cierre", "Closing"});
     table.addText(QStringLiteral("gbDetalhesApuracao"),
                   {"Detalhes da Apuração", "Detalles del cálculo", "Calculation details"});
-    ResultViews->addPageTranslations(table);
     table.addText(QStringLiteral("gbFechamento"), {"Fechamento", "Cierre", "Closing"});
     ResultViews->addTranslations(table);
     Tendencias->addTranslations(table);
