@@ -84,7 +84,8 @@ public:
     QLabel* const pnlAguarde;
     //! The result views on the pages: the branch list and selectors (branches()), the four views
     //! (costObjects(), apportionmentGroups(), departmentalCost(), productionLines()), each with its
-    //! query, grid and drill-down button, and the apportionment flow.
+    //! query and grid, the groups' and the departmental cost's with a drill-down button, and the
+    //! apportionment flow.
     costing::ApuracaoResultViews* const ResultViews;
     //! "Tendência" in the result views' context menus.
     costing::ResultViewTrends* const Tendencias;
