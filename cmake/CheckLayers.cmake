@@ -13,6 +13,7 @@ set(layers
   "statements"
   "platform/ui"
   "platform/grid platform/report"
+  "platform/export"
   "data server"
   "printing"
   "framework"

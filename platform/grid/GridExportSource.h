@@ -21,8 +21,8 @@ class SpreadsheetWriter;
 //!
 //! @code
 //! GridExportSource source(&query, columnSet, {0, 2, 1}, true);
-//! XlsxWriter writer(path, FormatSettings::instance());
-//! source.writeTo(writer);
+//! const auto writer = SpreadsheetWriters::create(SpreadsheetWriter::Kind::Xlsx, path);
+//! source.writeTo(*writer);
 //! @endcode
 class KORVA_GRID_EXPORT GridExportSource {
 public:

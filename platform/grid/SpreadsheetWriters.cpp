@@ -1,7 +1,7 @@
 #include "SpreadsheetWriters.h"
 
 #include "CsvWriter.h"
-#include "XlsxWriter.h"
+#include "XlsxWriterLibrary.h"
 #include "platform/db/FormatSettings.h"
 
 namespace korva::grid {
@@ -10,7 +10,7 @@ std::unique_ptr<SpreadsheetWriter> SpreadsheetWriters::create(SpreadsheetWriter:
                                                               const QString& path) {
     if (kind == SpreadsheetWriter::Kind::Csv)
         return std::make_unique<CsvWriter>(path, db::FormatSettings::instance());
-    return std::make_unique<XlsxWriter>(path, db::FormatSettings::instance());
+    return XlsxWriterLibrary::create(path, db::FormatSettings::instance());
 }
 
 } // namespace korva::grid

@@ -1,6 +1,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
+#include "platform/grid/GridExportCommand.h"
+#include "platform/grid/QueryGrid.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/LanguageDispatcher.h"
@@ -13,9 +15,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
+#include <QFileInfo>
 #include <QLibrary>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
 
@@ -137,6 +142,33 @@ TEST_F(ModuleTest, ModelessCallsGiveOneWindowEach) {
     EXPECT_EQ(costingWindows().size(), 2u);
     unload();
     EXPECT_TRUE(costingWindows().empty());
+}
+
+// What the process has mapped of a library, by a part of its file name.
+static bool mapped(const char* library) {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
+}
+
+// Opening the costing window loads no library that only a workbook export needs: libxlsxwriter
+// and what it pulls in (libcrypto, minizip) come with the XLSX writer's own library, which the
+// first XLSX export loads; the export then writes the workbook.
+TEST_F(ModuleTest, TheWorkbookLibrariesLoadOnTheFirstXlsxExportNotAtTheStart) {
+    dbSync();
+    m_ex(nullptr, 0);
+    const auto windows = costingWindows();
+    ASSERT_EQ(windows.size(), 1u);
+    for (const char* library : {"libkorva_xlsx.so", "libxlsxwriter.so", "libcrypto.so", "libminizip.so"})
+        EXPECT_FALSE(mapped(library)) << library;
+
+    auto* grid = windows.front()->findChild<korva::grid::QueryGrid*>();
+    ASSERT_NE(grid, nullptr);
+    const QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("periodos.xlsx"));
+    grid->exportCommand()->exportTo(file);
+    EXPECT_GT(QFileInfo(file).size(), 0);
+    EXPECT_TRUE(mapped("libkorva_xlsx.so"));
+    EXPECT_TRUE(mapped("libxlsxwriter.so"));
 }
 
 TEST_F(ModuleTest, AModalCallChecksTheServerClockAtThreeHours) {

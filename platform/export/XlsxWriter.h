@@ -1,7 +1,6 @@
 #pragma once
 
-#include "GridExport.h"
-#include "SpreadsheetWriter.h"
+#include "platform/grid/SpreadsheetWriter.h"
 
 #include <QHash>
 #include <QString>
@@ -24,7 +23,11 @@ namespace korva::grid {
 //! texts as texts. The workbook is written in the library's constant-memory mode (each row goes to
 //! a temporary file once the next one starts), into a temporary file beside the target that
 //! replaces it only when the workbook is complete.
-class KORVA_GRID_EXPORT XlsxWriter : public SpreadsheetWriter {
+//!
+//! It lives in a library of its own, libkorva_xlsx.so, which the grid layer loads on the first
+//! XLSX export (XlsxWriterLibrary): libxlsxwriter and what it pulls in (libcrypto, minizip) are then
+//! not loaded at a program's start.
+class XlsxWriter : public SpreadsheetWriter {
 public:
     //! Creates the temporary file beside path; throws ExportError when it cannot.
     XlsxWriter(const QString& path, const db::FormatSettings& settings);

@@ -1,8 +1,8 @@
 #include "XlsxWriter.h"
 
-#include "ExportError.h"
-#include "SpreadsheetFormat.h"
 #include "platform/db/FormatSettings.h"
+#include "platform/grid/ExportError.h"
+#include "platform/grid/SpreadsheetFormat.h"
 
 #include <QDir>
 #include <QFile>
