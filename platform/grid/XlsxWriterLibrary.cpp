@@ -30,10 +30,13 @@ XlsxWriterLibrary::Factory loadFactory() {
 } // namespace
 
 QString XlsxWriterLibrary::fileName() {
+    // Only the folder of this library is searched: never the working folder or the loader's path,
+    // where another file of the same name could be planted.
     Dl_info info{};
-    const QString folder = dladdr(&g_anchor, &info) && info.dli_fname
-                               ? QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath()
-                               : QDir::currentPath();
+    if (!dladdr(&g_anchor, &info) || !info.dli_fname)
+        throw ExportError(
+            QStringLiteral("the XLSX writer could not be loaded: the grid library's folder is unknown"));
+    const QString folder = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
     return QDir(folder).filePath(QStringLiteral("libkorva_xlsx.so"));
 }
 
