@@ -11,9 +11,19 @@
 // period 1 for the branch the editor shows first ("<Matriz>", the period's own company); the trend
 // is that of the cost object, group and line with the most movements of the branch in period 1.
 //
-// Each statement runs through the module's dataset and every row is read, best of eleven; the ratio
-// is that of the processor time the benchmark's thread spent, which waiting for a processor on a
-// shared machine does not inflate. Wall times are printed beside it.
+// A trend is timed beside two peers. The first is given the twelve periods as a literal list and
+// does only the GROUP BY pass ("periods named"): a friendlier case than the user's, since the trend
+// must also find which periods are the company's last twelve calculated ones. The second
+// ("periods chosen") does what a plain program showing the trend would: a plain query for the last
+// twelve calculated periods of the period's company up to its start (bound from the period record,
+// as the editor holds it), then the same GROUP BY pass over them. Both ratios are printed; the
+// trend's periods are checked to be the plain query's.
+//
+// Each statement runs through the module's dataset and every row is read, best of eleven, or of as
+// many runs as fill about half a second when a run is shorter than a few milliseconds (timings of
+// a tenth of a millisecond are noisy); the ratio is that of the processor time the benchmark's
+// thread spent, which waiting for a processor on a shared machine does not inflate. Wall times are
+// printed beside it.
 //
 //   bench_comparison LARGE_DIR
 
@@ -56,8 +66,31 @@ constexpr double kGoal = 1.5;
 constexpr int kExtraPeriods = 10;
 constexpr int kFirstExtraId = 1001;
 
+//! Runs to time a reading: eleven, or as many as fill about half a second (at most kMostRepetitions)
+//! when one run takes less than kShortRunMs.
+constexpr double kShortRunMs = 5;
+constexpr double kShortRunsMs = 500;
+constexpr int kMostRepetitions = 5001;
+
+Timing bestOf(const std::function<int()>& reading) {
+    const Timing first = bench::bestTiming(kRepetitions, reading);
+    if (first.ms >= kShortRunMs)
+        return first;
+    const int more = std::min(kMostRepetitions, static_cast<int>(kShortRunsMs / std::max(first.ms, 0.01)));
+    const Timing rest = bench::bestTiming(more, reading);
+    return Timing{rest.rows, std::min(first.ms, rest.ms), std::min(first.cpuMs, rest.cpuMs)};
+}
+
 Timing bestOf(const db::Statement& statement, const Params& params) {
-    return bench::bestTiming(kRepetitions, [&] { return openAndRead(statement, params); });
+    return bestOf([&] { return openAndRead(statement, params); });
+}
+
+//! The first value of a statement's first row, as text.
+QString scalarText(db::Connection& connection, const QString& sql) {
+    QSqlQuery query(connection.database());
+    if (!query.exec(sql) || !query.next())
+        fail(QStringLiteral("%1: %2").arg(sql, query.lastError().text()));
+    return query.value(0).toString();
 }
 
 //! Period 2 calculated by the costing run, as the editor's "Apurar" does.
@@ -88,13 +121,17 @@ void addEarlierPeriods(db::Connection& connection) {
     for (int i = 0; i < kExtraPeriods; ++i) {
         const int id = kFirstExtraId + i;
         const QDate start(2023, 3 + i, 1);
+        // Dates as the stand-in keeps them ("YYYY-MM-DD HH:MM:SS").
+        const auto dateText = [](const QDate& day) {
+            return day.toString(Qt::ISODate) + QStringLiteral(" 00:00:00");
+        };
         execute(connection,
                 QStringLiteral("INSERT INTO KORVA_CST.APURACAO_CUSTO (ID_APURACAO_CUSTO, CODIGO_EMPRESA, "
                                "DATA_INICIAL, DATA_FINAL, DATA_APURACAO, USUARIO_APURACAO) VALUES "
                                "(%1, %2, '%3', '%4', '2024-04-01 10:00:00', 'BENCH')")
                     .arg(id)
                     .arg(company)
-                    .arg(start.toString(Qt::ISODate), start.addMonths(1).addDays(-1).toString(Qt::ISODate)));
+                    .arg(dateText(start), dateText(start.addMonths(1).addDays(-1))));
         execute(connection,
                 QStringLiteral(
                     "INSERT INTO KORVA_CST.APURACAO_MOVIMENTO (ID_APURACAO_MOVIMENTO, ID_APURACAO_CUSTO, "
@@ -180,6 +217,39 @@ db::Statement plainTrend(ComparisonKind kind, const QString& periods) {
                                                              : QStringLiteral("ID_GRUPO_RATEIO"))});
 }
 
+//! The plain query for a trend's periods: the last twelve calculated periods of a company that
+//! start no later than a day, latest first.
+const db::Statement PlainTrendPeriods{QStringList{QStringLiteral(
+    "SELECT ID_APURACAO_CUSTO FROM KORVA_CST.APURACAO_CUSTO WHERE CODIGO_EMPRESA = :EMPRESA_PERIODO "
+    "AND DATA_APURACAO IS NOT NULL AND DATA_INICIAL <= :DATA_INICIAL ORDER BY DATA_INICIAL DESC LIMIT 12")}};
+
+//! The ids of the plain query's periods for the company and start of a period, as a literal list.
+QString plainPeriodList(double company, const QDate& start) {
+    db::Query periods;
+    periods.setStatement(PlainTrendPeriods);
+    periods.paramByName(QStringLiteral("EMPRESA_PERIODO")).setNumber(company);
+    periods.paramByName(QStringLiteral("DATA_INICIAL")).setDate(start);
+    periods.open();
+    QStringList ids;
+    for (periods.first(); !periods.eof(); periods.next())
+        ids << QString::number(periods.fieldByName(QStringLiteral("ID_APURACAO_CUSTO")).asDouble(), 'f', 0);
+    periods.close();
+    return ids.join(QStringLiteral(", "));
+}
+
+//! The ids of the periods a trend statement read, in the plain list's order (latest first).
+QString trendPeriodList(ComparisonKind kind, const Params& params) {
+    db::Query trend;
+    bench::bind(trend, costing::trendStatement(kind), params);
+    trend.open();
+    QStringList ids;
+    for (trend.first(); !trend.eof(); trend.next())
+        ids.prepend(
+            QString::number(trend.fieldByName(QStringLiteral("ID_APURACAO_CUSTO")).asDouble(), 'f', 0));
+    trend.close();
+    return ids.join(QStringLiteral(", "));
+}
+
 const char* nameOf(ComparisonKind kind) {
     switch (kind) {
     case ComparisonKind::CostObject:
@@ -194,7 +264,7 @@ const char* nameOf(ComparisonKind kind) {
 
 bool report(const char* what, const Timing& ours, const Timing& peer) {
     const double r = bench::ratio(ours.cpuMs, peer.cpuMs);
-    std::printf("%-34s %7d %9.1f %9.1f %7d %9.1f %9.1f  %5.2f (goal <= %.1f)\n", what, ours.rows, ours.ms,
+    std::printf("%-50s %7d %9.3f %9.3f %7d %9.3f %9.3f  %5.2f (goal <= %.1f)\n", what, ours.rows, ours.ms,
                 ours.cpuMs, peer.rows, peer.ms, peer.cpuMs, r, kGoal);
     return r <= kGoal;
 }
@@ -231,8 +301,8 @@ int main(int argc, char** argv) {
         scalar(*connection, QStringLiteral("SELECT COUNT(*) FROM KORVA_CST.APURACAO_MOVIMENTO WHERE "
                                            "ID_APURACAO_CUSTO = 1 AND CODIGO_EMPRESA = %1")
                                 .arg(matriz)));
-    std::printf("%-34s %7s %9s %9s %7s %9s %9s  %5s\n", "statement (best of 11)", "rows", "wall ms", "cpu ms",
-                "plain", "wall ms", "cpu ms", "ratio");
+    std::printf("%-50s %7s %9s %9s %7s %9s %9s  %5s\n", "statement (best of 11 or more)", "rows", "wall ms",
+                "cpu ms", "plain", "wall ms", "cpu ms", "ratio");
     bool allMet = true;
     const Params compared{{QStringLiteral("ID_APURACAO_CUSTO"), 2},
                           {QStringLiteral("ID_APURACAO_OUTRA"), 1},
@@ -245,10 +315,17 @@ int main(int argc, char** argv) {
                  allMet;
     }
 
-    // The trend's twelve periods, as the plain pass names them.
+    // The trend's twelve periods: named for the first peer, chosen by the plain query for the second
+    // from the company and start of period 2, as the editor's record holds them.
     QStringList periods{QStringLiteral("1"), QStringLiteral("2")};
     for (int i = 0; i < kExtraPeriods; ++i)
         periods << QString::number(kFirstExtraId + i);
+    const QDate start2 = QDate::fromString(
+        scalarText(
+            *connection,
+            QStringLiteral("SELECT DATA_INICIAL FROM KORVA_CST.APURACAO_CUSTO WHERE ID_APURACAO_CUSTO = 2"))
+            .left(10),
+        Qt::ISODate);
     const QString ofBranch = QStringLiteral(" FROM KORVA_CST.APURACAO_MOVIMENTO WHERE ID_APURACAO_CUSTO = 1"
                                             " AND CODIGO_EMPRESA = %1")
                                  .arg(matriz);
@@ -272,14 +349,21 @@ int main(int argc, char** argv) {
         const Params trend{{QStringLiteral("ID_APURACAO_CUSTO"), 2},
                            {QStringLiteral("CODIGO_EMPRESA"), matriz},
                            {QStringLiteral("CHAVE"), key}};
+        const QString chosen = plainPeriodList(matriz, start2);
+        if (trendPeriodList(kind, trend) != chosen)
+            fail(QStringLiteral("the trend of %1 read the periods %2, the plain query chose %3")
+                     .arg(key)
+                     .arg(trendPeriodList(kind, trend), chosen));
         const Timing ours = bestOf(costing::trendStatement(kind), trend);
-        const Timing peer = bestOf(plainTrend(kind, periods.join(QStringLiteral(", "))), trend);
+        const Timing named = bestOf(plainTrend(kind, periods.join(QStringLiteral(", "))), trend);
+        const Timing choosing =
+            bestOf([&] { return openAndRead(plainTrend(kind, plainPeriodList(matriz, start2)), trend); });
         if (ours.rows != costing::TrendPeriods)
             fail(QStringLiteral("the trend of %1 read %2 periods").arg(key).arg(ours.rows));
-        allMet = report(qPrintable(QStringLiteral("trend, %1 %2")
-                                       .arg(QString::fromLatin1(nameOf(kind)), QString::number(key, 'f', 0))),
-                        ours, peer) &&
-                 allMet;
+        const QString what = QStringLiteral("trend, %1 %2")
+                                 .arg(QString::fromLatin1(nameOf(kind)), QString::number(key, 'f', 0));
+        allMet = report(qPrintable(what + QStringLiteral(", periods named")), ours, named) && allMet;
+        allMet = report(qPrintable(what + QStringLiteral(", periods chosen")), ours, choosing) && allMet;
     }
     std::printf("every statement %s the goal\n", allMet ? "within" : "NOT within");
     dataBase.detach();

@@ -326,7 +326,11 @@ QStringList composed(const ComparisonDimension& dimension, bool oracle) {
 }
 
 // The periods of a trend: the last twelve calculated periods of the company that start no later
-// than the period asked for. Oracle keeps the first rows of an ordered selection by ROWNUM.
+// than the period asked for. Oracle keeps the first rows of an ordered selection by ROWNUM. The
+// stand-in keeps dates as text "YYYY-MM-DD HH:MM:SS", which compares and sorts as the dates do (a
+// day without its time as well: a company's periods never share a start), so the start dates are
+// compared as they stand and the index on company and start date gives the latest twelve in order,
+// without sorting the company's periods.
 std::string trendPeriods(bool oracle) {
     if (oracle)
         return "(SELECT ID_APURACAO_CUSTO, DATA_INICIAL\n"
@@ -343,8 +347,8 @@ std::string trendPeriods(bool oracle) {
            "          JOIN KORVA_CST.APURACAO_CUSTO C ON C.CODIGO_EMPRESA = A.CODIGO_EMPRESA\n"
            "         WHERE A.ID_APURACAO_CUSTO = :ID_APURACAO_CUSTO\n"
            "           AND C.DATA_APURACAO IS NOT NULL\n"
-           "           AND DATETIME(C.DATA_INICIAL) <= DATETIME(A.DATA_INICIAL)\n"
-           "         ORDER BY DATETIME(C.DATA_INICIAL) DESC\n"
+           "           AND C.DATA_INICIAL <= A.DATA_INICIAL\n"
+           "         ORDER BY C.DATA_INICIAL DESC\n"
            "         LIMIT 12) P";
 }
 
@@ -392,7 +396,11 @@ std::string trend(ComparisonKind kind, bool oracle) {
         indirect = "X.CUSTO_INDIRETO";
         break;
     }
-    return "SELECT P.ID_APURACAO_CUSTO, P.DATA_INICIAL, TO_CHAR(P.DATA_INICIAL, 'MM/YYYY') NOME_PERIODO,\n"
+    // The stand-in names the periods with SQLite's own date formatting, which costs a fraction of
+    // its Oracle-like TO_CHAR.
+    return "SELECT P.ID_APURACAO_CUSTO, P.DATA_INICIAL, " +
+           std::string(oracle ? "TO_CHAR(P.DATA_INICIAL, 'MM/YYYY')" : "STRFTIME('%m/%Y', P.DATA_INICIAL)") +
+           " NOME_PERIODO,\n"
            "       " +
            std::string(nvl) + "(SUM(" + direct +
            "), 0) CUSTO_DIRETO,\n"
@@ -401,7 +409,7 @@ std::string trend(ComparisonKind kind, bool oracle) {
            "), 0) CUSTO_INDIRETO\n"
            "  FROM " +
            trendPeriods(oracle) + "\n" + join + " GROUP BY P.ID_APURACAO_CUSTO, P.DATA_INICIAL\n" +
-           (oracle ? " ORDER BY P.DATA_INICIAL" : " ORDER BY DATETIME(P.DATA_INICIAL)");
+           " ORDER BY P.DATA_INICIAL";
 }
 
 } // namespace
