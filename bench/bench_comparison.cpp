@@ -19,31 +19,46 @@
 // as the editor holds it), then the same GROUP BY pass over them. Both ratios are printed; the
 // trend's periods are checked to be the plain query's.
 //
-// Each statement runs through the module's dataset and every row is read, best of eleven, or of as
-// many runs as fill about half a second when a run is shorter than a few milliseconds (timings of
-// a tenth of a millisecond are noisy); the ratio is that of the processor time the benchmark's
-// thread spent, which waiting for a processor on a shared machine does not inflate. Wall times are
-// printed beside it.
+// Each statement runs through the module's dataset and every row is read, in turn with its peer so
+// that both meet the same load: best of eleven pairs, or of as many as fill about half a second when
+// a run is shorter than a few milliseconds (timings of a tenth of a millisecond are noisy); the ratio
+// is that of the processor time the benchmark's thread spent, which waiting for a processor on a
+// shared machine does not inflate. Wall times are printed beside it.
 //
-//   bench_comparison LARGE_DIR
+// Then the comparison page as a user meets it: the costing list opened on the copy, the editor opened
+// on period 2 by a double click (calculation page, branch "<Matriz>"), and the wait from the click
+// on the page "Comparação" until the editor has painted it (the page reads its three comparisons
+// with period 1 and the company's calculated periods for its selector), beside the plain passes
+// that give the same figures: the three plain joins above and a plain query for the periods; best
+// of five openings, processor time of the user-interface thread (goal: at most 1.5x).
+// --screenshots saves the page's three sub-pages, as the first opening shows them, to DIR as PNG.
+//
+//   bench_comparison LARGE_DIR [--screenshots DIR]
 
 #include "BenchMain.h"
 #include "BenchSupport.h"
+#include "costing/ComparisonPage.h"
+#include "costing/U_ApuracaoCusteio.h"
+#include "costing/U_ApuracaoCusteioDetalhe.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/grid/BandedTableView.h"
+#include "platform/ui/Application.h"
 #include "server/StandInServer.h"
 #include "statements/ApuracaoStatements.h"
 #include "statements/ComparisonStatements.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -66,23 +81,35 @@ constexpr double kGoal = 1.5;
 constexpr int kExtraPeriods = 10;
 constexpr int kFirstExtraId = 1001;
 
-//! Runs to time a reading: eleven, or as many as fill about half a second (at most kMostRepetitions)
-//! when one run takes less than kShortRunMs.
+//! Pairs of runs: eleven, or as many as fill about half a second (at most kMostPairs) when a run
+//! takes less than kShortRunMs.
 constexpr double kShortRunMs = 5;
 constexpr double kShortRunsMs = 500;
-constexpr int kMostRepetitions = 5001;
+constexpr int kMostPairs = 2501;
 
-Timing bestOf(const std::function<int()>& reading) {
-    const Timing first = bench::bestTiming(kRepetitions, reading);
-    if (first.ms >= kShortRunMs)
-        return first;
-    const int more = std::min(kMostRepetitions, static_cast<int>(kShortRunsMs / std::max(first.ms, 0.01)));
-    const Timing rest = bench::bestTiming(more, reading);
-    return Timing{rest.rows, std::min(first.ms, rest.ms), std::min(first.cpuMs, rest.cpuMs)};
+//! The best of runs of our reading and of the peer's taken in turn, so that both meet the same load
+//! of a shared machine.
+std::pair<Timing, Timing> bestOfPairs(const std::function<int()>& ours, const std::function<int()>& peer) {
+    Timing mine{0, 1e300, 1e300};
+    Timing theirs = mine;
+    const auto keep = [](Timing& best, const std::function<int()>& reading) {
+        const Timing run = bench::bestTiming(1, reading);
+        best = Timing{run.rows, std::min(best.ms, run.ms), std::min(best.cpuMs, run.cpuMs)};
+    };
+    const auto runPairs = [&](int pairs) {
+        for (int i = 0; i < pairs; ++i) {
+            keep(mine, ours);
+            keep(theirs, peer);
+        }
+    };
+    runPairs(kRepetitions);
+    if (std::max(mine.ms, theirs.ms) < kShortRunMs)
+        runPairs(std::min(kMostPairs, static_cast<int>(kShortRunsMs / std::max(mine.ms + theirs.ms, 0.01))));
+    return {mine, theirs};
 }
 
-Timing bestOf(const db::Statement& statement, const Params& params) {
-    return bestOf([&] { return openAndRead(statement, params); });
+std::function<int()> reading(const db::Statement& statement, const Params& params) {
+    return [statement, params] { return openAndRead(statement, params); };
 }
 
 //! The first value of a statement's first row, as text.
@@ -269,13 +296,143 @@ bool report(const char* what, const Timing& ours, const Timing& peer) {
     return r <= kGoal;
 }
 
-} // namespace
+//! A wait in wall-clock time and in the processor time of this thread, in ms.
+struct Wait {
+    double wall = 1e300;
+    double cpu = 1e300;
+    void keepBest(const Wait& other) {
+        wall = std::min(wall, other.wall);
+        cpu = std::min(cpu, other.cpu);
+    }
+};
 
-int main(int argc, char** argv) {
-    const QCoreApplication application(argc, argv);
-    const QStringList arguments = QCoreApplication::arguments().mid(1);
+Wait measure(const std::function<void()>& action) {
+    QElapsedTimer wall;
+    wall.start();
+    const double cpu = bench::threadCpuMs();
+    action();
+    return {bench::elapsedMs(wall), bench::threadCpuMs() - cpu};
+}
+
+constexpr int kOpenings = 5;
+
+//! The plain query for the comparison page's selector: the company's other calculated periods.
+const db::Statement PlainComparablePeriods{QStringList{QStringLiteral(
+    "SELECT ID_APURACAO_CUSTO, DATA_INICIAL FROM KORVA_CST.APURACAO_CUSTO WHERE CODIGO_EMPRESA = "
+    ":EMPRESA_PERIODO AND DATA_APURACAO IS NOT NULL AND ID_APURACAO_CUSTO <> :ID_APURACAO_CUSTO "
+    "ORDER BY DATA_INICIAL DESC")}};
+
+void saveShot(QWidget& window, const QString& dir, const char* name) {
+    const QString path = QDir(dir).filePath(QString::fromLatin1(name) + QStringLiteral(".png"));
+    if (!window.grab().save(path))
+        fail(QStringLiteral("cannot write %1").arg(path));
+    std::printf("  saved %s\n", qPrintable(path));
+}
+
+//! The wait from the click on the comparison page of the editor, opened on period 2 by a double
+//! click in the costing list, until the page has painted; against the plain passes. True when
+//! within the goal.
+bool comparisonPageWait(double matriz, const QString& screenshots) {
+    {
+        db::Query company;
+        company.setSql({QStringLiteral("CALL KORVA.PKG_KORVA.SET_EMPRESA(:E)")});
+        company.paramByName(QStringLiteral("E")).setNumber(matriz);
+        company.execSQL();
+    }
+    ui::Application app;
+    int errors = 0;
+    app.setExceptionHandler([&errors](QObject*, const std::exception& error) {
+        ++errors;
+        std::fprintf(stderr, "error in the editor: %s\n", error.what());
+    });
+    const auto list = std::make_unique<TF_ApuracaoCusteio>();
+    list->ensureCreated();
+    list->show();
+    QApplication::processEvents();
+    TF_ApuracaoCusteioDetalhe* const editor = list->F_ApuracaoCusteioDetalhe.data();
+    if (!editor)
+        fail(QStringLiteral("the list has no editor"));
+    costing::ComparisonPage& page = *editor->tabComparacao;
+
+    // The plain passes, each time right after an opening, so that both meet the same load.
+    const Params compared{{QStringLiteral("ID_APURACAO_CUSTO"), 2},
+                          {QStringLiteral("ID_APURACAO_OUTRA"), 1},
+                          {QStringLiteral("CODIGO_EMPRESA"), matriz},
+                          {QStringLiteral("EMPRESA_PERIODO"), matriz}};
+    Wait plain;
+    Wait best;
+    Wait first;
+    int rows = -1;
+    costing::ComparedPeriods shown;
+    for (int opening = 0; opening < kOpenings; ++opening) {
+        if (!list->MainTable->locate(QStringLiteral("ID_APURACAO_CUSTO"), 2))
+            fail(QStringLiteral("the list has no period 2"));
+        bool ran = false;
+        QTimer::singleShot(0, editor, [&] {
+            ran = true;
+            editor->repaint();
+            if (editor->PageControlPrincipal->currentWidget() == &page ||
+                page.query(ComparisonKind::CostObject).isActive())
+                fail(QStringLiteral("the editor opened with the comparison already read"));
+            const Wait wait = measure([&] {
+                editor->PageControlPrincipal->setCurrentWidget(&page);
+                editor->repaint();
+            });
+            if (opening == 0)
+                first = wait;
+            best.keepBest(wait);
+            rows = page.query(ComparisonKind::CostObject).recordCount();
+            shown = page.comparedPeriods();
+            if (opening == 0 && !screenshots.isEmpty()) {
+                saveShot(*editor, screenshots, "comparacao-objetos");
+                page.PageControlComparacao->setCurrentWidget(page.tabCompGrupos);
+                saveShot(*editor, screenshots, "comparacao-grupos");
+                page.PageControlComparacao->setCurrentWidget(page.tabCompLinhas);
+                saveShot(*editor, screenshots, "comparacao-linhas");
+                page.PageControlComparacao->setCurrentWidget(page.tabCompObjetos);
+            }
+            // The next opening starts on the calculation page again.
+            editor->PageControlPrincipal->setCurrentWidget(editor->tabApuracao);
+            editor->hide();
+        });
+        emit list->cxGridPrincipalDBBandedTableView1->gridDoubleClicked();
+        if (!ran)
+            fail(QStringLiteral("the editor did not show"));
+        plain.keepBest(measure([&] {
+            openAndRead(PlainComparablePeriods, compared);
+            for (const ComparisonKind kind : costing::comparisonKinds())
+                openAndRead(plainComparison(kind), compared);
+        }));
+    }
+    if (errors > 0)
+        fail(QStringLiteral("the editor reported %1 error(s)").arg(errors));
+    if (shown.thisPeriod != 2 || shown.otherPeriod != 1 || shown.branch != matriz)
+        fail(QStringLiteral("the page compared period %1 with %2 for branch %3")
+                 .arg(shown.thisPeriod)
+                 .arg(shown.otherPeriod)
+                 .arg(shown.branch));
+
+    const double r = bench::ratio(best.cpu, plain.cpu);
+    std::printf("%-50s %9s %9s %9s %9s %9s %7s %7s\n", "click on \"Comparação\" (best of 5 openings)",
+                "first ms", "wall ms", "cpu ms", "plain ms", "plain cpu", "wall x", "ratio");
+    std::printf("%-50s %9.1f %9.1f %9.1f %9.1f %9.1f %7.2f %7.2f (goal <= %.1f)\n",
+                qPrintable(QStringLiteral("period 2 against 1, %1 cost-object rows").arg(rows)), first.wall,
+                best.wall, best.cpu, plain.wall, plain.cpu, bench::ratio(best.wall, plain.wall), r, kGoal);
+    return r <= kGoal;
+}
+
+int compare(const QStringList& given) {
+    QStringList arguments = given;
+    QString screenshots;
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--screenshots")); at >= 0) {
+        if (at + 1 >= arguments.size())
+            fail(QStringLiteral("--screenshots needs a folder"));
+        screenshots = arguments.at(at + 1);
+        arguments.remove(at, 2);
+        QDir().mkpath(screenshots);
+    }
     if (arguments.size() != 1)
-        fail(QStringLiteral("usage: bench_comparison LARGE_DIR"));
+        fail(QStringLiteral("usage: bench_comparison LARGE_DIR [--screenshots DIR]"));
     if (!QFileInfo::exists(QDir(arguments.at(0)).filePath(QStringLiteral("korva_cst.db"))))
         fail(QStringLiteral("%1 is not a stand-in folder").arg(arguments.at(0)));
     const QTemporaryDir temporary;
@@ -308,8 +465,8 @@ int main(int argc, char** argv) {
                           {QStringLiteral("ID_APURACAO_OUTRA"), 1},
                           {QStringLiteral("CODIGO_EMPRESA"), matriz}};
     for (const ComparisonKind kind : costing::comparisonKinds()) {
-        const Timing ours = bestOf(costing::comparisonStatement(kind), compared);
-        const Timing peer = bestOf(plainComparison(kind), compared);
+        const auto [ours, peer] = bestOfPairs(reading(costing::comparisonStatement(kind), compared),
+                                              reading(plainComparison(kind), compared));
         allMet = report(qPrintable(QStringLiteral("comparison, %1").arg(QString::fromLatin1(nameOf(kind)))),
                         ours, peer) &&
                  allMet;
@@ -354,18 +511,27 @@ int main(int argc, char** argv) {
             fail(QStringLiteral("the trend of %1 read the periods %2, the plain query chose %3")
                      .arg(key)
                      .arg(trendPeriodList(kind, trend), chosen));
-        const Timing ours = bestOf(costing::trendStatement(kind), trend);
-        const Timing named = bestOf(plainTrend(kind, periods.join(QStringLiteral(", "))), trend);
-        const Timing choosing =
-            bestOf([&] { return openAndRead(plainTrend(kind, plainPeriodList(matriz, start2)), trend); });
+        const auto [ours, named] =
+            bestOfPairs(reading(costing::trendStatement(kind), trend),
+                        reading(plainTrend(kind, periods.join(QStringLiteral(", "))), trend));
+        const auto [oursAgain, choosing] = bestOfPairs(reading(costing::trendStatement(kind), trend), [&] {
+            return openAndRead(plainTrend(kind, plainPeriodList(matriz, start2)), trend);
+        });
         if (ours.rows != costing::TrendPeriods)
             fail(QStringLiteral("the trend of %1 read %2 periods").arg(key).arg(ours.rows));
         const QString what = QStringLiteral("trend, %1 %2")
                                  .arg(QString::fromLatin1(nameOf(kind)), QString::number(key, 'f', 0));
         allMet = report(qPrintable(what + QStringLiteral(", periods named")), ours, named) && allMet;
-        allMet = report(qPrintable(what + QStringLiteral(", periods chosen")), ours, choosing) && allMet;
+        allMet = report(qPrintable(what + QStringLiteral(", periods chosen")), oursAgain, choosing) && allMet;
     }
-    std::printf("every statement %s the goal\n", allMet ? "within" : "NOT within");
+    allMet = comparisonPageWait(matriz, screenshots) && allMet;
+    std::printf("every figure %s the goal\n", allMet ? "within" : "NOT within");
     dataBase.detach();
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return bench::benchmarkMain<QApplication>(argc, argv, compare);
 }
