@@ -251,8 +251,8 @@ QStringList standInSides(const StandInComparison& comparison) {
 //! The stacked sides grouped by branch and key (P), with their names joined.
 QStringList standInGrouping(const StandInComparison& comparison) {
     std::string text = "  FROM (SELECT CODIGO_EMPRESA, CHAVE";
-    for (const auto& [figure, adds] : comparison.sums) {
-        const std::string f = figure.toStdString();
+    for (const auto& sum : comparison.sums) {
+        const std::string f = sum.first.toStdString();
         text += ",\n               MAX(CASE WHEN LADO = 1 THEN " + f + " END) E_" + f +
                 ", MAX(CASE WHEN LADO = 2 THEN " + f + " END) O_" + f;
     }
