@@ -611,6 +611,9 @@ void ComparisonPage::btnImprimirComparacaoClick(QObject*) {
         return;
     // Owned by the application object, as every report is, and released here on every path.
     const auto listing = std::make_unique<TF_Listagem5>(QCoreApplication::instance());
+    // Each figure's four columns make the grid far wider than a page: they continue on further
+    // lines of each row rather than being left out.
+    listing->setWrapColumns(true);
     listing->CriaRelatorio(&view(kind));
     listing->QRLabel1->setText(text(ListingTitle) + QStringLiteral(" - ") +
                                PageControlComparacao->tabText(PageControlComparacao->currentIndex()) +

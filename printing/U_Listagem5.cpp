@@ -7,7 +7,9 @@
 #include "platform/grid/TableView.h"
 #include "platform/report/ReportFonts.h"
 
+#include <QFontMetricsF>
 #include <algorithm>
+#include <cmath>
 
 namespace korva {
 
@@ -44,6 +46,10 @@ const QString BandPrefix = QStringLiteral("Banda");
 // The column titles' top, and the height the band captions take above them.
 constexpr double TitleTop = 2;
 constexpr double BandRowHeight = 17;
+// A line of titles or of fields; where the first column starts, and the room between columns.
+constexpr double LineHeight = 17;
+constexpr double FirstLeft = 20;
+constexpr double ColumnGap = 10;
 
 std::vector<ListingColumn> viewColumns(const grid::TableView& view, bool visibleOnly) {
     std::vector<ListingColumn> columns;
@@ -124,23 +130,19 @@ void TF_Listagem5::addColumns(db::Query*, const std::vector<ListingColumn>& colu
     const double titleTop = withBands ? TitleTop + BandRowHeight : TitleTop;
     if (withBands)
         ColumnHeaderBand1->setHeight(ColumnHeaderBand1->height() + BandRowHeight);
+    if (m_wrapColumns) {
+        addWrappedColumns(columns, titleTop);
+        return;
+    }
     std::vector<std::pair<const ListingColumn*, ReportItem*>> printed;
     int index = 0;
     for (const ListingColumn& column : columns) {
         ++index;
-        ReportItem* title = ColumnHeaderBand1->addToTheRight(
-            TitlePrefix + QString::number(index), ReportItem::Kind::Label, titleTop, column.width, 17);
-        title->setText(column.caption);
-        title->setFont(ReportFonts::arial(10, true));
-        title->setAlignment(column.alignment);
-
-        ReportItem* field =
-            DetailBand1->add(FieldPrefix + QString::number(index), ReportItem::Kind::DataField,
-                             QRectF(title->left(), 0, column.width, 17));
-        field->setFieldName(column.fieldName);
-        field->setFont(ReportFonts::arial(10));
-        field->setAlignment(column.alignment);
-        field->setRowColor(column.textColor);
+        ReportItem* title =
+            ColumnHeaderBand1->addToTheRight(TitlePrefix + QString::number(index), ReportItem::Kind::Label,
+                                             titleTop, column.width, LineHeight);
+        ReportItem* field = addField(index, column, QRectF(title->left(), 0, column.width, LineHeight));
+        setTitle(title, column);
 
         if (field->right() > report().bandWidth() && !m_turned)
             turnToLandscape();
@@ -156,20 +158,88 @@ void TF_Listagem5::addColumns(db::Query*, const std::vector<ListingColumn>& colu
         addBandCaptions(printed);
 }
 
+void TF_Listagem5::addWrappedColumns(const std::vector<ListingColumn>& columns, double titleTop) {
+    // Each line of a record has its line in the header: its band captions, if any, and its titles.
+    const double headerLine = titleTop - TitleTop + LineHeight;
+    // Every column as wide as its title, so that no title is cut.
+    const QFontMetricsF titleMetrics(ReportFonts::arial(10, true));
+    std::vector<double> widths;
+    for (const ListingColumn& column : columns)
+        widths.push_back(
+            std::max<double>(column.width, std::ceil(titleMetrics.horizontalAdvance(column.caption))));
+    // The width of the run of columns of one band from a column on (a column without a band is a run
+    // of its own): a band goes to a further line whole, so that its caption stays over its columns.
+    const auto runWidth = [&columns, &widths](size_t first) {
+        double width = widths[first];
+        for (size_t c = first + 1;
+             c < columns.size() && columns[first].band >= 0 && columns[c].band == columns[first].band; ++c)
+            width += ColumnGap + widths[c];
+        return width;
+    };
+    std::vector<std::pair<const ListingColumn*, ReportItem*>> printed;
+    double left = FirstLeft;
+    int line = 0;
+    for (size_t c = 0; c < columns.size(); ++c) {
+        const bool startsRun = c == 0 || columns[c].band < 0 || columns[c].band != columns[c - 1].band;
+        const double needed = startsRun ? runWidth(c) : widths[c];
+        if (left + needed > report().bandWidth() && !m_turned)
+            turnToLandscape();
+        if (FirstLeft + widths[c] > report().bandWidth())
+            continue; // wider than a whole line: left out, as a listing does
+        if (left + needed > report().bandWidth() && left > FirstLeft &&
+            (startsRun || left + widths[c] > report().bandWidth())) {
+            ++line;
+            left = FirstLeft;
+        }
+        const int index = static_cast<int>(c) + 1;
+        ReportItem* title =
+            ColumnHeaderBand1->add(TitlePrefix + QString::number(index), ReportItem::Kind::Label,
+                                   QRectF(left, titleTop + line * headerLine, widths[c], LineHeight));
+        setTitle(title, columns[c]);
+        addField(index, columns[c], QRectF(left, line * LineHeight, widths[c], LineHeight));
+        printed.emplace_back(&columns[c], title);
+        left += widths[c] + ColumnGap;
+    }
+    ColumnHeaderBand1->setHeight(ColumnHeaderBand1->height() + line * headerLine);
+    DetailBand1->setHeight(DetailBand1->height() + line * LineHeight);
+    // A record of several lines is told from the next by a rule above it.
+    DetailBand1->setTopLine(line > 0);
+    if (titleTop > TitleTop)
+        addBandCaptions(printed);
+}
+
+void TF_Listagem5::setTitle(ReportItem* title, const ListingColumn& column) {
+    title->setText(column.caption);
+    title->setFont(ReportFonts::arial(10, true));
+    title->setAlignment(column.alignment);
+}
+
+ReportItem* TF_Listagem5::addField(int index, const ListingColumn& column, const QRectF& place) {
+    ReportItem* field =
+        DetailBand1->add(FieldPrefix + QString::number(index), ReportItem::Kind::DataField, place);
+    field->setFieldName(column.fieldName);
+    field->setFont(ReportFonts::arial(10));
+    field->setAlignment(column.alignment);
+    field->setRowColor(column.textColor);
+    return field;
+}
+
 void TF_Listagem5::addBandCaptions(const std::vector<std::pair<const ListingColumn*, ReportItem*>>& printed) {
-    // One caption over each run of printed columns of the same band, from the first one's left
-    // edge to the last one's right edge.
+    // One caption over each run of printed columns of the same band on the same line, from the
+    // first one's left edge to the last one's right edge.
     int index = 0;
     for (size_t first = 0; first < printed.size();) {
         size_t last = first;
-        while (last + 1 < printed.size() && printed[last + 1].first->band == printed[first].first->band)
+        while (last + 1 < printed.size() && printed[last + 1].first->band == printed[first].first->band &&
+               printed[last + 1].second->geometry().top() == printed[first].second->geometry().top())
             ++last;
         const QString& caption = printed[first].first->bandCaption;
         if (!caption.isEmpty()) {
             const double left = printed[first].second->left();
-            ReportItem* band = ColumnHeaderBand1->add(
-                BandPrefix + QString::number(++index), ReportItem::Kind::Label,
-                QRectF(left, TitleTop, printed[last].second->right() - left, BandRowHeight));
+            ReportItem* band =
+                ColumnHeaderBand1->add(BandPrefix + QString::number(++index), ReportItem::Kind::Label,
+                                       QRectF(left, printed[first].second->geometry().top() - BandRowHeight,
+                                              printed[last].second->right() - left, BandRowHeight));
             band->setText(caption);
             band->setFont(ReportFonts::arial(10, true));
             band->setAlignment(Qt::AlignHCenter);

@@ -3,6 +3,7 @@
 #include "ListingColumn.h"
 #include "U_Relatorio_Default5.h"
 
+#include <QRectF>
 #include <utility>
 #include <vector>
 
@@ -54,17 +55,27 @@ public:
     //! captions.
     void CriaRelatorio(grid::BandedTableView* cxGridBDTV);
 
+    //! For a grid too wide for a landscape line (set before CriaRelatorio): a column that does not
+    //! fit beside the others continues on a further line of the same record, under its title and
+    //! band caption, instead of being left out: the header has a line of band captions and titles
+    //! for each line of the record. Only a column wider than a whole line is still left out.
+    void setWrapColumns(bool wrap) { m_wrapColumns = wrap; }
+
     //! The header labels and data fields built for the columns, left to right.
     std::vector<report::ReportItem*> titleItems() const;
     std::vector<report::ReportItem*> fieldItems() const;
 
 private:
     void addColumns(db::Query* dataSet, const std::vector<printing::ListingColumn>& columns);
+    void addWrappedColumns(const std::vector<printing::ListingColumn>& columns, double titleTop);
     void addBandCaptions(
         const std::vector<std::pair<const printing::ListingColumn*, report::ReportItem*>>& printed);
+    void setTitle(report::ReportItem* title, const printing::ListingColumn& column);
+    report::ReportItem* addField(int index, const printing::ListingColumn& column, const QRectF& place);
     void turnToLandscape();
 
     bool m_turned = false;
+    bool m_wrapColumns = false;
 };
 
 } // namespace korva

@@ -30,10 +30,11 @@ struct ComparisonDimension {
 const ComparisonDimension& comparisonDimension(ComparisonKind kind);
 const std::vector<ComparisonKind>& comparisonKinds();
 
-//! The comparison of two periods along a dimension, composed from two copies of the side: this
-//! period (:ID_APURACAO_CUSTO) against the other (:ID_APURACAO_OUTRA) for one branch
+//! The comparison of two periods along a dimension, composed from the side's sums of each period:
+//! this period (:ID_APURACAO_CUSTO) against the other (:ID_APURACAO_OUTRA) for one branch
 //! (:CODIGO_EMPRESA, 0 for every company), joined on branch and key so that a key found in one
-//! period only still has its row, with empty figures on the other side. Per figure F it returns
+//! period only still has its row, with empty figures on the other side, and named once per key
+//! (ORDEM and the label columns as the side gives them). Per figure F it returns
 //! F_ESTE, F_OUTRO, F_DIF (this minus other, an empty side counting as 0) and F_PERC (the
 //! difference in percent of the other period's absolute figure; empty when that is empty or 0).
 db::Statement comparisonStatement(ComparisonKind kind);

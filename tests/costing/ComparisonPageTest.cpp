@@ -17,6 +17,7 @@
 #include "platform/grid/GridExportCommand.h"
 #include "platform/grid/LookupComboBox.h"
 #include "platform/report/PageModel.h"
+#include "platform/report/PageRenderer.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/LanguageDispatcher.h"
@@ -296,6 +297,70 @@ TEST_F(ComparisonPageTest, PrintListsTheGridShown) {
                     EXPECT_TRUE(texts.contains(QString::fromUtf8(shown)))
                         << shown << " in " << texts.join(QLatin1Char('|')).toStdString();
             });
+    });
+}
+
+// Every sub-page's listing prints all the grid's columns, each title and band caption on the
+// landscape page and inside its width, the figures of the last band beside the row's key. With
+// KORVA_REPORT_SAMPLES naming a folder, each listing is written there as PDF to be looked at.
+TEST_F(ComparisonPageTest, PrintShowsEveryColumnOfEachGridWithinThePage) {
+    struct Case {
+        ComparisonKind kind;
+        QWidget* (*tab)(costing::ComparisonPage&);
+        const char* lastFigure; // a cell of the grid's last column, as printed
+    };
+    const Case cases[] = {
+        {ComparisonKind::CostObject, [](costing::ComparisonPage& p) { return p.tabCompObjetos; }, "-25,00 %"},
+        {ComparisonKind::Group, [](costing::ComparisonPage& p) { return p.tabCompGrupos; }, "100,00 %"},
+        {ComparisonKind::ProductionLine, [](costing::ComparisonPage& p) { return p.tabCompLinhas; },
+         "-2,80 %"}};
+    whilePeriodOpen(ThisPeriod, [&] {
+        showComparison();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(static_cast<int>(c.kind));
+            page().PageControlComparacao->setCurrentWidget(c.tab(page()));
+            const grid::BandedTableView& grid = page().view(c.kind);
+            whileModalOpen<report::ReportPreview>(
+                [&] { page().btnImprimirComparacao->click(); },
+                [&](report::ReportPreview& preview) {
+                    const report::PageModel& model = preview.model();
+                    ASSERT_GE(model.pageCount(), 1);
+                    EXPECT_TRUE(model.pageSetup().isLandscape());
+                    const double width = model.pageSetup().bandWidth();
+                    QStringList texts;
+                    for (const report::Page& p : model.pages())
+                        for (const report::PageElement& e : p.elements) {
+                            if (e.kind != report::PageElement::Kind::Text)
+                                continue;
+                            texts << e.text;
+                            EXPECT_LE(model.designRect(e).right(), width + 0.5)
+                                << e.name.toStdString() << " \"" << e.text.toStdString()
+                                << "\" past the page";
+                        }
+                    int columns = 0;
+                    for (int i = 0; i < grid.gridColumnCount(); ++i) {
+                        if (!grid.gridColumn(i).isVisible())
+                            continue;
+                        ++columns;
+                        EXPECT_TRUE(texts.contains(grid.gridColumn(i).caption()))
+                            << "column " << grid.gridColumn(i).caption().toStdString() << " not printed";
+                    }
+                    EXPECT_GE(columns, 15);
+                    for (const auto& band : grid.columnSet().bands())
+                        if (!band.caption.isEmpty()) {
+                            EXPECT_TRUE(texts.contains(band.caption))
+                                << "band " << band.caption.toStdString() << " not printed";
+                        }
+                    EXPECT_TRUE(texts.contains(QString::fromUtf8(c.lastFigure)))
+                        << c.lastFigure << " in " << texts.join(QLatin1Char('|')).toStdString();
+                    if (const QString samples = qEnvironmentVariable("KORVA_REPORT_SAMPLES");
+                        !samples.isEmpty())
+                        report::PageRenderer::writePdf(
+                            model,
+                            QDir(samples).filePath(
+                                QStringLiteral("listagem-comparacao-%1.pdf").arg(static_cast<int>(c.kind))));
+                });
+        }
     });
 }
 

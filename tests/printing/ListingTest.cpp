@@ -274,6 +274,73 @@ TEST_F(ListingTest, ABandedViewPrintsItsBandCaptionsAboveTheColumnTitles) {
     EXPECT_NEAR(silver->rect.bottom(), firstRow[0]->rect.top(), 0.01);
 }
 
+// A grid too wide for a landscape line, printed with its columns wrapped: each band that does not
+// fit beside the others goes whole to a further line of the record, under its caption and titles
+// on a further line of the header; a column wider than a whole line is still left out. Without
+// wrapping the same grid leaves the bands out.
+TEST_F(ListingTest, WrappedColumnsContinueOnFurtherLinesBandByBand) {
+    fill(2);
+    const auto band = [](const char* caption, const char* first, const char* second) {
+        return grid::GridBand(QString::fromLatin1(caption), 0,
+                              {grid::GridColumn(QString::fromLatin1(first), QStringLiteral("NOME"), 300),
+                               grid::GridColumn(QString::fromLatin1(second), QStringLiteral("VALOR"), 300)});
+    };
+    grid::BandedTableView banded;
+    banded.setDataSource(m_source.get());
+    banded.setBands(
+        {grid::GridBand(QString(), 0, {grid::GridColumn(QStringLiteral("Id"), QStringLiteral("ID"), 60)}),
+         band("A", "A1", "A2"), band("B", "B1", "B2"), band("C", "C1", "C2"),
+         grid::GridBand(QStringLiteral("D"), 0,
+                        {grid::GridColumn(QStringLiteral("Larga"), QStringLiteral("OBS"), 1100)})});
+
+    TF_Listagem5 listing;
+    listing.setWrapColumns(true);
+    listing.CriaRelatorio(&banded);
+    const PageModel model = listing.Prepare();
+    ASSERT_EQ(model.pageCount(), 1);
+    EXPECT_TRUE(model.pageSetup().isLandscape());
+
+    // Title, left edge and line (0 first) of every printed title; band captions likewise.
+    const auto placed = [&model](const QString& prefix) {
+        std::vector<std::tuple<QString, int, int>> items;
+        const PageElement* first = model.page(0).textOf(QStringLiteral("Titulo1"));
+        for (const PageElement& e : model.page(0).elements)
+            if (e.kind == PageElement::Kind::Text && e.name.startsWith(prefix)) {
+                const QRectF r = model.designRect(e);
+                // A caption stands 17 pixels above its titles.
+                const double top = prefix == QLatin1String("Banda") ? r.top() + 17 : r.top();
+                items.emplace_back(e.text, qRound(r.left()),
+                                   qRound((top - model.designRect(*first).top()) / 34));
+            }
+        return items;
+    };
+    using Placed = std::vector<std::tuple<QString, int, int>>;
+    EXPECT_EQ(placed(QStringLiteral("Titulo")), (Placed{{"Id", 20, 0},
+                                                        {"A1", 90, 0},
+                                                        {"A2", 400, 0},
+                                                        {"B1", 20, 1},
+                                                        {"B2", 330, 1},
+                                                        {"C1", 20, 2},
+                                                        {"C2", 330, 2}}));
+    EXPECT_EQ(placed(QStringLiteral("Banda")), (Placed{{"A", 90, 0}, {"B", 20, 1}, {"C", 20, 2}}));
+
+    // Each record takes three lines, one under the other, and every record's fields are printed.
+    const auto a1 = model.page(0).elementsOf(QStringLiteral("Campo2"));
+    const auto b1 = model.page(0).elementsOf(QStringLiteral("Campo4"));
+    const auto c1 = model.page(0).elementsOf(QStringLiteral("Campo6"));
+    ASSERT_EQ(a1.size(), 2u);
+    ASSERT_EQ(b1.size(), 2u);
+    ASSERT_EQ(c1.size(), 2u);
+    EXPECT_EQ(a1[0]->text, QStringLiteral("Nome 1"));
+    EXPECT_NEAR(model.designRect(*b1[0]).top() - model.designRect(*a1[0]).top(), 17, 0.01);
+    EXPECT_NEAR(model.designRect(*c1[0]).top() - model.designRect(*a1[0]).top(), 34, 0.01);
+    EXPECT_NEAR(model.designRect(*a1[1]).top() - model.designRect(*a1[0]).top(), 51, 0.01);
+
+    TF_Listagem5 unwrapped;
+    unwrapped.CriaRelatorio(&banded);
+    EXPECT_EQ(unwrapped.titleItems().size(), 4u) << "without wrapping, B2 and C are left out";
+}
+
 // The saved PDF is proposed under the listing's own title and carries it as its title; the preview's
 // caption and the print job keep the house name.
 TEST_F(ListingTest, ThePdfIsNamedAndTitledAfterTheListing) {
