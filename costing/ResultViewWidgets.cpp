@@ -5,7 +5,6 @@
 #include "platform/db/Query.h"
 #include "platform/grid/LookupComboBox.h"
 #include "platform/grid/TableView.h"
-#include "platform/ui/DeferredIcon.h"
 #include "platform/ui/FormHelpers.h"
 
 #include <QHBoxLayout>
@@ -54,8 +53,7 @@ QToolButton* drillDownButton(QWidget* parent, const char* name, const char* hint
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setFixedSize(32, 32);
-    // The editor is built hidden with the list: its icon is read when the button is first drawn.
-    button->setIcon(ui::DeferredIcon::standard(button, QStyle::SP_FileDialogDetailedView));
+    button->setIcon(button->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     button->setIconSize(QSize(24, 24));
     button->setToolTip(QString::fromUtf8(hint));
     button->setEnabled(false);
