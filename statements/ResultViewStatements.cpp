@@ -324,10 +324,12 @@ const Statement ProductionLines{
     numbers({"QTDE_PRODUZIDA", "DIAS_PRODUCAO", "CUSTO_DIRETO", "CUSTO_INDIRETO", "DIAS_PRODUCAO_PREVISTO",
              "CUSTO_DIRETO_PREVISTO", "CUSTO_INDIRETO_PREVISTO", "DIF_CUSTO_DIRETO", "DIF_CUSTO_INDIRETO"})};
 
-// A movement whose ledger account is missing is not listed: the account is inner-joined. Both
-// selections of the union read the same columns over the same joins and differ only in their last
-// conditions. SQLite matches the ORDER BY of a compound select only against the first select's
-// column aliases, so its select list names every ordering column.
+// A movement whose ledger account is missing is not listed: the account is inner-joined. The
+// group's movements and the cost object's movements outside every group are read in one pass over
+// the branch's movements: a movement belongs to at most one of the two (its group is either the
+// one asked for or none), so the one condition lists exactly the rows of the union of the two
+// selections, and no second pass reads the branch's movements to find none of them (the caller
+// sets the filter it does not use to 0).
 namespace {
 
 const char* const DrillDownSelectOracle =
@@ -362,15 +364,13 @@ const std::string DrillDownSelectStandIn =
 )" + branchRange("   AND M.CODIGO_EMPRESA", 32) +
     R"()";
 
-//! The group's movements, then the cost object's movements outside every group, in one list.
+//! The group's movements and the cost object's movements outside every group, in one list.
 QStringList drillDown(const char* select) {
     return lines(select) +
-           QStringList{QStringLiteral("   AND M.ID_GRUPO_RATEIO = :ID_GRUPO_RATEIO"),
-                       QStringLiteral("UNION ALL")} +
-           lines(select) +
-           QStringList{QStringLiteral("   AND M.ID_GRUPO_RATEIO IS NULL"),
-                       QStringLiteral("   AND M.CODIGO_OBJETO_CUSTO = :CODIGO_OBJETO_CUSTO"),
-                       QStringLiteral(" ORDER BY ID_APURACAO_MOVIMENTO, CODIGO_OBJETO_CUSTO, CONTA")};
+           QStringList{QStringLiteral("   AND (M.ID_GRUPO_RATEIO = :ID_GRUPO_RATEIO"),
+                       QStringLiteral("        OR (M.ID_GRUPO_RATEIO IS NULL"),
+                       QStringLiteral("            AND M.CODIGO_OBJETO_CUSTO = :CODIGO_OBJETO_CUSTO))"),
+                       QStringLiteral(" ORDER BY M.ID_APURACAO_MOVIMENTO, O.CODIGO_OBJETO_CUSTO, C.CONTA")};
 }
 
 } // namespace
