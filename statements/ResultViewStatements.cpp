@@ -29,20 +29,40 @@ std::string branchRange(const char* head, int boundIndent) {
            "AND (CASE WHEN :CODIGO_EMPRESA = 0 THEN 9E18 ELSE :CODIGO_EMPRESA END)";
 }
 
-//! The stand-in's walk from the cost objects of A (the view's movements grouped by cost object) up
-//! to the roots of their tree, and the head of the selection over it: classification, code and the
-//! description indented by the classification's level, as the Oracle texts' CONNECT BY gives it.
-constexpr const char* TreeAboveA = R"(ARVORE(CODIGO_OBJETO_CUSTO) AS (
-  SELECT CODIGO_OBJETO_CUSTO FROM A
+//! The stand-in's cost objects above those of A (the view's sums per cost object, each with its
+//! cost object's columns), up to the roots of their tree: a recursive common table expression whose
+//! UNION keeps each cost object once. The walk starts from the parents already in A, so that it
+//! reads the cost objects with sums of their own only once, and climbs the few ancestors above them.
+constexpr const char* AncestorsOfA = R"(ACIMA(CODIGO_OBJETO_CUSTO) AS (
+  SELECT CODIGO_OBJETO_CUSTO_PAI FROM A
   UNION
   SELECT T.CODIGO_OBJETO_CUSTO_PAI
-    FROM ARVORE
-    JOIN KORVA_GER.OBJETO_CUSTO T ON T.CODIGO_OBJETO_CUSTO = ARVORE.CODIGO_OBJETO_CUSTO
-   WHERE T.CODIGO_OBJETO_CUSTO_PAI IS NOT NULL)
-SELECT O.CLASSIFICACAO,
-       O.CODIGO_OBJETO_CUSTO,
-       SUBSTR(LPAD(O.DESCRICAO, LENGTH(O.DESCRICAO) + 4 * PKG_CONTA_CONTABIL_NIVEL(O.CLASSIFICACAO)), 1, 120) DESCRICAO,
+    FROM ACIMA
+    JOIN KORVA_GER.OBJETO_CUSTO T ON T.CODIGO_OBJETO_CUSTO = ACIMA.CODIGO_OBJETO_CUSTO)
 )";
+
+//! The stand-in's rows of a tree view: the cost objects of A with their sums, and every ancestor
+//! without sums of its own with the given empty sums, each cost object's description indented by
+//! its classification's level as the Oracle texts give it. The ancestors are told apart from the
+//! cost objects of A once, by one look-up of their code among A's, rather than by an outer join of
+//! every row to A.
+std::string treeRows(const char* sums, const char* emptySums, const char* orderBy) {
+    return std::string(R"(SELECT CLASSIFICACAO, CODIGO_OBJETO_CUSTO,
+       SUBSTR(LPAD(DESCRICAO, LENGTH(DESCRICAO) + 4 * PKG_CONTA_CONTABIL_NIVEL(CLASSIFICACAO)), 1, 120) DESCRICAO,
+       )") +
+           sums + R"(
+  FROM (SELECT A.CLASSIFICACAO, A.CODIGO_OBJETO_CUSTO, A.DESCRICAO, )" +
+           sums + R"(
+          FROM A
+        UNION ALL
+        SELECT O.CLASSIFICACAO, O.CODIGO_OBJETO_CUSTO, O.DESCRICAO, )" +
+           emptySums + R"(
+          FROM ACIMA
+          JOIN KORVA_GER.OBJETO_CUSTO O ON O.CODIGO_OBJETO_CUSTO = ACIMA.CODIGO_OBJETO_CUSTO
+         WHERE ACIMA.CODIGO_OBJETO_CUSTO NOT IN (SELECT CODIGO_OBJETO_CUSTO FROM A))
+ ORDER BY )" +
+           orderBy;
+}
 
 QHash<QString, FieldKind> numbers(std::initializer_list<const char*> names,
                                   std::initializer_list<const char*> texts = {}) {
@@ -108,12 +128,13 @@ SELECT :CODIGO_EMPRESA CODIGO_EMPRESA, :CODIGO_EMPRESA CODIGO_EMPRESA_FILIAL, 1 
 
 // The tree walk gives the set of cost objects (those with direct or indirect costs and all their
 // ancestors); the movements are joined to that set once, so that a cost object lying above others
-// with costs still sums only its own movements. Oracle walks up with CONNECT BY; the stand-in with
-// a recursive common table expression, whose UNION keeps each cost object once, over the sums per
-// cost object and group description. The stand-in writes the branch filter as a range of the
-// company column, so that its planner still reads the period's movements of one branch through the
-// index on period and company.
-const Statement CostByCostObject{lines(R"(SELECT O.CLASSIFICACAO,
+// with costs still sums only its own movements. Oracle walks up with CONNECT BY; the stand-in sums
+// the movements per cost object and group description first, takes each such cost object's
+// columns once, and adds the ancestors without costs of their own as rows of 0 (AncestorsOfA,
+// treeRows). The stand-in writes the branch filter as a range of the company column, so that its
+// planner still reads the period's movements of one branch through the index on period and company.
+const Statement CostByCostObject{
+    lines(R"(SELECT O.CLASSIFICACAO,
        O.CODIGO_OBJETO_CUSTO,
        SUBSTR(LPAD(O.DESCRICAO, LENGTH(O.DESCRICAO) + 4 * KORVA_FIS.PKG_CONTA_CONTABIL.NIVEL(O.CLASSIFICACAO)), 1, 120) DESCRICAO,
        SUM(DECODE(A.ORIGEM, 'D', A.VALOR, 0)) Custo_Direto,
@@ -139,26 +160,25 @@ const Statement CostByCostObject{lines(R"(SELECT O.CLASSIFICACAO,
    AND O.CODIGO_OBJETO_CUSTO = A.CODIGO_OBJETO_CUSTO(+)
  GROUP BY O.CLASSIFICACAO, O.CODIGO_OBJETO_CUSTO, O.CODIGO_OBJETO_CUSTO_PAI, O.DESCRICAO, A.DESCRICAO_GRUPO_RATEIO
  ORDER BY O.CLASSIFICACAO, A.DESCRICAO_GRUPO_RATEIO NULLS FIRST)"),
-                                 lines(R"(WITH RECURSIVE A AS MATERIALIZED (
-  SELECT M.CODIGO_OBJETO_CUSTO, G.DESCRICAO DESCRICAO_GRUPO_RATEIO,
-         SUM(CASE WHEN M.ORIGEM = 'D' THEN M.VALOR ELSE 0 END) CUSTO_DIRETO,
-         SUM(CASE WHEN M.ORIGEM = 'I' THEN M.VALOR ELSE 0 END) CUSTO_INDIRETO
-    FROM KORVA_CST.APURACAO_MOVIMENTO M
-    LEFT JOIN KORVA_CST.GRUPO_RATEIO G ON G.ID_GRUPO_RATEIO = M.ID_GRUPO_RATEIO
-   WHERE M.ORIGEM IN ('D', 'I')
-     AND M.ID_APURACAO_CUSTO = :ID_APURACAO_CUSTO
-)" + branchRange("     AND M.CODIGO_EMPRESA", 30) +
-                                       R"(
-   GROUP BY M.CODIGO_OBJETO_CUSTO, G.DESCRICAO),
-)" + std::string(TreeAboveA) + R"(       COALESCE(A.CUSTO_DIRETO, 0) CUSTO_DIRETO,
-       COALESCE(A.CUSTO_INDIRETO, 0) CUSTO_INDIRETO,
-       A.DESCRICAO_GRUPO_RATEIO
-  FROM ARVORE
-  JOIN KORVA_GER.OBJETO_CUSTO O ON O.CODIGO_OBJETO_CUSTO = ARVORE.CODIGO_OBJETO_CUSTO
-  LEFT JOIN A ON A.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO
- ORDER BY O.CLASSIFICACAO, A.DESCRICAO_GRUPO_RATEIO NULLS FIRST)"),
-                                 numbers({"CODIGO_OBJETO_CUSTO", "CUSTO_DIRETO", "CUSTO_INDIRETO"},
-                                         {"DESCRICAO", "DESCRICAO_GRUPO_RATEIO"})};
+    lines(R"(WITH RECURSIVE A AS MATERIALIZED (
+  SELECT O.CLASSIFICACAO, O.CODIGO_OBJETO_CUSTO, O.CODIGO_OBJETO_CUSTO_PAI, O.DESCRICAO,
+         X.CUSTO_DIRETO, X.CUSTO_INDIRETO, X.DESCRICAO_GRUPO_RATEIO
+    FROM (SELECT M.CODIGO_OBJETO_CUSTO, G.DESCRICAO DESCRICAO_GRUPO_RATEIO,
+                 SUM(CASE WHEN M.ORIGEM = 'D' THEN M.VALOR ELSE 0 END) CUSTO_DIRETO,
+                 SUM(CASE WHEN M.ORIGEM = 'I' THEN M.VALOR ELSE 0 END) CUSTO_INDIRETO
+            FROM KORVA_CST.APURACAO_MOVIMENTO M
+            LEFT JOIN KORVA_CST.GRUPO_RATEIO G ON G.ID_GRUPO_RATEIO = M.ID_GRUPO_RATEIO
+           WHERE M.ORIGEM IN ('D', 'I')
+             AND M.ID_APURACAO_CUSTO = :ID_APURACAO_CUSTO
+)" + branchRange("             AND M.CODIGO_EMPRESA", 38) +
+          R"(
+           GROUP BY M.CODIGO_OBJETO_CUSTO, G.DESCRICAO) X
+    JOIN KORVA_GER.OBJETO_CUSTO O ON O.CODIGO_OBJETO_CUSTO = X.CODIGO_OBJETO_CUSTO),
+)" + AncestorsOfA +
+          treeRows("CUSTO_DIRETO, CUSTO_INDIRETO, DESCRICAO_GRUPO_RATEIO", "0, 0, NULL",
+                   "CLASSIFICACAO, DESCRICAO_GRUPO_RATEIO NULLS FIRST")),
+    numbers({"CODIGO_OBJETO_CUSTO", "CUSTO_DIRETO", "CUSTO_INDIRETO"},
+            {"DESCRICAO", "DESCRICAO_GRUPO_RATEIO"})};
 
 // The transferred amount is shown but is not part of the total.
 const Statement ApportionmentGroups{
@@ -194,7 +214,9 @@ const Statement ApportionmentGroups{
     numbers({"CUSTOS_DIRETOS", "CUSTOS_INDIRETOS", "CUSTOS_RATEADOS", "TRANSFEREIDOS", "TOTAL"})};
 
 // One row of totals per cost object, so the walk over the join meets each cost object once; an
-// ancestor without movements of its own keeps empty totals.
+// ancestor without movements of its own keeps empty totals. The stand-in sums the movements per
+// cost object before it joins the cost object (a movement whose cost object is missing counts
+// nowhere, as with the join first), then adds the ancestors (AncestorsOfA, treeRows).
 const Statement DepartmentalCost{
     lines(R"(SELECT CLASSIFICACAO, CODIGO_OBJETO_CUSTO, DESCRICAO, CUSTOS_DIRETOS, CUSTOS_INDIRETOS, TOTAL
   FROM (SELECT O.CLASSIFICACAO,
@@ -218,23 +240,21 @@ const Statement DepartmentalCost{
  GROUP BY CLASSIFICACAO, CODIGO_OBJETO_CUSTO, DESCRICAO, CUSTOS_DIRETOS, CUSTOS_INDIRETOS, TOTAL
  ORDER BY CLASSIFICACAO)"),
     lines(R"(WITH RECURSIVE A AS MATERIALIZED (
-  SELECT M.CODIGO_OBJETO_CUSTO,
-         SUM(CASE WHEN M.ORIGEM = 'D' THEN M.VALOR ELSE 0 END) CUSTOS_DIRETOS,
-         SUM(CASE WHEN M.ORIGEM IN ('R', 'I') THEN M.VALOR ELSE 0 END) CUSTOS_INDIRETOS,
-         SUM(CASE WHEN M.ORIGEM IN ('D', 'R', 'I') THEN M.VALOR ELSE 0 END) TOTAL
-    FROM KORVA_CST.APURACAO_MOVIMENTO M
-    JOIN KORVA_GER.OBJETO_CUSTO OC ON OC.CODIGO_OBJETO_CUSTO = M.CODIGO_OBJETO_CUSTO
-   WHERE M.ID_GRUPO_RATEIO IS NULL
-     AND M.ID_APURACAO_CUSTO = :ID_APURACAO_CUSTO
-)" + branchRange("     AND M.CODIGO_EMPRESA", 34) +
+  SELECT O.CLASSIFICACAO, O.CODIGO_OBJETO_CUSTO, O.CODIGO_OBJETO_CUSTO_PAI, O.DESCRICAO,
+         X.CUSTOS_DIRETOS, X.CUSTOS_INDIRETOS, X.TOTAL
+    FROM (SELECT M.CODIGO_OBJETO_CUSTO,
+                 SUM(CASE WHEN M.ORIGEM = 'D' THEN M.VALOR ELSE 0 END) CUSTOS_DIRETOS,
+                 SUM(CASE WHEN M.ORIGEM IN ('R', 'I') THEN M.VALOR ELSE 0 END) CUSTOS_INDIRETOS,
+                 SUM(CASE WHEN M.ORIGEM IN ('D', 'R', 'I') THEN M.VALOR ELSE 0 END) TOTAL
+            FROM KORVA_CST.APURACAO_MOVIMENTO M
+           WHERE M.ID_GRUPO_RATEIO IS NULL
+             AND M.ID_APURACAO_CUSTO = :ID_APURACAO_CUSTO
+)" + branchRange("             AND M.CODIGO_EMPRESA", 38) +
           R"(
-   GROUP BY M.CODIGO_OBJETO_CUSTO),
-)" + std::string(TreeAboveA) +
-          R"(       A.CUSTOS_DIRETOS, A.CUSTOS_INDIRETOS, A.TOTAL
-  FROM ARVORE
-  JOIN KORVA_GER.OBJETO_CUSTO O ON O.CODIGO_OBJETO_CUSTO = ARVORE.CODIGO_OBJETO_CUSTO
-  LEFT JOIN A ON A.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO
- ORDER BY O.CLASSIFICACAO)"),
+           GROUP BY M.CODIGO_OBJETO_CUSTO) X
+    JOIN KORVA_GER.OBJETO_CUSTO O ON O.CODIGO_OBJETO_CUSTO = X.CODIGO_OBJETO_CUSTO),
+)" + AncestorsOfA +
+          treeRows("CUSTOS_DIRETOS, CUSTOS_INDIRETOS, TOTAL", "NULL, NULL, NULL", "CLASSIFICACAO")),
     numbers({"CODIGO_OBJETO_CUSTO", "CUSTOS_DIRETOS", "CUSTOS_INDIRETOS", "TOTAL"}, {"DESCRICAO"})};
 
 // The plan of a line comes from the cost bases of its company within the period: for process type
