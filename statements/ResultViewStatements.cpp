@@ -260,7 +260,9 @@ const Statement DepartmentalCost{
 // The plan of a line comes from the cost bases of its company within the period: for process type
 // "M" from the cost base itself, otherwise from the cost base's row for the line; the largest
 // value among them, 0 without one. Both plans are gathered per company (and line) once and joined
-// to the lines. The stand-in compares dates through DATETIME, since a date may be stored with or
+// to the lines, and only for the companies of the branch chosen: the lines of other companies are
+// not shown, so their plans would be gathered for nothing (on the stand-in, with DATETIME on every
+// cost base). The stand-in compares dates through DATETIME, since a date may be stored with or
 // without its time.
 const Statement ProductionLines{
     lines(R"(SELECT X.ID_APURACAO_LINHA, X.DESCRICAO_LINHA, X.CODIGO_OBJETO_CUSTO, X.DESCRICAO_OBJ_CUSTO,
@@ -282,6 +284,7 @@ const Statement ProductionLines{
                        MAX(NVL(B.PREV_CIF_MIUDOS, B.CIF_MIUDOS)) CUSTO_INDIRETO
                   FROM KORVA_CST.BASE_CUSTO B, KORVA_CST.APURACAO_CUSTO CB
                  WHERE CB.ID_APURACAO_CUSTO = :ID_APURACAO_CUSTO
+                   AND B.ID_UNIDADE = DECODE(:CODIGO_EMPRESA, 0, B.ID_UNIDADE, :CODIGO_EMPRESA)
                    AND B.DATA_INICIAL >= CB.DATA_INICIAL
                    AND B.DATA_FINAL <= CB.DATA_FINAL
                  GROUP BY B.ID_UNIDADE) PM,
@@ -292,6 +295,7 @@ const Statement ProductionLines{
                   FROM KORVA_CST.BASE_CUSTO B, KORVA_CST.BASE_CUSTO_LINHA BL, KORVA_CST.APURACAO_CUSTO CB
                  WHERE BL.ID_BASE_CUSTO = B.ID_BASE_CUSTO
                    AND CB.ID_APURACAO_CUSTO = :ID_APURACAO_CUSTO
+                   AND B.ID_UNIDADE = DECODE(:CODIGO_EMPRESA, 0, B.ID_UNIDADE, :CODIGO_EMPRESA)
                    AND B.DATA_INICIAL >= CB.DATA_INICIAL
                    AND B.DATA_FINAL <= CB.DATA_FINAL
                  GROUP BY B.ID_UNIDADE, BL.ID_LINHA) PL
@@ -324,7 +328,9 @@ const Statement ProductionLines{
                             MAX(COALESCE(B.PREV_CIF_MIUDOS, B.CIF_MIUDOS)) CUSTO_INDIRETO
                        FROM KORVA_CST.BASE_CUSTO B
                        JOIN KORVA_CST.APURACAO_CUSTO CB ON CB.ID_APURACAO_CUSTO = :ID_APURACAO_CUSTO
-                      WHERE DATETIME(B.DATA_INICIAL) >= DATETIME(CB.DATA_INICIAL)
+                      WHERE )" +
+          branchRange("B.ID_UNIDADE", 44) + R"(
+                        AND DATETIME(B.DATA_INICIAL) >= DATETIME(CB.DATA_INICIAL)
                         AND DATETIME(B.DATA_FINAL) <= DATETIME(CB.DATA_FINAL)
                       GROUP BY B.ID_UNIDADE) PM ON PM.ID_UNIDADE = L.CODIGO_EMPRESA
           LEFT JOIN (SELECT B.ID_UNIDADE, BL.ID_LINHA,
@@ -334,7 +340,9 @@ const Statement ProductionLines{
                        FROM KORVA_CST.BASE_CUSTO B
                        JOIN KORVA_CST.BASE_CUSTO_LINHA BL ON BL.ID_BASE_CUSTO = B.ID_BASE_CUSTO
                        JOIN KORVA_CST.APURACAO_CUSTO CB ON CB.ID_APURACAO_CUSTO = :ID_APURACAO_CUSTO
-                      WHERE DATETIME(B.DATA_INICIAL) >= DATETIME(CB.DATA_INICIAL)
+                      WHERE )" +
+          branchRange("B.ID_UNIDADE", 44) + R"(
+                        AND DATETIME(B.DATA_INICIAL) >= DATETIME(CB.DATA_INICIAL)
                         AND DATETIME(B.DATA_FINAL) <= DATETIME(CB.DATA_FINAL)
                       GROUP BY B.ID_UNIDADE, BL.ID_LINHA) PL
                  ON PL.ID_UNIDADE = L.CODIGO_EMPRESA AND PL.ID_LINHA = L.ID_LINHA_PRODUCAO
