@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QSet>
 #include <QShowEvent>
 #include <algorithm>
 #include <utility>
@@ -116,14 +117,23 @@ void TableView::fitColumnsToContent() {
     const QFontMetrics cellMetrics(font());
     const QFontMetrics headerMetrics(m_sheet.resolved(GridElement::Header).font);
     const int rows = std::min(dataModel()->rowCount(), MeasuredRows);
+    // Measuring a text lays it out (shaping), the dearest part of showing a result: a text met
+    // before in the column is not measured again, and a column already as wide as its cap needs no
+    // more measuring, since its width is cut to the cap.
+    QSet<QString> measured;
     for (int c = 0; c < m_columns.count(); ++c) {
         const GridColumn& column = m_columns.at(c);
+        const int cap = std::max(column.width(), ContentWidthCap);
         int needed = headerMetrics.horizontalAdvance(column.caption()) + HeaderPadding;
-        for (int r = 0; r < rows; ++r) {
+        measured.clear();
+        for (int r = 0; r < rows && needed < cap; ++r) {
             const QString text = dataModel()->data(dataModel()->index(r, c), Qt::DisplayRole).toString();
-            needed = std::max(needed, cellMetrics.horizontalAdvance(text) + CellPadding);
+            const qsizetype before = measured.size();
+            measured.insert(text);
+            if (measured.size() != before)
+                needed = std::max(needed, cellMetrics.horizontalAdvance(text) + CellPadding);
         }
-        m_columns.setContentWidth(c, std::min(needed, std::max(column.width(), ContentWidthCap)));
+        m_columns.setContentWidth(c, std::min(needed, cap));
     }
     m_fittedWidth = -1;
     applyColumnLayout();
