@@ -127,18 +127,19 @@ SELECT :CODIGO_EMPRESA CODIGO_EMPRESA, :CODIGO_EMPRESA CODIGO_EMPRESA_FILIAL, 1 
     numbers({"CODIGO_EMPRESA", "CODIGO_EMPRESA_FILIAL", "CODIGO_FILIAL", "ORDENAR"}, {"RAZAO_SOCIAL"})};
 
 // The tree walk gives the set of cost objects (those with direct or indirect costs and all their
-// ancestors); the movements are joined to that set once, so that a cost object lying above others
-// with costs still sums only its own movements. Oracle walks up with CONNECT BY; the stand-in sums
-// the movements per cost object and group description first, takes each such cost object's
-// columns once, and adds the ancestors without costs of their own as rows of 0 (AncestorsOfA,
-// treeRows). The stand-in writes the branch filter as a range of the company column, so that its
-// planner still reads the period's movements of one branch through the index on period and company.
+// ancestors); the movements, summed per cost object and group description (A), are joined to that
+// set once, so that a cost object lying above others with costs still sums only its own movements,
+// and the cost objects' columns meet the sums rather than every movement. An ancestor without
+// costs of its own shows 0 and 0. Oracle walks up with CONNECT BY; the stand-in takes each summed
+// cost object's columns once and adds the ancestors without costs of their own as rows of 0
+// (AncestorsOfA, treeRows). The stand-in writes the branch filter as a range of the company column, so that
+// its planner still reads the period's movements of one branch through the index on period and company.
 const Statement CostByCostObject{
     lines(R"(SELECT O.CLASSIFICACAO,
        O.CODIGO_OBJETO_CUSTO,
        SUBSTR(LPAD(O.DESCRICAO, LENGTH(O.DESCRICAO) + 4 * KORVA_FIS.PKG_CONTA_CONTABIL.NIVEL(O.CLASSIFICACAO)), 1, 120) DESCRICAO,
-       SUM(DECODE(A.ORIGEM, 'D', A.VALOR, 0)) Custo_Direto,
-       SUM(DECODE(A.ORIGEM, 'I', A.VALOR, 0)) Custo_Indireto,
+       NVL(A.CUSTO_DIRETO, 0) Custo_Direto,
+       NVL(A.CUSTO_INDIRETO, 0) Custo_Indireto,
        A.DESCRICAO_GRUPO_RATEIO
   FROM (SELECT DISTINCT T.CODIGO_OBJETO_CUSTO
           FROM KORVA_GER.OBJETO_CUSTO T
@@ -150,15 +151,17 @@ const Statement CostByCostObject{
                         AND M.CODIGO_EMPRESA = DECODE(:CODIGO_EMPRESA, 0, M.CODIGO_EMPRESA, :CODIGO_EMPRESA))
        CONNECT BY PRIOR T.CODIGO_OBJETO_CUSTO_PAI = T.CODIGO_OBJETO_CUSTO) ARVORE,
        KORVA_GER.OBJETO_CUSTO O,
-       (SELECT M.CODIGO_OBJETO_CUSTO, M.ORIGEM, M.VALOR, G.DESCRICAO DESCRICAO_GRUPO_RATEIO
+       (SELECT M.CODIGO_OBJETO_CUSTO, G.DESCRICAO DESCRICAO_GRUPO_RATEIO,
+               SUM(DECODE(M.ORIGEM, 'D', M.VALOR, 0)) CUSTO_DIRETO,
+               SUM(DECODE(M.ORIGEM, 'I', M.VALOR, 0)) CUSTO_INDIRETO
           FROM KORVA_CST.APURACAO_MOVIMENTO M, KORVA_CST.GRUPO_RATEIO G
          WHERE G.ID_GRUPO_RATEIO(+) = M.ID_GRUPO_RATEIO
            AND M.ORIGEM IN ('D', 'I')
            AND M.ID_APURACAO_CUSTO = :ID_APURACAO_CUSTO
-           AND M.CODIGO_EMPRESA = DECODE(:CODIGO_EMPRESA, 0, M.CODIGO_EMPRESA, :CODIGO_EMPRESA)) A
+           AND M.CODIGO_EMPRESA = DECODE(:CODIGO_EMPRESA, 0, M.CODIGO_EMPRESA, :CODIGO_EMPRESA)
+         GROUP BY M.CODIGO_OBJETO_CUSTO, G.DESCRICAO) A
  WHERE O.CODIGO_OBJETO_CUSTO = ARVORE.CODIGO_OBJETO_CUSTO
    AND O.CODIGO_OBJETO_CUSTO = A.CODIGO_OBJETO_CUSTO(+)
- GROUP BY O.CLASSIFICACAO, O.CODIGO_OBJETO_CUSTO, O.CODIGO_OBJETO_CUSTO_PAI, O.DESCRICAO, A.DESCRICAO_GRUPO_RATEIO
  ORDER BY O.CLASSIFICACAO, A.DESCRICAO_GRUPO_RATEIO NULLS FIRST)"),
     lines(R"(WITH RECURSIVE A AS MATERIALIZED (
   SELECT O.CLASSIFICACAO, O.CODIGO_OBJETO_CUSTO, O.CODIGO_OBJETO_CUSTO_PAI, O.DESCRICAO,
