@@ -222,10 +222,18 @@ void pad(sqlite3_context* context, int argc, sqlite3_value** argv, bool left) {
             return;
         }
         const QString filler = argc > 2 ? sqlfn::text(argv[2]) : QStringLiteral(" ");
+        const qsizetype missing = length - value.size();
+        // One filler character (a blank, as the result views indent) fills in one go; a longer
+        // filler is repeated and cut.
         QString padding;
-        while (padding.size() < length - value.size())
-            padding += filler;
-        padding.truncate(length - value.size());
+        if (filler.size() == 1) {
+            padding.fill(filler.front(), missing);
+        } else {
+            padding.reserve(missing + filler.size());
+            while (padding.size() < missing)
+                padding += filler;
+            padding.truncate(missing);
+        }
         sqlfn::resultText(context, left ? padding + value : value + padding);
     });
 }

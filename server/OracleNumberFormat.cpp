@@ -7,11 +7,13 @@
 
 namespace korva::server {
 
+// The patterns are compiled once: TO_CHAR formats every row of the branch list with a mask.
+
 bool OracleNumberFormat::isNumberMask(const QString& mask) {
     static const QRegularExpression model(QStringLiteral("^(FM)?[09,]*(\\.[09]*)?$"),
                                           QRegularExpression::CaseInsensitiveOption);
-    return !mask.isEmpty() && model.match(mask).hasMatch() &&
-           mask.contains(QRegularExpression(QStringLiteral("[09]")));
+    static const QRegularExpression digit(QStringLiteral("[09]"));
+    return !mask.isEmpty() && model.match(mask).hasMatch() && mask.contains(digit);
 }
 
 QString OracleNumberFormat::format(double value, const QString& mask) {
@@ -27,7 +29,8 @@ QString OracleNumberFormat::format(double value, const QString& mask) {
     const qsizetype absolutePoint = absolute.indexOf(QLatin1Char('.'));
     QString integerDigits = absolutePoint < 0 ? absolute : absolute.left(absolutePoint);
     const QString fractionDigits = absolutePoint < 0 ? QString() : absolute.mid(absolutePoint + 1);
-    const bool negative = value < 0 && absolute.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    static const QRegularExpression nonZero(QStringLiteral("[1-9]"));
+    const bool negative = value < 0 && absolute.contains(nonZero);
 
     const QString digitModel = QString(integerModel).remove(QLatin1Char(','));
     if (integerDigits == QStringLiteral("0"))
@@ -60,7 +63,8 @@ QString OracleNumberFormat::format(double value, const QString& mask) {
         body += QLatin1Char('.') + fractionDigits;
 
     // The sign sits right before the first digit.
-    const qsizetype firstUsed = body.indexOf(QRegularExpression(QStringLiteral("[^ ]")));
+    static const QRegularExpression used(QStringLiteral("[^ ]"));
+    const qsizetype firstUsed = body.indexOf(used);
     const qsizetype signAt = firstUsed < 0 ? body.size() : firstUsed;
     QString out =
         body.left(signAt) + (negative ? QStringLiteral("-") : QStringLiteral(" ")) + body.mid(signAt);

@@ -93,7 +93,19 @@ void nivel(sqlite3_context* context, int, sqlite3_value** argv) {
         sqlite3_result_null(context);
         return;
     }
-    const auto segments = sqlfn::text(argv[0]).trimmed().split(QLatin1Char('.'), Qt::SkipEmptyParts).size();
+    // The non-empty segments between dots, counted in place: the result views call this once per
+    // row they show, so it makes no list of the segments.
+    const QString code = sqlfn::text(argv[0]);
+    qsizetype segments = 0;
+    bool inSegment = false;
+    for (const QChar character : QStringView(code).trimmed()) {
+        if (character == QLatin1Char('.')) {
+            inSegment = false;
+        } else if (!inSegment) {
+            inSegment = true;
+            ++segments;
+        }
+    }
     sqlite3_result_int64(context, std::max<qsizetype>(segments - 1, 0));
 }
 

@@ -29,20 +29,40 @@ std::string branchRange(const char* head, int boundIndent) {
            "AND (CASE WHEN :CODIGO_EMPRESA = 0 THEN 9E18 ELSE :CODIGO_EMPRESA END)";
 }
 
-//! The stand-in's walk from the cost objects of A (the view's movements grouped by cost object) up
-//! to the roots of their tree, and the head of the selection over it: classification, code and the
-//! description indented by the classification's level, as the Oracle texts' CONNECT BY gives it.
-constexpr const char* TreeAboveA = R"(ARVORE(CODIGO_OBJETO_CUSTO) AS (
-  SELECT CODIGO_OBJETO_CUSTO FROM A
+//! The stand-in's cost objects above those of A (the view's sums per cost object, each with its
+//! cost object's columns), up to the roots of their tree: a recursive common table expression whose
+//! UNION keeps each cost object once. The walk starts from the parents already in A, so that it
+//! reads the cost objects with sums of their own only once, and climbs the few ancestors above them.
+constexpr const char* AncestorsOfA = R"(ACIMA(CODIGO_OBJETO_CUSTO) AS (
+  SELECT CODIGO_OBJETO_CUSTO_PAI FROM A
   UNION
   SELECT T.CODIGO_OBJETO_CUSTO_PAI
-    FROM ARVORE
-    JOIN KORVA_GER.OBJETO_CUSTO T ON T.CODIGO_OBJETO_CUSTO = ARVORE.CODIGO_OBJETO_CUSTO
-   WHERE T.CODIGO_OBJETO_CUSTO_PAI IS NOT NULL)
-SELECT O.CLASSIFICACAO,
-       O.CODIGO_OBJETO_CUSTO,
-       SUBSTR(LPAD(O.DESCRICAO, LENGTH(O.DESCRICAO) + 4 * PKG_CONTA_CONTABIL_NIVEL(O.CLASSIFICACAO)), 1, 120) DESCRICAO,
+    FROM ACIMA
+    JOIN KORVA_GER.OBJETO_CUSTO T ON T.CODIGO_OBJETO_CUSTO = ACIMA.CODIGO_OBJETO_CUSTO)
 )";
+
+//! The stand-in's rows of a tree view: the cost objects of A with their sums, and every ancestor
+//! without sums of its own with the given empty sums, each cost object's description indented by
+//! its classification's level as the Oracle texts give it. The ancestors are told apart from the
+//! cost objects of A once, by one look-up of their code among A's, rather than by an outer join of
+//! every row to A.
+std::string treeRows(const char* sums, const char* emptySums, const char* orderBy) {
+    return std::string(R"(SELECT CLASSIFICACAO, CODIGO_OBJETO_CUSTO,
+       SUBSTR(LPAD(DESCRICAO, LENGTH(DESCRICAO) + 4 * PKG_CONTA_CONTABIL_NIVEL(CLASSIFICACAO)), 1, 120) DESCRICAO,
+       )") +
+           sums + R"(
+  FROM (SELECT A.CLASSIFICACAO, A.CODIGO_OBJETO_CUSTO, A.DESCRICAO, )" +
+           sums + R"(
+          FROM A
+        UNION ALL
+        SELECT O.CLASSIFICACAO, O.CODIGO_OBJETO_CUSTO, O.DESCRICAO, )" +
+           emptySums + R"(
+          FROM ACIMA
+          JOIN KORVA_GER.OBJETO_CUSTO O ON O.CODIGO_OBJETO_CUSTO = ACIMA.CODIGO_OBJETO_CUSTO
+         WHERE ACIMA.CODIGO_OBJETO_CUSTO NOT IN (SELECT CODIGO_OBJETO_CUSTO FROM A))
+ ORDER BY )" +
+           orderBy;
+}
 
 QHash<QString, FieldKind> numbers(std::initializer_list<const char*> names,
                                   std::initializer_list<const char*> texts = {}) {
@@ -107,17 +127,19 @@ SELECT :CODIGO_EMPRESA CODIGO_EMPRESA, :CODIGO_EMPRESA CODIGO_EMPRESA_FILIAL, 1 
     numbers({"CODIGO_EMPRESA", "CODIGO_EMPRESA_FILIAL", "CODIGO_FILIAL", "ORDENAR"}, {"RAZAO_SOCIAL"})};
 
 // The tree walk gives the set of cost objects (those with direct or indirect costs and all their
-// ancestors); the movements are joined to that set once, so that a cost object lying above others
-// with costs still sums only its own movements. Oracle walks up with CONNECT BY; the stand-in with
-// a recursive common table expression, whose UNION keeps each cost object once, over the sums per
-// cost object and group description. The stand-in writes the branch filter as a range of the
-// company column, so that its planner still reads the period's movements of one branch through the
-// index on period and company.
-const Statement CostByCostObject{lines(R"(SELECT O.CLASSIFICACAO,
+// ancestors); the movements, summed per cost object and group description (A), are joined to that
+// set once, so that a cost object lying above others with costs still sums only its own movements,
+// and the cost objects' columns meet the sums rather than every movement. An ancestor without
+// costs of its own shows 0 and 0. Oracle walks up with CONNECT BY; the stand-in takes each summed
+// cost object's columns once and adds the ancestors without costs of their own as rows of 0
+// (AncestorsOfA, treeRows). The stand-in writes the branch filter as a range of the company column, so that
+// its planner still reads the period's movements of one branch through the index on period and company.
+const Statement CostByCostObject{
+    lines(R"(SELECT O.CLASSIFICACAO,
        O.CODIGO_OBJETO_CUSTO,
        SUBSTR(LPAD(O.DESCRICAO, LENGTH(O.DESCRICAO) + 4 * KORVA_FIS.PKG_CONTA_CONTABIL.NIVEL(O.CLASSIFICACAO)), 1, 120) DESCRICAO,
-       SUM(DECODE(A.ORIGEM, 'D', A.VALOR, 0)) Custo_Direto,
-       SUM(DECODE(A.ORIGEM, 'I', A.VALOR, 0)) Custo_Indireto,
+       NVL(A.CUSTO_DIRETO, 0) Custo_Direto,
+       NVL(A.CUSTO_INDIRETO, 0) Custo_Indireto,
        A.DESCRICAO_GRUPO_RATEIO
   FROM (SELECT DISTINCT T.CODIGO_OBJETO_CUSTO
           FROM KORVA_GER.OBJETO_CUSTO T
@@ -129,36 +151,37 @@ const Statement CostByCostObject{lines(R"(SELECT O.CLASSIFICACAO,
                         AND M.CODIGO_EMPRESA = DECODE(:CODIGO_EMPRESA, 0, M.CODIGO_EMPRESA, :CODIGO_EMPRESA))
        CONNECT BY PRIOR T.CODIGO_OBJETO_CUSTO_PAI = T.CODIGO_OBJETO_CUSTO) ARVORE,
        KORVA_GER.OBJETO_CUSTO O,
-       (SELECT M.CODIGO_OBJETO_CUSTO, M.ORIGEM, M.VALOR, G.DESCRICAO DESCRICAO_GRUPO_RATEIO
+       (SELECT M.CODIGO_OBJETO_CUSTO, G.DESCRICAO DESCRICAO_GRUPO_RATEIO,
+               SUM(DECODE(M.ORIGEM, 'D', M.VALOR, 0)) CUSTO_DIRETO,
+               SUM(DECODE(M.ORIGEM, 'I', M.VALOR, 0)) CUSTO_INDIRETO
           FROM KORVA_CST.APURACAO_MOVIMENTO M, KORVA_CST.GRUPO_RATEIO G
          WHERE G.ID_GRUPO_RATEIO(+) = M.ID_GRUPO_RATEIO
            AND M.ORIGEM IN ('D', 'I')
            AND M.ID_APURACAO_CUSTO = :ID_APURACAO_CUSTO
-           AND M.CODIGO_EMPRESA = DECODE(:CODIGO_EMPRESA, 0, M.CODIGO_EMPRESA, :CODIGO_EMPRESA)) A
+           AND M.CODIGO_EMPRESA = DECODE(:CODIGO_EMPRESA, 0, M.CODIGO_EMPRESA, :CODIGO_EMPRESA)
+         GROUP BY M.CODIGO_OBJETO_CUSTO, G.DESCRICAO) A
  WHERE O.CODIGO_OBJETO_CUSTO = ARVORE.CODIGO_OBJETO_CUSTO
    AND O.CODIGO_OBJETO_CUSTO = A.CODIGO_OBJETO_CUSTO(+)
- GROUP BY O.CLASSIFICACAO, O.CODIGO_OBJETO_CUSTO, O.CODIGO_OBJETO_CUSTO_PAI, O.DESCRICAO, A.DESCRICAO_GRUPO_RATEIO
  ORDER BY O.CLASSIFICACAO, A.DESCRICAO_GRUPO_RATEIO NULLS FIRST)"),
-                                 lines(R"(WITH RECURSIVE A AS MATERIALIZED (
-  SELECT M.CODIGO_OBJETO_CUSTO, G.DESCRICAO DESCRICAO_GRUPO_RATEIO,
-         SUM(CASE WHEN M.ORIGEM = 'D' THEN M.VALOR ELSE 0 END) CUSTO_DIRETO,
-         SUM(CASE WHEN M.ORIGEM = 'I' THEN M.VALOR ELSE 0 END) CUSTO_INDIRETO
-    FROM KORVA_CST.APURACAO_MOVIMENTO M
-    LEFT JOIN KORVA_CST.GRUPO_RATEIO G ON G.ID_GRUPO_RATEIO = M.ID_GRUPO_RATEIO
-   WHERE M.ORIGEM IN ('D', 'I')
-     AND M.ID_APURACAO_CUSTO = :ID_APURACAO_CUSTO
-)" + branchRange("     AND M.CODIGO_EMPRESA", 30) +
-                                       R"(
-   GROUP BY M.CODIGO_OBJETO_CUSTO, G.DESCRICAO),
-)" + std::string(TreeAboveA) + R"(       COALESCE(A.CUSTO_DIRETO, 0) CUSTO_DIRETO,
-       COALESCE(A.CUSTO_INDIRETO, 0) CUSTO_INDIRETO,
-       A.DESCRICAO_GRUPO_RATEIO
-  FROM ARVORE
-  JOIN KORVA_GER.OBJETO_CUSTO O ON O.CODIGO_OBJETO_CUSTO = ARVORE.CODIGO_OBJETO_CUSTO
-  LEFT JOIN A ON A.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO
- ORDER BY O.CLASSIFICACAO, A.DESCRICAO_GRUPO_RATEIO NULLS FIRST)"),
-                                 numbers({"CODIGO_OBJETO_CUSTO", "CUSTO_DIRETO", "CUSTO_INDIRETO"},
-                                         {"DESCRICAO", "DESCRICAO_GRUPO_RATEIO"})};
+    lines(R"(WITH RECURSIVE A AS MATERIALIZED (
+  SELECT O.CLASSIFICACAO, O.CODIGO_OBJETO_CUSTO, O.CODIGO_OBJETO_CUSTO_PAI, O.DESCRICAO,
+         X.CUSTO_DIRETO, X.CUSTO_INDIRETO, X.DESCRICAO_GRUPO_RATEIO
+    FROM (SELECT M.CODIGO_OBJETO_CUSTO, G.DESCRICAO DESCRICAO_GRUPO_RATEIO,
+                 SUM(CASE WHEN M.ORIGEM = 'D' THEN M.VALOR ELSE 0 END) CUSTO_DIRETO,
+                 SUM(CASE WHEN M.ORIGEM = 'I' THEN M.VALOR ELSE 0 END) CUSTO_INDIRETO
+            FROM KORVA_CST.APURACAO_MOVIMENTO M
+            LEFT JOIN KORVA_CST.GRUPO_RATEIO G ON G.ID_GRUPO_RATEIO = M.ID_GRUPO_RATEIO
+           WHERE M.ORIGEM IN ('D', 'I')
+             AND M.ID_APURACAO_CUSTO = :ID_APURACAO_CUSTO
+)" + branchRange("             AND M.CODIGO_EMPRESA", 38) +
+          R"(
+           GROUP BY M.CODIGO_OBJETO_CUSTO, G.DESCRICAO) X
+    JOIN KORVA_GER.OBJETO_CUSTO O ON O.CODIGO_OBJETO_CUSTO = X.CODIGO_OBJETO_CUSTO),
+)" + AncestorsOfA +
+          treeRows("CUSTO_DIRETO, CUSTO_INDIRETO, DESCRICAO_GRUPO_RATEIO", "0, 0, NULL",
+                   "CLASSIFICACAO, DESCRICAO_GRUPO_RATEIO NULLS FIRST")),
+    numbers({"CODIGO_OBJETO_CUSTO", "CUSTO_DIRETO", "CUSTO_INDIRETO"},
+            {"DESCRICAO", "DESCRICAO_GRUPO_RATEIO"})};
 
 // The transferred amount is shown but is not part of the total.
 const Statement ApportionmentGroups{
@@ -194,7 +217,9 @@ const Statement ApportionmentGroups{
     numbers({"CUSTOS_DIRETOS", "CUSTOS_INDIRETOS", "CUSTOS_RATEADOS", "TRANSFEREIDOS", "TOTAL"})};
 
 // One row of totals per cost object, so the walk over the join meets each cost object once; an
-// ancestor without movements of its own keeps empty totals.
+// ancestor without movements of its own keeps empty totals. The stand-in sums the movements per
+// cost object before it joins the cost object (a movement whose cost object is missing counts
+// nowhere, as with the join first), then adds the ancestors (AncestorsOfA, treeRows).
 const Statement DepartmentalCost{
     lines(R"(SELECT CLASSIFICACAO, CODIGO_OBJETO_CUSTO, DESCRICAO, CUSTOS_DIRETOS, CUSTOS_INDIRETOS, TOTAL
   FROM (SELECT O.CLASSIFICACAO,
@@ -218,29 +243,29 @@ const Statement DepartmentalCost{
  GROUP BY CLASSIFICACAO, CODIGO_OBJETO_CUSTO, DESCRICAO, CUSTOS_DIRETOS, CUSTOS_INDIRETOS, TOTAL
  ORDER BY CLASSIFICACAO)"),
     lines(R"(WITH RECURSIVE A AS MATERIALIZED (
-  SELECT M.CODIGO_OBJETO_CUSTO,
-         SUM(CASE WHEN M.ORIGEM = 'D' THEN M.VALOR ELSE 0 END) CUSTOS_DIRETOS,
-         SUM(CASE WHEN M.ORIGEM IN ('R', 'I') THEN M.VALOR ELSE 0 END) CUSTOS_INDIRETOS,
-         SUM(CASE WHEN M.ORIGEM IN ('D', 'R', 'I') THEN M.VALOR ELSE 0 END) TOTAL
-    FROM KORVA_CST.APURACAO_MOVIMENTO M
-    JOIN KORVA_GER.OBJETO_CUSTO OC ON OC.CODIGO_OBJETO_CUSTO = M.CODIGO_OBJETO_CUSTO
-   WHERE M.ID_GRUPO_RATEIO IS NULL
-     AND M.ID_APURACAO_CUSTO = :ID_APURACAO_CUSTO
-)" + branchRange("     AND M.CODIGO_EMPRESA", 34) +
+  SELECT O.CLASSIFICACAO, O.CODIGO_OBJETO_CUSTO, O.CODIGO_OBJETO_CUSTO_PAI, O.DESCRICAO,
+         X.CUSTOS_DIRETOS, X.CUSTOS_INDIRETOS, X.TOTAL
+    FROM (SELECT M.CODIGO_OBJETO_CUSTO,
+                 SUM(CASE WHEN M.ORIGEM = 'D' THEN M.VALOR ELSE 0 END) CUSTOS_DIRETOS,
+                 SUM(CASE WHEN M.ORIGEM IN ('R', 'I') THEN M.VALOR ELSE 0 END) CUSTOS_INDIRETOS,
+                 SUM(CASE WHEN M.ORIGEM IN ('D', 'R', 'I') THEN M.VALOR ELSE 0 END) TOTAL
+            FROM KORVA_CST.APURACAO_MOVIMENTO M
+           WHERE M.ID_GRUPO_RATEIO IS NULL
+             AND M.ID_APURACAO_CUSTO = :ID_APURACAO_CUSTO
+)" + branchRange("             AND M.CODIGO_EMPRESA", 38) +
           R"(
-   GROUP BY M.CODIGO_OBJETO_CUSTO),
-)" + std::string(TreeAboveA) +
-          R"(       A.CUSTOS_DIRETOS, A.CUSTOS_INDIRETOS, A.TOTAL
-  FROM ARVORE
-  JOIN KORVA_GER.OBJETO_CUSTO O ON O.CODIGO_OBJETO_CUSTO = ARVORE.CODIGO_OBJETO_CUSTO
-  LEFT JOIN A ON A.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO
- ORDER BY O.CLASSIFICACAO)"),
+           GROUP BY M.CODIGO_OBJETO_CUSTO) X
+    JOIN KORVA_GER.OBJETO_CUSTO O ON O.CODIGO_OBJETO_CUSTO = X.CODIGO_OBJETO_CUSTO),
+)" + AncestorsOfA +
+          treeRows("CUSTOS_DIRETOS, CUSTOS_INDIRETOS, TOTAL", "NULL, NULL, NULL", "CLASSIFICACAO")),
     numbers({"CODIGO_OBJETO_CUSTO", "CUSTOS_DIRETOS", "CUSTOS_INDIRETOS", "TOTAL"}, {"DESCRICAO"})};
 
 // The plan of a line comes from the cost bases of its company within the period: for process type
 // "M" from the cost base itself, otherwise from the cost base's row for the line; the largest
 // value among them, 0 without one. Both plans are gathered per company (and line) once and joined
-// to the lines. The stand-in compares dates through DATETIME, since a date may be stored with or
+// to the lines, and only for the companies of the branch chosen: the lines of other companies are
+// not shown, so their plans would be gathered for nothing (on the stand-in, with DATETIME on every
+// cost base). The stand-in compares dates through DATETIME, since a date may be stored with or
 // without its time.
 const Statement ProductionLines{
     lines(R"(SELECT X.ID_APURACAO_LINHA, X.DESCRICAO_LINHA, X.CODIGO_OBJETO_CUSTO, X.DESCRICAO_OBJ_CUSTO,
@@ -262,6 +287,7 @@ const Statement ProductionLines{
                        MAX(NVL(B.PREV_CIF_MIUDOS, B.CIF_MIUDOS)) CUSTO_INDIRETO
                   FROM KORVA_CST.BASE_CUSTO B, KORVA_CST.APURACAO_CUSTO CB
                  WHERE CB.ID_APURACAO_CUSTO = :ID_APURACAO_CUSTO
+                   AND B.ID_UNIDADE = DECODE(:CODIGO_EMPRESA, 0, B.ID_UNIDADE, :CODIGO_EMPRESA)
                    AND B.DATA_INICIAL >= CB.DATA_INICIAL
                    AND B.DATA_FINAL <= CB.DATA_FINAL
                  GROUP BY B.ID_UNIDADE) PM,
@@ -272,6 +298,7 @@ const Statement ProductionLines{
                   FROM KORVA_CST.BASE_CUSTO B, KORVA_CST.BASE_CUSTO_LINHA BL, KORVA_CST.APURACAO_CUSTO CB
                  WHERE BL.ID_BASE_CUSTO = B.ID_BASE_CUSTO
                    AND CB.ID_APURACAO_CUSTO = :ID_APURACAO_CUSTO
+                   AND B.ID_UNIDADE = DECODE(:CODIGO_EMPRESA, 0, B.ID_UNIDADE, :CODIGO_EMPRESA)
                    AND B.DATA_INICIAL >= CB.DATA_INICIAL
                    AND B.DATA_FINAL <= CB.DATA_FINAL
                  GROUP BY B.ID_UNIDADE, BL.ID_LINHA) PL
@@ -304,7 +331,9 @@ const Statement ProductionLines{
                             MAX(COALESCE(B.PREV_CIF_MIUDOS, B.CIF_MIUDOS)) CUSTO_INDIRETO
                        FROM KORVA_CST.BASE_CUSTO B
                        JOIN KORVA_CST.APURACAO_CUSTO CB ON CB.ID_APURACAO_CUSTO = :ID_APURACAO_CUSTO
-                      WHERE DATETIME(B.DATA_INICIAL) >= DATETIME(CB.DATA_INICIAL)
+                      WHERE )" +
+          branchRange("B.ID_UNIDADE", 44) + R"(
+                        AND DATETIME(B.DATA_INICIAL) >= DATETIME(CB.DATA_INICIAL)
                         AND DATETIME(B.DATA_FINAL) <= DATETIME(CB.DATA_FINAL)
                       GROUP BY B.ID_UNIDADE) PM ON PM.ID_UNIDADE = L.CODIGO_EMPRESA
           LEFT JOIN (SELECT B.ID_UNIDADE, BL.ID_LINHA,
@@ -314,7 +343,9 @@ const Statement ProductionLines{
                        FROM KORVA_CST.BASE_CUSTO B
                        JOIN KORVA_CST.BASE_CUSTO_LINHA BL ON BL.ID_BASE_CUSTO = B.ID_BASE_CUSTO
                        JOIN KORVA_CST.APURACAO_CUSTO CB ON CB.ID_APURACAO_CUSTO = :ID_APURACAO_CUSTO
-                      WHERE DATETIME(B.DATA_INICIAL) >= DATETIME(CB.DATA_INICIAL)
+                      WHERE )" +
+          branchRange("B.ID_UNIDADE", 44) + R"(
+                        AND DATETIME(B.DATA_INICIAL) >= DATETIME(CB.DATA_INICIAL)
                         AND DATETIME(B.DATA_FINAL) <= DATETIME(CB.DATA_FINAL)
                       GROUP BY B.ID_UNIDADE, BL.ID_LINHA) PL
                  ON PL.ID_UNIDADE = L.CODIGO_EMPRESA AND PL.ID_LINHA = L.ID_LINHA_PRODUCAO
@@ -324,10 +355,12 @@ const Statement ProductionLines{
     numbers({"QTDE_PRODUZIDA", "DIAS_PRODUCAO", "CUSTO_DIRETO", "CUSTO_INDIRETO", "DIAS_PRODUCAO_PREVISTO",
              "CUSTO_DIRETO_PREVISTO", "CUSTO_INDIRETO_PREVISTO", "DIF_CUSTO_DIRETO", "DIF_CUSTO_INDIRETO"})};
 
-// A movement whose ledger account is missing is not listed: the account is inner-joined. Both
-// selections of the union read the same columns over the same joins and differ only in their last
-// conditions. SQLite matches the ORDER BY of a compound select only against the first select's
-// column aliases, so its select list names every ordering column.
+// A movement whose ledger account is missing is not listed: the account is inner-joined. The
+// group's movements and the cost object's movements outside every group are read in one pass over
+// the branch's movements: a movement belongs to at most one of the two (its group is either the
+// one asked for or none), so the one condition lists exactly the rows of the union of the two
+// selections, and no second pass reads the branch's movements to find none of them (the caller
+// sets the filter it does not use to 0).
 namespace {
 
 const char* const DrillDownSelectOracle =
@@ -362,15 +395,13 @@ const std::string DrillDownSelectStandIn =
 )" + branchRange("   AND M.CODIGO_EMPRESA", 32) +
     R"()";
 
-//! The group's movements, then the cost object's movements outside every group, in one list.
+//! The group's movements and the cost object's movements outside every group, in one list.
 QStringList drillDown(const char* select) {
     return lines(select) +
-           QStringList{QStringLiteral("   AND M.ID_GRUPO_RATEIO = :ID_GRUPO_RATEIO"),
-                       QStringLiteral("UNION ALL")} +
-           lines(select) +
-           QStringList{QStringLiteral("   AND M.ID_GRUPO_RATEIO IS NULL"),
-                       QStringLiteral("   AND M.CODIGO_OBJETO_CUSTO = :CODIGO_OBJETO_CUSTO"),
-                       QStringLiteral(" ORDER BY ID_APURACAO_MOVIMENTO, CODIGO_OBJETO_CUSTO, CONTA")};
+           QStringList{QStringLiteral("   AND (M.ID_GRUPO_RATEIO = :ID_GRUPO_RATEIO"),
+                       QStringLiteral("        OR (M.ID_GRUPO_RATEIO IS NULL"),
+                       QStringLiteral("            AND M.CODIGO_OBJETO_CUSTO = :CODIGO_OBJETO_CUSTO))"),
+                       QStringLiteral(" ORDER BY M.ID_APURACAO_MOVIMENTO, O.CODIGO_OBJETO_CUSTO, C.CONTA")};
 }
 
 } // namespace

@@ -113,17 +113,21 @@ void TableView::fitColumnsToContent() {
     constexpr int CellPadding = 12;
     constexpr int HeaderPadding = 24;
     constexpr int MeasuredRows = 300;
-    const QFontMetrics cellMetrics(font());
+    const QFont cellFont = font();
     const QFontMetrics headerMetrics(m_sheet.resolved(GridElement::Header).font);
     const int rows = std::min(dataModel()->rowCount(), MeasuredRows);
+    // Measuring a text lays it out (shaping), the dearest part of showing a result: a text measured
+    // before in this font is not measured again (m_cellWidths), and a column already as wide as its
+    // cap needs no more measuring, since its width is cut to the cap.
     for (int c = 0; c < m_columns.count(); ++c) {
         const GridColumn& column = m_columns.at(c);
+        const int cap = std::max(column.width(), ContentWidthCap);
         int needed = headerMetrics.horizontalAdvance(column.caption()) + HeaderPadding;
-        for (int r = 0; r < rows; ++r) {
+        for (int r = 0; r < rows && needed < cap; ++r) {
             const QString text = dataModel()->data(dataModel()->index(r, c), Qt::DisplayRole).toString();
-            needed = std::max(needed, cellMetrics.horizontalAdvance(text) + CellPadding);
+            needed = std::max(needed, m_cellWidths.width(cellFont, text) + CellPadding);
         }
-        m_columns.setContentWidth(c, std::min(needed, std::max(column.width(), ContentWidthCap)));
+        m_columns.setContentWidth(c, std::min(needed, cap));
     }
     m_fittedWidth = -1;
     applyColumnLayout();

@@ -6,6 +6,7 @@
 #include "GridExport.h"
 #include "GridStyleSheet.h"
 #include "QueryGrid.h"
+#include "TextWidthCache.h"
 
 #include <optional>
 #include <vector>
@@ -112,6 +113,7 @@ private:
     ColumnSet m_columns;
     FooterSummaries m_summaries;
     GridStyleSheet m_sheet;
+    TextWidthCache m_cellWidths;
     ColumnSizing m_sizing = ColumnSizing::Fixed;
     bool m_footerVisible = false;
     int m_fittedWidth = -1;

@@ -48,6 +48,7 @@ TEST_F(BuiltinFunctions, BehaveLikeOracle) {
         {"SELECT LPAD('abc', 6)", "   abc"},
         {"SELECT LPAD('abcdef', 3)", "abc"},
         {"SELECT LPAD('7', 3, '0')", "007"},
+        {"SELECT LPAD('7', 4, 'ab')", "aba7"},
         {"SELECT RPAD('ab', 5, 'xy')", "abxyx"},
         {"SELECT LPAD('abc', 0) IS NULL", 1},
         {"SELECT SUBSTR('KORVA', 2, 3)", "ORV"},

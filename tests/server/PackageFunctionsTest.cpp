@@ -111,7 +111,16 @@ TEST_F(PackageFunctions, MensagemErroTranslatesKnownCodesAndStripsUnknownOnes) {
 
 TEST_F(PackageFunctions, NivelCountsClassificationLevelsFromZero) {
     const std::vector<std::pair<const char*, int>> cases{
-        {"1", 0}, {"1.01", 1}, {"1.01.001", 2}, {"3.1.01.001", 3}};
+        {"1", 0},
+        {"1.01", 1},
+        {"1.01.001", 2},
+        {"3.1.01.001", 3},
+        // Blanks around the code and empty segments do not count.
+        {" 1.01 ", 1},
+        {"1..01", 1},
+        {"1.01.", 1},
+        {".1", 0},
+        {".", 0}};
     for (const auto& [classificacao, level] : cases)
         EXPECT_EQ(
             scalar(QStringLiteral("SELECT PKG_CONTA_CONTABIL_NIVEL(?)"), {QString::fromLatin1(classificacao)})
