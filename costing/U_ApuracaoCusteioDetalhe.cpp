@@ -27,6 +27,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QTabWidget>
 #include <QToolButton>
@@ -337,6 +338,18 @@ void TF_ApuracaoCusteioDetalhe::FormShow(QObject* Sender) {
     AtualizaControles();
     reopenResultViews();
     FDataInicial = wholeDay(record().fieldByName(QStringLiteral("DATA_INICIAL")));
+}
+
+void TF_ApuracaoCusteioDetalhe::hideEvent(QHideEvent* event) {
+    TF_DetailGrid5::hideEvent(event);
+    // A preview belongs to the showing that ran it: its snapshots and the comparison page's preview
+    // rows are freed when the editor is hidden, not inside the wait of its next showing. A window
+    // minimised (a hide from the window system) keeps them.
+    if (!event->spontaneous())
+        ui::guarded(this, [this] {
+            m_lastPreview.reset();
+            tabComparacao->periodChanged();
+        });
 }
 
 void TF_ApuracaoCusteioDetalhe::edtDataInicialEnter(QObject*) {

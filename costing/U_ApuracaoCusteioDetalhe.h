@@ -117,12 +117,15 @@ public:
     };
     void setPreviewConsumer(PreviewConsumer consumer);
     //! The two sides the last preview of the shown period read with the default reader; empty
-    //! before a preview, after a real run and when the editor shows a period again.
+    //! before a preview, after a real run and once the editor is hidden.
     struct PreviewSnapshots {
         costing::ComparisonSnapshot saved;
         costing::ComparisonSnapshot now;
     };
     const std::optional<PreviewSnapshots>& lastPreview() const { return m_lastPreview; }
+
+protected:
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void AtualizaControles();

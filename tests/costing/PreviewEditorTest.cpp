@@ -7,6 +7,7 @@
 #include "costing/ApuracaoResultViews.h"
 #include "costing/BranchSelection.h"
 #include "costing/ComparisonPage.h"
+#include "costing/CostObjectView.h"
 #include "costing/U_ApuracaoCusteioDetalhe.h"
 #include "platform/db/Connection.h"
 #include "platform/db/StatementRunner.h"
@@ -239,6 +240,32 @@ TEST_F(PreviewEditorTest, APreviewShowsALatePostingOnTheComparisonPage) {
     });
     const QStringList after = folderDump(connection());
     EXPECT_TRUE(before == after) << dumpDifference(before, after);
+}
+
+// A preview belongs to the showing that ran it: hiding the editor frees its snapshots and the
+// comparison page's preview rows, so that the next showing does not spend its wait freeing them.
+TEST_F(PreviewEditorTest, HidingTheEditorFreesThePreview) {
+    openList();
+    whilePeriodOpen(2, [&] {
+        TF_ApuracaoCusteioDetalhe& e = editor();
+        e.btnSimular->click();
+        QApplication::processEvents();
+        ASSERT_TRUE(m_errors.isEmpty()) << m_errors.join(QLatin1Char('\n')).toStdString();
+        ASSERT_TRUE(e.lastPreview().has_value());
+        ASSERT_TRUE(e.tabComparacao->isPreview());
+    });
+    TF_ApuracaoCusteioDetalhe& e = editor();
+    ASSERT_FALSE(e.isVisible());
+    EXPECT_FALSE(e.lastPreview().has_value());
+    EXPECT_FALSE(e.tabComparacao->isPreview());
+    EXPECT_FALSE(e.tabComparacao->query(ComparisonKind::CostObject).isActive());
+    // Shown again, the period's views and pages read as on any showing.
+    whilePeriodOpen(2, [&] {
+        EXPECT_EQ(e.PageControlPrincipal->currentWidget(), e.tabApuracao);
+        EXPECT_TRUE(e.ResultViews->costObjects().Q_Apuracao->isActive());
+        EXPECT_FALSE(e.tabComparacao->isPreview());
+    });
+    EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join(QLatin1Char('\n')).toStdString();
 }
 
 // A consumer set in the editor's place reads inside the preview, on the session's connection, the
