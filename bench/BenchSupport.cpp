@@ -176,6 +176,13 @@ void bind(db::Query& query, const db::Statement& statement, const Params& params
     }
 }
 
+void setSessionCompany(double company) {
+    db::Query call;
+    call.setSql({QStringLiteral("CALL KORVA.PKG_KORVA.SET_EMPRESA(:E)")});
+    call.paramByName(QStringLiteral("E")).setNumber(company);
+    call.execSQL();
+}
+
 int openAndRead(const db::Statement& statement, const Params& params) {
     db::Query query;
     bind(query, statement, params);

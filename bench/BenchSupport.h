@@ -75,6 +75,8 @@ void copyFolder(const QString& from, const QString& dir);
 using Params = std::map<QString, double>;
 //! Sets the query's statement and binds those of params that its stand-in text names.
 void bind(db::Query& query, const db::Statement& statement, const Params& params);
+//! Makes company the session's company, as the suite's sign-in does, through the module's dataset.
+void setSessionCompany(double company);
 //! Opens the statement through the module's dataset, reads every row and returns the row count.
 int openAndRead(const db::Statement& statement, const Params& params);
 

@@ -333,12 +333,7 @@ void saveShot(QWidget& window, const QString& dir, const char* name) {
 //! click in the costing list, until the page has painted; against the plain passes. True when
 //! within the goal.
 bool comparisonPageWait(double matriz, const QString& screenshots) {
-    {
-        db::Query company;
-        company.setSql({QStringLiteral("CALL KORVA.PKG_KORVA.SET_EMPRESA(:E)")});
-        company.paramByName(QStringLiteral("E")).setNumber(matriz);
-        company.execSQL();
-    }
+    bench::setSessionCompany(matriz);
     ui::Application app;
     int errors = 0;
     app.setExceptionHandler([&errors](QObject*, const std::exception& error) {

@@ -269,12 +269,7 @@ int compare(const QStringList& given) {
     const double matriz = scalar(
         *connection,
         QStringLiteral("SELECT CODIGO_EMPRESA FROM KORVA_CST.APURACAO_CUSTO WHERE ID_APURACAO_CUSTO = 1"));
-    {
-        db::Query company;
-        company.setSql({QStringLiteral("CALL KORVA.PKG_KORVA.SET_EMPRESA(:E)")});
-        company.paramByName(QStringLiteral("E")).setNumber(matriz);
-        company.execSQL();
-    }
+    bench::setSessionCompany(matriz);
     ui::Application app;
     int errors = 0;
     app.setExceptionHandler([&errors](QObject*, const std::exception& error) {

@@ -262,10 +262,7 @@ public:
             std::fprintf(stderr, "error in the editor: %s\n", error.what());
             std::exit(1);
         });
-        db::Query company;
-        company.setSql({QStringLiteral("CALL KORVA.PKG_KORVA.SET_EMPRESA(:E)")});
-        company.paramByName(QStringLiteral("E")).setNumber(kHeadOffice);
-        company.execSQL();
+        bench::setSessionCompany(kHeadOffice);
         m_list->ensureCreated();
         m_list->show();
         QApplication::processEvents();
