@@ -176,6 +176,18 @@ void bind(db::Query& query, const db::Statement& statement, const Params& params
     }
 }
 
+QString takeFolderOption(QStringList& arguments, const QString& option) {
+    const qsizetype at = arguments.indexOf(option);
+    if (at < 0)
+        return {};
+    if (at + 1 >= arguments.size())
+        fail(option + QStringLiteral(" needs a folder"));
+    const QString folder = arguments.at(at + 1);
+    arguments.remove(at, 2);
+    QDir().mkpath(folder);
+    return folder;
+}
+
 void setSessionCompany(double company) {
     db::Query call;
     call.setSql({QStringLiteral("CALL KORVA.PKG_KORVA.SET_EMPRESA(:E)")});

@@ -75,6 +75,10 @@ void copyFolder(const QString& from, const QString& dir);
 using Params = std::map<QString, double>;
 //! Sets the query's statement and binds those of params that its stand-in text names.
 void bind(db::Query& query, const db::Statement& statement, const Params& params);
+//! Takes "OPTION FOLDER" out of the arguments and returns the folder, made if missing; empty when
+//! the option is not given. Ends the benchmark when the folder is missing after the option.
+QString takeFolderOption(QStringList& arguments, const QString& option);
+
 //! Makes company the session's company, as the suite's sign-in does, through the module's dataset.
 void setSessionCompany(double company);
 //! Opens the statement through the module's dataset, reads every row and returns the row count.

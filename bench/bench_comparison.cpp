@@ -418,14 +418,7 @@ bool comparisonPageWait(double matriz, const QString& screenshots) {
 
 int compare(const QStringList& given) {
     QStringList arguments = given;
-    QString screenshots;
-    if (const qsizetype at = arguments.indexOf(QStringLiteral("--screenshots")); at >= 0) {
-        if (at + 1 >= arguments.size())
-            fail(QStringLiteral("--screenshots needs a folder"));
-        screenshots = arguments.at(at + 1);
-        arguments.remove(at, 2);
-        QDir().mkpath(screenshots);
-    }
+    const QString screenshots = bench::takeFolderOption(arguments, QStringLiteral("--screenshots"));
     if (arguments.size() != 1)
         fail(QStringLiteral("usage: bench_comparison LARGE_DIR [--screenshots DIR]"));
     if (!QFileInfo::exists(QDir(arguments.at(0)).filePath(QStringLiteral("korva_cst.db"))))

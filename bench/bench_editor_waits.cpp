@@ -248,14 +248,7 @@ std::vector<Time> oneOpening(Editor& editor, const QString& screenshots, double*
 //! The editor's waits page by page, and each statement it reads, against their plain passes.
 int compare(const QStringList& given) {
     QStringList arguments = given;
-    QString screenshots;
-    if (const qsizetype at = arguments.indexOf(QStringLiteral("--screenshots")); at >= 0) {
-        if (at + 1 >= arguments.size())
-            fail(QStringLiteral("--screenshots needs a folder"));
-        screenshots = arguments.at(at + 1);
-        arguments.remove(at, 2);
-        QDir().mkpath(screenshots);
-    }
+    const QString screenshots = bench::takeFolderOption(arguments, QStringLiteral("--screenshots"));
     if (arguments.size() != 1)
         fail(QStringLiteral("usage: bench_editor_waits LARGE_DIR [--screenshots DIR]"));
 
