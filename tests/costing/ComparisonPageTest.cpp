@@ -64,25 +64,6 @@ protected:
         editor().PageControlPrincipal->setCurrentWidget(&page());
         QApplication::processEvents();
     }
-    //! Runs action; once a modal window of type W is up in its own event loop, inspects it and
-    //! closes it.
-    template <class W>
-    static void whileModalOpen(const std::function<void()>& action, const std::function<void(W&)>& inspect) {
-        bool seen = false;
-        const int level = QThread::currentThread()->loopLevel();
-        QTimer timer;
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            auto* window = qobject_cast<W*>(QApplication::activeModalWidget());
-            if (seen || !window || !window->isVisible() || QThread::currentThread()->loopLevel() <= level)
-                return;
-            seen = true;
-            inspect(*window);
-            window->close();
-        });
-        timer.start(0);
-        action();
-        EXPECT_TRUE(seen) << "no modal window showed";
-    }
 
     static grid::DataSetTableModel& model(grid::TableView& view) { return *view.dataModel(); }
     static int rowOf(grid::TableView& view, double key) {

@@ -111,24 +111,36 @@ protected:
         QApplication::processEvents();
     }
 
-    //! Runs action; once the drill-down is up in its own event loop (the editor's own modal loop is
-    //! not answered), inspects it and closes it with its exit button.
-    static void whileDrillDownOpen(const std::function<void()>& action,
-                                   const std::function<void(TF_ApuracaoCusteioDetalheRateio&)>& inspect) {
+    //! Runs action; once a modal window of type W is up in its own event loop (the editor's own
+    //! modal loop is not answered), inspects it and closes it with close (by default its close()).
+    template <class W>
+    static void whileModalOpen(
+        const std::function<void()>& action, const std::function<void(W&)>& inspect,
+        const std::function<void(W&)>& close = [](W& window) { window.close(); },
+        const char* missing = "no modal window showed") {
         bool seen = false;
         const int level = QThread::currentThread()->loopLevel();
         QTimer timer;
         QObject::connect(&timer, &QTimer::timeout, [&] {
-            auto* window = qobject_cast<TF_ApuracaoCusteioDetalheRateio*>(QApplication::activeModalWidget());
+            auto* window = qobject_cast<W*>(QApplication::activeModalWidget());
             if (seen || !window || !window->isVisible() || QThread::currentThread()->loopLevel() <= level)
                 return;
             seen = true;
             inspect(*window);
-            window->B_Sair->click();
+            close(*window);
         });
         timer.start(0);
         action();
-        EXPECT_TRUE(seen) << "no drill-down showed";
+        EXPECT_TRUE(seen) << missing;
+    }
+
+    //! Runs action; once the drill-down is up in its own event loop, inspects it and closes it with
+    //! its exit button.
+    static void whileDrillDownOpen(const std::function<void()>& action,
+                                   const std::function<void(TF_ApuracaoCusteioDetalheRateio&)>& inspect) {
+        whileModalOpen<TF_ApuracaoCusteioDetalheRateio>(
+            action, inspect, [](TF_ApuracaoCusteioDetalheRateio& window) { window.B_Sair->click(); },
+            "no drill-down showed");
     }
     //! Runs action; when a modal window shows, calls whileOpen with it (which must close it).
     static void withModal(const std::function<void()>& action,
