@@ -176,6 +176,20 @@ void bind(db::Query& query, const db::Statement& statement, const Params& params
     }
 }
 
+void Time::keepBest(const Time& other) {
+    wall = std::min(wall, other.wall);
+    cpu = std::min(cpu, other.cpu);
+}
+
+Stopwatch::Stopwatch()
+    : m_cpuStart(threadCpuMs()) {
+    m_wall.start();
+}
+
+Time Stopwatch::elapsed() const {
+    return {elapsedMs(m_wall), threadCpuMs() - m_cpuStart};
+}
+
 QString takeFolderOption(QStringList& arguments, const QString& option) {
     const qsizetype at = arguments.indexOf(option);
     if (at < 0)

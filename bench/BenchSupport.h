@@ -1,14 +1,13 @@
 #pragma once
 
 #include <QByteArrayList>
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 #include <functional>
 #include <map>
 #include <vector>
-
-class QElapsedTimer;
 
 //! The set-up and measuring the benchmarks share: stand-in databases filled with generated rows,
 //! timing by best of several runs, peak memory from the kernel, and the child process each side of
@@ -53,6 +52,25 @@ struct Timing {
 };
 //! The best of the given number of runs of measured, which returns the rows it read.
 Timing bestTiming(int runs, const std::function<int()>& measured);
+
+//! A time in wall clock and in the processor time of this thread, in ms; a default one is longer
+//! than any measured, so that keepBest of measured times gives the best of each clock.
+struct Time {
+    double wall = 1e300;
+    double cpu = 1e300;
+    void keepBest(const Time& other);
+};
+
+//! Starts at construction; elapsed() gives the time since on both clocks.
+class Stopwatch {
+public:
+    Stopwatch();
+    Time elapsed() const;
+
+private:
+    QElapsedTimer m_wall;
+    double m_cpuStart;
+};
 
 //! Runs this executable again with the arguments and returns the words of its standard output; ends
 //! the benchmark when the child fails or prints another number of words than expected.

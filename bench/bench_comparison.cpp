@@ -296,22 +296,12 @@ bool report(const char* what, const Timing& ours, const Timing& peer) {
     return r <= kGoal;
 }
 
-//! A wait in wall-clock time and in the processor time of this thread, in ms.
-struct Wait {
-    double wall = 1e300;
-    double cpu = 1e300;
-    void keepBest(const Wait& other) {
-        wall = std::min(wall, other.wall);
-        cpu = std::min(cpu, other.cpu);
-    }
-};
+using Wait = bench::Time;
 
 Wait measure(const std::function<void()>& action) {
-    QElapsedTimer wall;
-    wall.start();
-    const double cpu = bench::threadCpuMs();
+    const bench::Stopwatch watch;
     action();
-    return {bench::elapsedMs(wall), bench::threadCpuMs() - cpu};
+    return watch.elapsed();
 }
 
 constexpr int kOpenings = 5;

@@ -114,29 +114,8 @@ const db::Statement PlainCostObjectMovements(
      QStringLiteral(" AND ID_GRUPO_RATEIO IS NULL AND CODIGO_OBJETO_CUSTO = :CODIGO_OBJETO_CUSTO"
                     " ORDER BY ID_APURACAO_MOVIMENTO")});
 
-//! A time in wall clock and in the processor time of this thread, in ms.
-struct Time {
-    double wall = 1e300;
-    double cpu = 1e300;
-    void keepBest(const Time& other) {
-        wall = std::min(wall, other.wall);
-        cpu = std::min(cpu, other.cpu);
-    }
-};
-
-//! Starts at construction; elapsed() gives both clocks.
-class Stopwatch {
-public:
-    Stopwatch()
-        : m_cpu(threadCpuMs()) {
-        m_wall.start();
-    }
-    Time elapsed() const { return {static_cast<double>(m_wall.nsecsElapsed()) / 1e6, threadCpuMs() - m_cpu}; }
-
-private:
-    QElapsedTimer m_wall;
-    double m_cpu;
-};
+using bench::Stopwatch;
+using bench::Time;
 
 Time bestOf(const std::function<void()>& measured) {
     Time best;
