@@ -8,6 +8,7 @@
 #include "platform/db/DatabaseError.h"
 
 #include <cmath>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace korva::server {
@@ -204,6 +205,33 @@ void addMonths(sqlite3_context* context, int, sqlite3_value** argv) {
     });
 }
 
+//! LPAD and RPAD with a filler of one ASCII character (a blank when none is given, as the result
+//! views indent every row's description) on well-formed UTF-8 text not longer than length: the
+//! filler bytes are set beside the text's bytes as they are, without a round trip through UTF-16.
+//! False, with no result set, for any other case.
+bool padInPlace(sqlite3_context* context, int argc, sqlite3_value** argv, qsizetype length, bool left) {
+    const std::string_view filler = argc > 2 ? sqlfn::utf8(argv[2]) : std::string_view(" ");
+    if (filler.size() != 1 || static_cast<unsigned char>(filler.front()) >= 0x80)
+        return false;
+    const char fill = filler.front();
+    const std::string_view value = sqlfn::utf8(argv[0]);
+    const std::optional<qsizetype> units = sqlfn::utf16Length(value);
+    if (!units || *units > length)
+        return false;
+    const auto missing = static_cast<size_t>(length - *units);
+    const size_t size = missing + value.size();
+    auto* const result = static_cast<char*>(sqlite3_malloc64(size));
+    if (result == nullptr) {
+        sqlite3_result_error_nomem(context);
+        return true;
+    }
+    char* const padding = left ? result : result + value.size();
+    std::memset(padding, fill, missing);
+    std::memcpy(left ? result + missing : result, value.data(), value.size());
+    sqlite3_result_text64(context, result, size, sqlite3_free, SQLITE_UTF8);
+    return true;
+}
+
 //! LPAD and RPAD: the result is exactly length characters, cut when the text is longer.
 void pad(sqlite3_context* context, int argc, sqlite3_value** argv, bool left) {
     guarded(context, [&] {
@@ -216,6 +244,8 @@ void pad(sqlite3_context* context, int argc, sqlite3_value** argv, bool left) {
             sqlite3_result_null(context);
             return;
         }
+        if (padInPlace(context, argc, argv, length, left))
+            return;
         const QString value = sqlfn::text(argv[0]);
         if (value.size() >= length) {
             sqlfn::resultText(context, value.left(length));

@@ -8,7 +8,9 @@
 #include "SqlFunctionSupport.h"
 #include "SqliteStatement.h"
 
+#include <algorithm>
 #include <sqlite3.h>
+#include <string_view>
 
 namespace korva::server {
 
@@ -87,26 +89,41 @@ void mensagemErro(sqlite3_context* context, int, sqlite3_value** argv) {
     });
 }
 
-//! The level of a classification code: "1" is 0, "1.01" is 1, "1.01.001" is 2.
-void nivel(sqlite3_context* context, int, sqlite3_value** argv) {
-    if (sqlfn::isNull(argv[0])) {
-        sqlite3_result_null(context);
-        return;
-    }
-    // The non-empty segments between dots, counted in place: the result views call this once per
-    // row they show, so it makes no list of the segments.
-    const QString code = sqlfn::text(argv[0]);
+//! The level of a classification code: its non-empty segments between dots, less one, after the
+//! ASCII blanks around it are trimmed (those QString::trimmed trims of ASCII). The segments are
+//! counted on the bytes, which a character beyond ASCII, never a dot in UTF-8, does not change.
+qsizetype levelOf(std::string_view code) {
+    const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!code.empty() && blank(code.front()))
+        code.remove_prefix(1);
+    while (!code.empty() && blank(code.back()))
+        code.remove_suffix(1);
     qsizetype segments = 0;
     bool inSegment = false;
-    for (const QChar character : QStringView(code).trimmed()) {
-        if (character == QLatin1Char('.')) {
+    for (const char character : code) {
+        if (character == '.') {
             inSegment = false;
         } else if (!inSegment) {
             inSegment = true;
             ++segments;
         }
     }
-    sqlite3_result_int64(context, std::max<qsizetype>(segments - 1, 0));
+    return std::max<qsizetype>(segments - 1, 0);
+}
+
+//! The level of a classification code: "1" is 0, "1.01" is 1, "1.01.001" is 2.
+void nivel(sqlite3_context* context, int, sqlite3_value** argv) {
+    if (sqlfn::isNull(argv[0])) {
+        sqlite3_result_null(context);
+        return;
+    }
+    // Counted in place: the result views call this once per row they show. A code in ASCII, as
+    // codes are, is counted on its bytes; any other has its blanks trimmed as Unicode's first.
+    const std::string_view bytes = sqlfn::utf8(argv[0]);
+    const bool ascii =
+        std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    sqlite3_result_int64(context, ascii ? levelOf(bytes)
+                                        : levelOf(sqlfn::text(argv[0]).trimmed().toUtf8().toStdString()));
 }
 
 void sessionUser(sqlite3_context* context, int, sqlite3_value**) {

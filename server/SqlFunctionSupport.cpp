@@ -48,6 +48,56 @@ QString text(sqlite3_value* value) {
     return QString::fromUtf8(data, sqlite3_value_bytes(value));
 }
 
+std::string_view utf8(sqlite3_value* value) {
+    const auto* data = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    if (data == nullptr)
+        return {};
+    return {data, static_cast<size_t>(sqlite3_value_bytes(value))};
+}
+
+std::optional<qsizetype> utf16Length(std::string_view utf8) {
+    qsizetype units = 0;
+    const auto* byte = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* const end = byte + utf8.size();
+    const auto continuation = [](unsigned char b) { return (b & 0xC0) == 0x80; };
+    while (byte < end) {
+        const unsigned char lead = *byte;
+        if (lead < 0x80) {
+            ++units;
+            ++byte;
+            continue;
+        }
+        // The lead byte's sequence length, and the range its second byte must fall in so that
+        // the sequence is neither overlong nor a surrogate nor past U+10FFFF.
+        int length = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return std::nullopt;
+        }
+        if (end - byte < length || byte[1] < low || byte[1] > high)
+            return std::nullopt;
+        for (int i = 2; i < length; ++i) {
+            if (!continuation(byte[i]))
+                return std::nullopt;
+        }
+        // A character past the basic plane is a surrogate pair in UTF-16.
+        units += length == 4 ? 2 : 1;
+        byte += length;
+    }
+    return units;
+}
+
 void resultText(sqlite3_context* context, const QString& value) {
     if (value.isNull()) {
         sqlite3_result_null(context);

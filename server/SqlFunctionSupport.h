@@ -4,6 +4,8 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 struct sqlite3;
 struct sqlite3_context;
@@ -31,6 +33,12 @@ SessionState& sessionOf(sqlite3_context* context);
 bool isNull(sqlite3_value* value);
 bool isNumber(sqlite3_value* value);
 QString text(sqlite3_value* value);
+//! The UTF-8 bytes of an argument as SQLite gives its text (a number in its text form); they stay
+//! valid until the argument is read again or the function returns.
+std::string_view utf8(sqlite3_value* value);
+//! How many UTF-16 code units QString::fromUtf8 makes of well-formed UTF-8 text; nothing for text
+//! that is not well-formed, whose replacement characters only fromUtf8 itself counts right.
+std::optional<qsizetype> utf16Length(std::string_view utf8);
 
 void resultText(sqlite3_context* context, const QString& value);
 void resultError(sqlite3_context* context, const QString& message);

@@ -51,6 +51,17 @@ TEST_F(BuiltinFunctions, BehaveLikeOracle) {
         {"SELECT LPAD('7', 4, 'ab')", "aba7"},
         {"SELECT RPAD('ab', 5, 'xy')", "abxyx"},
         {"SELECT LPAD('abc', 0) IS NULL", 1},
+        // Lengths count characters as Qt's strings do (a character past the basic plane as two),
+        // whatever the bytes of the text or of the filler.
+        {"SELECT LPAD('ação', 6)", QString::fromUtf8("  ação")},
+        {"SELECT RPAD('ação', 6)", QString::fromUtf8("ação  ")},
+        {"SELECT LPAD('ação', 4)", QString::fromUtf8("ação")},
+        {"SELECT LPAD('ação', 3)", QString::fromUtf8("açã")},
+        {"SELECT LPAD('😀a', 4)", QString::fromUtf8(" 😀a")},
+        {"SELECT LPAD(7, 3, '0')", "007"},
+        {"SELECT LPAD('7', 3, 'é')", QString::fromUtf8("éé7")},
+        // Bytes that are not UTF-8 count as the replacement character they are read as.
+        {"SELECT LPAD(CAST(X'C3' AS TEXT), 3)", QString::fromUtf8("  \xEF\xBF\xBD")},
         {"SELECT SUBSTR('KORVA', 2, 3)", "ORV"},
     };
     for (const Case& test : cases) {

@@ -117,6 +117,12 @@ TEST_F(PackageFunctions, NivelCountsClassificationLevelsFromZero) {
         {"3.1.01.001", 3},
         // Blanks around the code and empty segments do not count.
         {" 1.01 ", 1},
+        {"\t1.01.001\r\n", 2},
+        // Beyond ASCII: Unicode's blanks are trimmed, other characters are segments' characters.
+        {"\xC2\xA0"
+         "1.01\xC2\xA0",
+         1},
+        {"1.\xC3\xA9.001", 2},
         {"1..01", 1},
         {"1.01.", 1},
         {".1", 0},
