@@ -7,6 +7,8 @@
 // the same movements that the page needs (goal: at most 1.5x). Best of three openings. The ratios
 // are of the processor time of the thread that does all the work (the user-interface thread),
 // which waiting for a processor on a shared machine does not inflate; wall times are beside them.
+// The first opening's processor time and ratio are printed as well: it is what a user meets first,
+// and later openings in the same list find the grids' text widths already measured.
 //
 // Then "Simular" clicked in the same editor until the comparison page shows the preview, beside
 // what a real calculation of the period costs with the same reads (the saved calculation undone,
@@ -299,14 +301,15 @@ int compare(const QStringList& given) {
                                            "ID_APURACAO_CUSTO = 1 AND CODIGO_EMPRESA = %1")
                                 .arg(otherBranch)),
         rowsShown.empty() ? -1 : rowsShown.front());
-    std::printf("%-40s %9s %9s %9s %9s %9s %7s %7s\n", "user's wait (best of 3 openings)", "first ms",
-                "wall ms", "cpu ms", "plain ms", "plain cpu", "wall x", "ratio");
+    std::printf("%-40s %9s %9s %9s %9s %9s %9s %7s %7s %7s\n", "user's wait (best of 3 openings)", "first ms",
+                "first cpu", "wall ms", "cpu ms", "plain ms", "plain cpu", "first x", "wall x", "ratio");
     for (int step = 0; step < StepCount; ++step) {
         const auto s = static_cast<std::size_t>(step);
         const Time plain = plainTime(passes[s]);
-        std::printf("%-40s %9.1f %9.1f %9.1f %9.1f %9.1f %7.2f %7.2f (goal <= %.1f)\n", StepNames[s],
-                    first[s].wall, best[s].wall, best[s].cpu, plain.wall, plain.cpu,
-                    bench::ratio(best[s].wall, plain.wall), bench::ratio(best[s].cpu, plain.cpu), kPageGoal);
+        std::printf("%-40s %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %7.2f %7.2f %7.2f (goal <= %.1f)\n",
+                    StepNames[s], first[s].wall, first[s].cpu, best[s].wall, best[s].cpu, plain.wall,
+                    plain.cpu, bench::ratio(first[s].cpu, plain.cpu), bench::ratio(best[s].wall, plain.wall),
+                    bench::ratio(best[s].cpu, plain.cpu), kPageGoal);
     }
 
     // The preview's peer: the real calculation of the period with the same reads.
