@@ -3,6 +3,7 @@
 #include "ApportionmentPass.h"
 #include "ApportionmentRules.h"
 #include "DirectCostPass.h"
+#include "PageCacheScope.h"
 #include "ProductionLinePass.h"
 #include "SequenceBlock.h"
 
@@ -13,6 +14,9 @@ namespace korva::server::costing {
 CostingRunTotals CostingRun::run(const CostingPeriod& period) const {
     // The rules are read (and refused when they cannot be conserved) before anything is written.
     const ApportionmentRules rules = ApportionmentRules::load(m_db);
+    // The movements and lines of a large period fit in this cache with their indexes, so that the
+    // run neither reads its own pages back nor spills them before the commit.
+    const PageCacheScope cache(m_db, QStringLiteral("KORVA_CST"), 64 * 1024);
     SequenceBlock movementIds(m_db, QStringLiteral("KORVA_CST.SQ_APURACAO_MOVIMENTO"));
     SequenceBlock lineIds(m_db, QStringLiteral("KORVA_CST.SQ_APURACAO_LINHA"));
 
@@ -20,9 +24,11 @@ CostingRunTotals CostingRun::run(const CostingPeriod& period) const {
     QElapsedTimer timer;
     timer.start();
     const auto lap = [&timer] { return static_cast<double>(timer.nsecsElapsed()) / 1e6; };
-    totals.costMovements = DirectCostPass(m_db).run(period, movementIds);
+    const DirectCosts direct = DirectCostPass(m_db).run(period, movementIds);
+    totals.costMovements = direct.movements;
     totals.milliseconds.directCosts = lap();
-    totals.apportionmentMovements = ApportionmentPass(m_db, rules).run(period, movementIds);
+    totals.apportionmentMovements =
+        ApportionmentPass(m_db, rules).run(period, direct.memberBalances, movementIds);
     totals.milliseconds.apportionment = lap() - totals.milliseconds.directCosts;
     totals.productionLines = ProductionLinePass(m_db).run(period, lineIds);
     totals.milliseconds.productionLines =
