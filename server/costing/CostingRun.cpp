@@ -3,7 +3,6 @@
 #include "ApportionmentPass.h"
 #include "ApportionmentRules.h"
 #include "DirectCostPass.h"
-#include "PageCacheScope.h"
 #include "ProductionLinePass.h"
 #include "SequenceBlock.h"
 
@@ -14,9 +13,6 @@ namespace korva::server::costing {
 CostingRunTotals CostingRun::run(const CostingPeriod& period) const {
     // The rules are read (and refused when they cannot be conserved) before anything is written.
     const ApportionmentRules rules = ApportionmentRules::load(m_db);
-    // The movements and lines of a large period fit in this cache with their indexes, so that the
-    // run neither reads its own pages back nor spills them before the commit.
-    const PageCacheScope cache(m_db, QStringLiteral("KORVA_CST"), 64 * 1024);
     SequenceBlock movementIds(m_db, QStringLiteral("KORVA_CST.SQ_APURACAO_MOVIMENTO"));
     SequenceBlock lineIds(m_db, QStringLiteral("KORVA_CST.SQ_APURACAO_LINHA"));
 
