@@ -107,7 +107,8 @@ TEST_F(CostingRunTest, SumsCostPostingsPerCompanyCostObjectAccountAndOrigin) {
 // The pass sums in memory what one SQL aggregate (GROUP BY, ROUND(SUM(VALOR), 2)) sums; each
 // movement must be that aggregate's row, the amount to the last bit, numbered in its order: amounts
 // that round half a cent either way, whole amounts, many decimals, amounts past 2^52 that have no
-// fraction left, several postings to one key, and keys of two companies.
+// fraction left, several postings to one key, and keys of two companies; more than one batch of
+// the movements' multi-row insert.
 TEST_F(CostingRunTest, EachCostMovementIsTheRowOfTheSqlAggregateToTheLastBit) {
     const QList<QList<double>> amountsOfKeys{{100.10, 50.05},
                                              {0.005},
@@ -131,6 +132,12 @@ TEST_F(CostingRunTest, EachCostMovementIsTheRowOfTheSqlAggregateToTheLastBit) {
             for (const double amount : amounts)
                 addPosting(empresa, QStringLiteral("2024-03-10"), costObject % 2 ? kIndirect : kDirect,
                            costObject, empresa == kHead ? amount : -amount);
+        ++costObject;
+    }
+    constexpr int kPlainKeys = 40;
+    for (int i = 0; i < kPlainKeys; ++i) {
+        for (const qint64 empresa : {kHead, kBranch})
+            addPosting(empresa, QStringLiteral("2024-03-11"), kDirect, costObject, 1.25 * i);
         ++costObject;
     }
 
@@ -160,7 +167,7 @@ TEST_F(CostingRunTest, EachCostMovementIsTheRowOfTheSqlAggregateToTheLastBit) {
         ++rows;
     }
     EXPECT_FALSE(written.step());
-    EXPECT_EQ(rows, 2 * amountsOfKeys.size());
+    EXPECT_EQ(rows, 2 * (amountsOfKeys.size() + kPlainKeys));
 }
 
 struct PostingCase {
