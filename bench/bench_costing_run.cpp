@@ -1,7 +1,8 @@
 // The departmental costing run (APURAR_CUSTO) on a large ledger, beside its floor: one raw SQLite
-// pass that aggregates the same postings per company, cost object, account and origin. The run does
-// that pass plus the apportionment, the production lines and the writes, so it can never beat the
-// floor; the ratio says what the rest costs.
+// pass that aggregates the same postings per company, cost object, account and origin (GROUP BY,
+// ROUND(SUM(VALOR), 2)). The run reads the same postings and gives the same sums, but sums them in
+// a hash table rather than by SQLite's sort, and then writes them, apportions and costs the
+// production lines; the ratio says what the whole run costs beside the plain SQL pass.
 //
 // Each figure is measured at two sizes, a quarter of the postings and all of them, on a database of
 // its own, and the growth of each pass from the smaller to the larger says whether its work grows

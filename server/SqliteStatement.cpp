@@ -52,6 +52,11 @@ void SqliteStatement::bindText(int index, const QString& value) {
                               SQLITE_TRANSIENT, SQLITE_UTF8));
 }
 
+void SqliteStatement::bindUtf8(int index, std::string_view value) {
+    check(sqlite3_bind_text64(m_stmt, index, value.data(), static_cast<sqlite3_uint64>(value.size()),
+                              SQLITE_TRANSIENT, SQLITE_UTF8));
+}
+
 void SqliteStatement::bindBlob(int index, const QByteArray& value) {
     if (value.isNull()) {
         bindNull(index);

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <string_view>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -38,6 +39,8 @@ public:
     void bindInt(int index, qint64 value);
     void bindDouble(int index, double value);
     void bindText(int index, const QString& value);
+    //! Binds UTF-8 text as it is, without a conversion (SQLite copies it).
+    void bindUtf8(int index, std::string_view value);
     void bindBlob(int index, const QByteArray& value);
 
     //! True while a row is available; false once the statement is done.

@@ -26,6 +26,8 @@ QString freshConnectionName() {
     return QStringLiteral("korva-standin-%1").arg(++counter);
 }
 
+constexpr qint64 kResultsCacheKibibytes = 64 * 1024;
+
 void runPragma(sqlite3* db, const QString& pragma) {
     SqliteStatement statement(db, pragma);
     statement.execute();
@@ -68,6 +70,12 @@ void prepareSession(db::Connection& connection, const DatabaseFolder& folder, co
     runPragma(db, QStringLiteral("PRAGMA foreign_keys = ON"));
     folder.attachTo(db);
     DatabaseFolder::useRollbackJournal(db);
+    // The costing results of a large period (a run's few hundred thousand movements with their
+    // indexes, the pages a view or a drill-down reads) fit in this cache; with SQLite's default of
+    // about 2 MB a run spills its dirty pages before the commit and reads them back, and a view of
+    // a large branch reads its pages from the file again every time. Pages take memory only as
+    // they are read or written. A negative size counts kibibytes.
+    runPragma(db, QStringLiteral("PRAGMA KORVA_CST.cache_size = -%1").arg(kResultsCacheKibibytes));
 
     auto session = std::make_shared<SessionState>();
     session->user = options.user.trimmed().toUpper();

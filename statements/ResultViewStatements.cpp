@@ -183,7 +183,11 @@ const Statement CostByCostObject{
     numbers({"CODIGO_OBJETO_CUSTO", "CUSTO_DIRETO", "CUSTO_INDIRETO"},
             {"DESCRICAO", "DESCRICAO_GRUPO_RATEIO"})};
 
-// The transferred amount is shown but is not part of the total.
+// The transferred amount is shown but is not part of the total. Oracle groups the join by hashing;
+// SQLite groups by sorting, so the stand-in sums the movements per group number first and joins the
+// few groups to their sums afterwards: each movement goes into the sort with its group's number
+// only, rather than with the group's columns looked up once per movement. Groups of the same
+// calculation order come by group number, as the grouping by order and number gave them.
 const Statement ApportionmentGroups{
     lines(R"(SELECT X.ORDEM_CALCULO, X.ID_GRUPO_RATEIO, X.DESCRICAO, X.PERCENTUAL_DISTRIBUIR,
        X.CUSTOS_DIRETOS, X.CUSTOS_INDIRETOS, X.CUSTOS_RATEADOS, X.TRANSFEREIDOS,
@@ -199,21 +203,22 @@ const Statement ApportionmentGroups{
            AND M.CODIGO_EMPRESA = DECODE(:CODIGO_EMPRESA, 0, M.CODIGO_EMPRESA, :CODIGO_EMPRESA)
          GROUP BY R.ORDEM_CALCULO, R.ID_GRUPO_RATEIO, R.DESCRICAO, R.PERCENTUAL_DISTRIBUIR) X
  ORDER BY X.ORDEM_CALCULO)"),
-    lines(R"(SELECT X.ORDEM_CALCULO, X.ID_GRUPO_RATEIO, X.DESCRICAO, X.PERCENTUAL_DISTRIBUIR,
+    lines(R"(SELECT R.ORDEM_CALCULO, R.ID_GRUPO_RATEIO, R.DESCRICAO, R.PERCENTUAL_DISTRIBUIR,
        X.CUSTOS_DIRETOS, X.CUSTOS_INDIRETOS, X.CUSTOS_RATEADOS, X.TRANSFEREIDOS,
        X.CUSTOS_DIRETOS + X.CUSTOS_INDIRETOS + X.CUSTOS_RATEADOS TOTAL
-  FROM (SELECT R.ORDEM_CALCULO, R.ID_GRUPO_RATEIO, R.DESCRICAO, R.PERCENTUAL_DISTRIBUIR,
+  FROM (SELECT M.ID_GRUPO_RATEIO,
                SUM(CASE WHEN M.ORIGEM = 'D' THEN M.VALOR ELSE 0 END) CUSTOS_DIRETOS,
                SUM(CASE WHEN M.ORIGEM = 'I' THEN M.VALOR ELSE 0 END) CUSTOS_INDIRETOS,
                SUM(CASE WHEN M.ORIGEM = 'R' AND M.VALOR > 0 THEN M.VALOR ELSE 0 END) CUSTOS_RATEADOS,
                SUM(CASE WHEN M.ORIGEM = 'R' AND M.VALOR < 0 THEN M.VALOR ELSE 0 END) TRANSFEREIDOS
           FROM KORVA_CST.APURACAO_MOVIMENTO M
-          JOIN KORVA_CST.GRUPO_RATEIO R ON R.ID_GRUPO_RATEIO = M.ID_GRUPO_RATEIO
-         WHERE M.ID_APURACAO_CUSTO = :ID_APURACAO_CUSTO
+         WHERE M.ID_GRUPO_RATEIO IS NOT NULL
+           AND M.ID_APURACAO_CUSTO = :ID_APURACAO_CUSTO
 )" + branchRange("           AND M.CODIGO_EMPRESA", 40) +
           R"(
-         GROUP BY R.ORDEM_CALCULO, R.ID_GRUPO_RATEIO, R.DESCRICAO, R.PERCENTUAL_DISTRIBUIR) X
- ORDER BY X.ORDEM_CALCULO)"),
+         GROUP BY M.ID_GRUPO_RATEIO) X
+  JOIN KORVA_CST.GRUPO_RATEIO R ON R.ID_GRUPO_RATEIO = X.ID_GRUPO_RATEIO
+ ORDER BY R.ORDEM_CALCULO, R.ID_GRUPO_RATEIO)"),
     numbers({"CUSTOS_DIRETOS", "CUSTOS_INDIRETOS", "CUSTOS_RATEADOS", "TRANSFEREIDOS", "TOTAL"})};
 
 // One row of totals per cost object, so the walk over the join meets each cost object once; an

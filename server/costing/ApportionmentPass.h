@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Apportionment.h"
 #include "CostingPeriod.h"
 
 #include <QtGlobal>
+#include <map>
 
 struct sqlite3;
 
@@ -11,9 +13,8 @@ namespace korva::server::costing {
 class ApportionmentRules;
 class SequenceBlock;
 
-//! Second step of a costing run: reads the direct and indirect movements of the apportionment
-//! groups' members (already summed by DirectCostPass, so few rows), runs the Apportionment of the
-//! given rules in memory and writes its 'R' movements.
+//! Second step of a costing run: runs the Apportionment of the given rules in memory on the
+//! balances of the groups' members that DirectCostPass wrote, and writes its 'R' movements.
 class ApportionmentPass {
 public:
     ApportionmentPass(sqlite3* db, const ApportionmentRules& rules)
@@ -21,7 +22,8 @@ public:
         , m_rules(rules) {}
 
     //! Returns the number of movements written.
-    qint64 run(const CostingPeriod& period, SequenceBlock& ids) const;
+    qint64 run(const CostingPeriod& period, const std::map<CostKey, qint64>& memberBalances,
+               SequenceBlock& ids) const;
 
 private:
     sqlite3* m_db;

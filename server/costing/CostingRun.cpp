@@ -20,9 +20,11 @@ CostingRunTotals CostingRun::run(const CostingPeriod& period) const {
     QElapsedTimer timer;
     timer.start();
     const auto lap = [&timer] { return static_cast<double>(timer.nsecsElapsed()) / 1e6; };
-    totals.costMovements = DirectCostPass(m_db).run(period, movementIds);
+    const DirectCosts direct = DirectCostPass(m_db).run(period, movementIds);
+    totals.costMovements = direct.movements;
     totals.milliseconds.directCosts = lap();
-    totals.apportionmentMovements = ApportionmentPass(m_db, rules).run(period, movementIds);
+    totals.apportionmentMovements =
+        ApportionmentPass(m_db, rules).run(period, direct.memberBalances, movementIds);
     totals.milliseconds.apportionment = lap() - totals.milliseconds.directCosts;
     totals.productionLines = ProductionLinePass(m_db).run(period, lineIds);
     totals.milliseconds.productionLines =

@@ -1,43 +1,69 @@
 #include "DirectCostPass.h"
 
+#include "BatchInsert.h"
 #include "PeriodScope.h"
+#include "PostingSums.h"
 #include "SequenceBlock.h"
 #include "server/SqliteStatement.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <sqlite3.h>
+#include <unordered_map>
 
 namespace korva::server::costing {
 
 namespace {
 
-// Postings of the period's company and of its ordinary branches, within the period's whole days, on
-// accounts that are direct ('D') or indirect ('I') cost accounts, in groups per company, cost object,
-// ledger account and origin.
-#define KORVA_COST_POSTINGS                                                                                  \
-    "  FROM KORVA_FIS.LANCAMENTO_CONTABIL L"                                                                 \
-    "  JOIN KORVA_FIS.CONTA_CONTABIL C ON C.CODIGO_CONTA_CONTABIL = L.CODIGO_CONTA_CONTABIL"                 \
-    " WHERE L.CODIGO_EMPRESA IN " KORVA_PERIOD_COMPANIES "   AND L.DATA >= :INICIO AND L.DATA < :FIM"        \
-    "   AND C.TIPO_CUSTO IN ('D', 'I')"                                                                      \
-    " GROUP BY L.CODIGO_EMPRESA, L.CODIGO_OBJETO_CUSTO, L.CODIGO_CONTA_CONTABIL, C.TIPO_CUSTO"
-
-// The sums alone, amounts summed to cents.
+// The sums in one statement, amounts summed to cents.
 constexpr const char* aggregate =
     "SELECT L.CODIGO_EMPRESA, L.CODIGO_OBJETO_CUSTO, L.CODIGO_CONTA_CONTABIL, C.TIPO_CUSTO AS ORIGEM,"
-    "       ROUND(SUM(L.VALOR), 2) AS VALOR" KORVA_COST_POSTINGS;
+    "       ROUND(SUM(L.VALOR), 2) AS VALOR"
+    "  FROM KORVA_FIS.LANCAMENTO_CONTABIL L"
+    "  JOIN KORVA_FIS.CONTA_CONTABIL C ON C.CODIGO_CONTA_CONTABIL = L.CODIGO_CONTA_CONTABIL"
+    " WHERE L.CODIGO_EMPRESA IN " KORVA_PERIOD_COMPANIES "   AND L.DATA >= :INICIO AND L.DATA < :FIM"
+    "   AND C.TIPO_CUSTO IN ('D', 'I')"
+    " GROUP BY L.CODIGO_EMPRESA, L.CODIGO_OBJETO_CUSTO, L.CODIGO_CONTA_CONTABIL, C.TIPO_CUSTO";
 
-// The same sums written as movements, tagged with the group their cost object is a member of. Ids
-// are numbered in the order of the groups, so that a run is reproducible; the numbering orders by
-// the grouping's own keys in the same query, which comes out of the grouping in that order, so that
-// no second sort of the sums is needed.
+constexpr const char* selectMembers =
+    "SELECT CODIGO_OBJETO_CUSTO, ID_GRUPO_RATEIO FROM KORVA_CST.GRUPO_RATEIO_MEMBRO";
+
 constexpr const char* insertMovements =
     "INSERT INTO KORVA_CST.APURACAO_MOVIMENTO (ID_APURACAO_MOVIMENTO, ID_APURACAO_CUSTO, CODIGO_EMPRESA,"
     "       CODIGO_OBJETO_CUSTO, CODIGO_CONTA_CONTABIL, ID_GRUPO_RATEIO, ORIGEM, VALOR, CODIGO_OBJETO_ORIGEM)"
-    "SELECT :BASE + :PASSO * ROW_NUMBER() OVER (ORDER BY L.CODIGO_EMPRESA, L.CODIGO_OBJETO_CUSTO,"
-    "                                                    L.CODIGO_CONTA_CONTABIL, C.TIPO_CUSTO),"
-    "       :ID_APURACAO_CUSTO, L.CODIGO_EMPRESA, L.CODIGO_OBJETO_CUSTO, L.CODIGO_CONTA_CONTABIL,"
-    "       (SELECT M.ID_GRUPO_RATEIO FROM KORVA_CST.GRUPO_RATEIO_MEMBRO M"
-    "         WHERE M.CODIGO_OBJETO_CUSTO = L.CODIGO_OBJETO_CUSTO),"
-    "       C.TIPO_CUSTO, ROUND(SUM(L.VALOR), 2), NULL" KORVA_COST_POSTINGS;
+    " VALUES ";
 
-#undef KORVA_COST_POSTINGS
+//! An amount rounded to cents exactly as SQLite's ROUND(x, 2) rounds it: SQLite prints it with two
+//! decimals with its own formatting and reads the digits back. The digits are the cents; the double
+//! nearest to cents / 100, which the division gives, is what reading them back gives. Beyond 2^52 a
+//! double has no fraction and ROUND leaves it as it is.
+struct Cents {
+    double value = 0;
+    qint64 cents = 0;
+};
+
+Cents roundedToCents(double amount) {
+    if (std::fabs(amount) > 4503599627370496.0)
+        return {amount, std::llround(amount * 100.0)};
+    char digits[64];
+    sqlite3_snprintf(static_cast<int>(sizeof digits), digits, "%.2f", amount);
+    char* const point = std::strchr(digits, '.');
+    if (point != nullptr)
+        std::memmove(point, point + 1, std::strlen(point));
+    const qint64 cents = std::strtoll(digits, nullptr, 10);
+    return {static_cast<double>(cents) / 100.0, cents};
+}
+
+//! The group each member cost object belongs to.
+std::unordered_map<qint64, qint64> groupsOfMembers(sqlite3* db) {
+    SqliteStatement select(db, selectMembers);
+    std::unordered_map<qint64, qint64> groups;
+    while (select.step())
+        groups.emplace(select.toInt(0), select.toInt(1));
+    return groups;
+}
 
 } // namespace
 
@@ -45,8 +71,34 @@ const char* DirectCostPass::aggregateSql() {
     return aggregate;
 }
 
-qint64 DirectCostPass::run(const CostingPeriod& period, SequenceBlock& ids) const {
-    return insertNumberedRows(m_db, insertMovements, period, ids);
+DirectCosts DirectCostPass::run(const CostingPeriod& period, SequenceBlock& ids) const {
+    const std::vector<PostingSum> sums = sumPostings(m_db, period);
+    const std::unordered_map<qint64, qint64> groups = groupsOfMembers(m_db);
+
+    // Ids are numbered in the order of the keys, so that a run is reproducible.
+    DirectCosts written;
+    BatchInsert insert(m_db, QString::fromLatin1(insertMovements),
+                       QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, NULL)"), 8);
+    for (const PostingSum& sum : sums) {
+        const Cents amount = roundedToCents(sum.amount);
+        const auto member = groups.find(sum.key.costObject);
+        const std::optional<qint64> group =
+            member != groups.end() ? std::optional<qint64>(member->second) : std::nullopt;
+        insert.add(ids.next())
+            .add(period.id)
+            .add(sum.key.empresa)
+            .add(sum.key.costObject)
+            .add(sum.key.account)
+            .add(group)
+            .add(sum.origin)
+            .add(amount.value)
+            .endRow();
+        if (group)
+            written.memberBalances[sum.key] += amount.cents;
+    }
+    insert.finish();
+    written.movements = static_cast<qint64>(sums.size());
+    return written;
 }
 
 } // namespace korva::server::costing

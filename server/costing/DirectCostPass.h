@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Apportionment.h"
 #include "CostingPeriod.h"
 
 #include <QtGlobal>
+#include <map>
 
 struct sqlite3;
 
@@ -10,19 +12,27 @@ namespace korva::server::costing {
 
 class SequenceBlock;
 
+//! What the direct-cost pass wrote, and what the apportionment starts from.
+struct DirectCosts {
+    qint64 movements = 0;
+    //! Cents per key of the direct and indirect movements of the apportionment groups' members.
+    std::map<CostKey, qint64> memberBalances;
+};
+
 //! First step of a costing run: sums the ledger postings of the period's companies on direct and
-//! indirect cost accounts per company, cost object, ledger account and origin, and writes one cost
-//! movement per sum (origin 'D' or 'I'), tagged with the apportionment group the cost object is a
-//! member of. The whole aggregation is one INSERT ... SELECT: the postings never leave SQLite.
+//! indirect cost accounts per company, cost object, ledger account and origin (sumPostings), and
+//! writes one cost movement per sum (origin 'D' or 'I', the amount rounded to cents), tagged with
+//! the apportionment group the cost object is a member of. The members' amounts are kept for the
+//! apportionment, which so need not read them back.
 class DirectCostPass {
 public:
     explicit DirectCostPass(sqlite3* db)
         : m_db(db) {}
 
-    //! Returns the number of movements written.
-    qint64 run(const CostingPeriod& period, SequenceBlock& ids) const;
+    DirectCosts run(const CostingPeriod& period, SequenceBlock& ids) const;
 
-    //! The aggregation alone, as the benchmark's floor runs it: the same postings, join and groups.
+    //! The same sums as one SQL aggregate over the same postings, join and groups (bind with
+    //! bindPeriodScope): the benchmark's floor, and what the tests hold the pass's movements to.
     static const char* aggregateSql();
 
 private:

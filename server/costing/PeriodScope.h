@@ -20,11 +20,4 @@ namespace korva::server::costing {
 //!   this takes whole days, the last day up to 23:59:59 included, and still uses the date indexes.
 void bindPeriodScope(SqliteStatement& statement, const CostingPeriod& period);
 
-class SequenceBlock;
-
-//! Runs a bulk insert of the period's result rows, numbered from the sequence block (":BASE",
-//! ":PASSO" and ":ID_APURACAO_CUSTO" besides the period scope), and marks the ids as used.
-//! Returns the number of rows written.
-qint64 insertNumberedRows(sqlite3* db, const char* sql, const CostingPeriod& period, SequenceBlock& ids);
-
 } // namespace korva::server::costing

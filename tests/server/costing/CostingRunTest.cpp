@@ -1,5 +1,10 @@
 #include "CostingFixture.h"
 #include "platform/db/DatabaseError.h"
+#include "server/SessionRegistry.h"
+#include "server/SqliteStatement.h"
+#include "server/costing/CostingPeriod.h"
+#include "server/costing/DirectCostPass.h"
+#include "server/costing/PeriodScope.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -97,6 +102,72 @@ TEST_F(CostingRunTest, SumsCostPostingsPerCompanyCostObjectAccountAndOrigin) {
     EXPECT_EQ(movements("D"), (QStringList{"1/500/10/1/-=150.15"}));
     EXPECT_EQ(movements("I"), (QStringList{"1/500/20/1/-=12.00", "2/601/20/-/-=30.00"}));
     EXPECT_TRUE(movements("R").isEmpty());
+}
+
+// The pass sums in memory what one SQL aggregate (GROUP BY, ROUND(SUM(VALOR), 2)) sums; each
+// movement must be that aggregate's row, the amount to the last bit, numbered in its order: amounts
+// that round half a cent either way, whole amounts, many decimals, amounts past 2^52 that have no
+// fraction left, several postings to one key, and keys of two companies; more than one batch of
+// the movements' multi-row insert.
+TEST_F(CostingRunTest, EachCostMovementIsTheRowOfTheSqlAggregateToTheLastBit) {
+    const QList<QList<double>> amountsOfKeys{{100.10, 50.05},
+                                             {0.005},
+                                             {1.005},
+                                             {2.675},
+                                             {0.125},
+                                             {-0.125},
+                                             {-2.675},
+                                             {1.015},
+                                             {3},
+                                             {2, 5},
+                                             {10.123456},
+                                             {123456789012.345},
+                                             {0.1, 0.2},
+                                             {9007199254740993.0},
+                                             {5e15 + 0.5},
+                                             {-7.5, 7.4949}};
+    qint64 costObject = 800;
+    for (const QList<double>& amounts : amountsOfKeys) {
+        for (const qint64 empresa : {kHead, kBranch})
+            for (const double amount : amounts)
+                addPosting(empresa, QStringLiteral("2024-03-10"), costObject % 2 ? kIndirect : kDirect,
+                           costObject, empresa == kHead ? amount : -amount);
+        ++costObject;
+    }
+    constexpr int kPlainKeys = 40;
+    for (int i = 0; i < kPlainKeys; ++i) {
+        for (const qint64 empresa : {kHead, kBranch})
+            addPosting(empresa, QStringLiteral("2024-03-11"), kDirect, costObject, 1.25 * i);
+        ++costObject;
+    }
+
+    call(QStringLiteral("APURAR_CUSTO"), kPeriod);
+
+    sqlite3* const db = handleOf(connection());
+    CostingPeriod period;
+    period.id = kPeriod;
+    period.empresa = kHead;
+    period.dataInicial = QDate(2024, 3, 1);
+    period.dataFinal = QDate(2024, 3, 31);
+    SqliteStatement aggregate(db, QString::fromLatin1(DirectCostPass::aggregateSql()));
+    bindPeriodScope(aggregate, period);
+    SqliteStatement written(
+        db, QStringLiteral("SELECT CODIGO_EMPRESA, CODIGO_OBJETO_CUSTO, CODIGO_CONTA_CONTABIL,"
+                           " ORIGEM, VALOR FROM KORVA_CST.APURACAO_MOVIMENTO"
+                           " WHERE ID_APURACAO_CUSTO = :ID ORDER BY ID_APURACAO_MOVIMENTO"));
+    written.bind(":ID", kPeriod);
+    int rows = 0;
+    while (aggregate.step()) {
+        ASSERT_TRUE(written.step()) << "row " << rows;
+        for (int column = 0; column < 3; ++column)
+            EXPECT_EQ(written.toInt(column), aggregate.toInt(column)) << "row " << rows;
+        EXPECT_EQ(written.text(3), aggregate.text(3)) << "row " << rows;
+        EXPECT_EQ(written.toDouble(4), aggregate.toDouble(4))
+            << "row " << rows << " object " << aggregate.toInt(1) << " company " << aggregate.toInt(0);
+        ++rows;
+    }
+    EXPECT_FALSE(written.step());
+    EXPECT_EQ(rows, 2 * (amountsOfKeys.size() + kPlainKeys));
 }
 
 struct PostingCase {
