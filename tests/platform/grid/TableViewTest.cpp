@@ -269,6 +269,27 @@ TEST_F(TableViewTest, ColumnsFitTheGridWidth) {
     EXPECT_GT(m_view->columnWidth(1), m_view->columnWidth(0));
 }
 
+// The grid's own header is the view's horizontal header from the start, wired to the grid's model
+// and selection, and the only one it has.
+TEST_F(TableViewTest, TheGridHeaderIsTheViewsHeaderWithItsModelAndSelection) {
+    makeItems(3);
+    db::Query& query = openItems();
+    m_view->setColumns(columns());
+    m_view->setQuery(&query);
+    show(*m_view);
+
+    GridHeaderView* const header = m_view->gridHeader();
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(m_view->horizontalHeader(), header);
+    EXPECT_EQ(header->parent(), m_view.get());
+    EXPECT_EQ(header->model(), m_view->model());
+    EXPECT_EQ(header->selectionModel(), m_view->selectionModel());
+    EXPECT_EQ(header->count(), 4);
+    const QList<QHeaderView*> headers = m_view->findChildren<QHeaderView*>(Qt::FindDirectChildrenOnly);
+    EXPECT_EQ(headers.size(), 2); // the grid's header and the hidden row header
+    EXPECT_TRUE(headers.contains(m_view->verticalHeader()));
+}
+
 // The header is as high as its rows, whatever its captions' font and with or without a band row,
 // and the rows start right under it.
 struct HeaderHeightCase {
