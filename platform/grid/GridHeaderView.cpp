@@ -67,9 +67,12 @@ int GridHeaderView::captionRowHeight() const {
 }
 
 QSize GridHeaderView::sizeHint() const {
-    QSize hint = QHeaderView::sizeHint();
-    hint.setHeight(bandRowHeight() + captionRowHeight());
-    return hint;
+    // The table view takes only the height of its horizontal header's hint (it gives the header
+    // the viewport's width), and asks for it at every change of its geometry. QHeaderView's own
+    // hint measures the caption of every column through the style each time a column, the font or
+    // the model changed, only for a height that the rows of this header replace; the header's
+    // length stands for the width instead.
+    return {length(), bandRowHeight() + captionRowHeight()};
 }
 
 QRect GridHeaderView::bandRect(int band) const {

@@ -32,6 +32,7 @@ public:
     //! The caption cell of a column in the header's viewport (below the band row).
     QRect captionRect(int logicalIndex) const;
 
+    //! The band row and the caption row high, as long as the header's sections.
     QSize sizeHint() const override;
 
 protected:

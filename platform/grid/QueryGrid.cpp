@@ -15,10 +15,15 @@
 namespace korva::grid {
 
 QueryGrid::QueryGrid(QWidget* parent)
+    : QueryGrid(parent, nullptr) {}
+
+QueryGrid::QueryGrid(QWidget* parent, HeaderMaker makeHeader)
     : QTableView(parent)
     , m_link(new DataLink(this))
     , m_model(new DataSetTableModel(this))
     , m_export(new GridExportCommand(*this, [this] { return exportSource(); })) {
+    if (makeHeader)
+        setHorizontalHeader(makeHeader(this));
     setModel(m_model);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -9,6 +9,8 @@
 #include <QTableView>
 #include <vector>
 
+class QHeaderView;
+
 namespace korva::grid {
 
 class DataLink;
@@ -51,6 +53,12 @@ signals:
     void focusedColumnChanged(int column);
 
 protected:
+    //! Makes a descendant's horizontal header, as a child of the grid given.
+    using HeaderMaker = QHeaderView* (*)(QTableView* grid);
+    //! A grid with its descendant's own horizontal header, put in place before the grid takes its
+    //! model: Qt's default header then never takes the model only to be replaced and destroyed.
+    QueryGrid(QWidget* parent, HeaderMaker makeHeader);
+
     //! The grid follows another query (nullptr: none); the model already reads it. Called before
     //! the grid shows the query's current row.
     virtual void queryFollowed(db::Query* query) = 0;

@@ -22,10 +22,9 @@
 namespace korva::grid {
 
 TableView::TableView(QWidget* parent)
-    : QueryGrid(parent)
-    , m_header(new GridHeaderView(this))
+    : QueryGrid(parent, [](QTableView* grid) -> QHeaderView* { return new GridHeaderView(grid); })
+    , m_header(static_cast<GridHeaderView*>(horizontalHeader()))
     , m_footer(new GridFooter(*this, *this)) {
-    setHorizontalHeader(m_header);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setAlternatingRowColors(true);

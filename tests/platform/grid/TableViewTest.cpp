@@ -7,6 +7,7 @@
 #include "platform/grid/GridFooter.h"
 #include "platform/grid/GridHeaderView.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -267,6 +268,73 @@ TEST_F(TableViewTest, ColumnsFitTheGridWidth) {
     EXPECT_EQ(total, m_view->viewport()->width());
     EXPECT_GT(m_view->columnWidth(1), m_view->columnWidth(0));
 }
+
+// The grid's own header is the view's horizontal header from the start, wired to the grid's model
+// and selection, and the only one it has.
+TEST_F(TableViewTest, TheGridHeaderIsTheViewsHeaderWithItsModelAndSelection) {
+    makeItems(3);
+    db::Query& query = openItems();
+    m_view->setColumns(columns());
+    m_view->setQuery(&query);
+    show(*m_view);
+
+    GridHeaderView* const header = m_view->gridHeader();
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(m_view->horizontalHeader(), header);
+    EXPECT_EQ(header->parent(), m_view.get());
+    EXPECT_EQ(header->model(), m_view->model());
+    EXPECT_EQ(header->selectionModel(), m_view->selectionModel());
+    EXPECT_EQ(header->count(), 4);
+    const QList<QHeaderView*> headers = m_view->findChildren<QHeaderView*>(Qt::FindDirectChildrenOnly);
+    EXPECT_EQ(headers.size(), 2); // the grid's header and the hidden row header
+    EXPECT_TRUE(headers.contains(m_view->verticalHeader()));
+}
+
+// The header is as high as its rows, whatever its captions' font and with or without a band row,
+// and the rows start right under it.
+struct HeaderHeightCase {
+    const char* name;
+    int captionPixels;
+    bool bands;
+};
+
+class HeaderHeightTest : public korva::grid::test::GridFixture,
+                         public ::testing::WithParamInterface<HeaderHeightCase> {};
+
+TEST_P(HeaderHeightTest, TheHeaderIsAsHighAsItsRows) {
+    makeItems(3);
+    db::Query& query = openItems();
+    BandedTableView view;
+    if (GetParam().bands)
+        view.setBands({GridBand(QStringLiteral("Itens"), 0,
+                                {GridColumn(QStringLiteral("ID"), QStringLiteral("ID"), 40),
+                                 GridColumn(QStringLiteral("Nome"), QStringLiteral("NOME"), 80)})});
+    else
+        view.setColumns({GridColumn(QStringLiteral("ID"), QStringLiteral("ID"), 40),
+                         GridColumn(QStringLiteral("Nome"), QStringLiteral("NOME"), 80)});
+    GridHeaderView* const header = view.gridHeader();
+    QFont captions = header->font();
+    captions.setPixelSize(GetParam().captionPixels);
+    header->setHeaderStyle(GridStyle{Qt::lightGray, Qt::black, captions});
+    view.setQuery(&query);
+    view.resize(400, 200);
+    view.show();
+    settle();
+
+    EXPECT_EQ(header->bandRowHeight() > 0, GetParam().bands);
+    EXPECT_EQ(header->captionRowHeight(), QFontMetrics(captions).height() + 6);
+    EXPECT_EQ(header->height(), header->bandRowHeight() + header->captionRowHeight());
+    EXPECT_EQ(view.viewport()->geometry().top(), header->geometry().bottom() + 1);
+    EXPECT_EQ(header->sizeHint(), QSize(header->length(), header->height()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HeaderHeightTest,
+                         ::testing::Values(HeaderHeightCase{"SmallCaptions", 11, false},
+                                           HeaderHeightCase{"LargeCaptions", 24, false},
+                                           HeaderHeightCase{"LargeCaptionsUnderBands", 24, true}),
+                         [](const ::testing::TestParamInfo<HeaderHeightCase>& tested) {
+                             return std::string(tested.param.name);
+                         });
 
 class BandedTableViewTest : public korva::grid::test::GridFixture {};
 
