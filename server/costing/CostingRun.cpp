@@ -20,7 +20,7 @@ CostingRunTotals CostingRun::run(const CostingPeriod& period) const {
     QElapsedTimer timer;
     timer.start();
     const auto lap = [&timer] { return static_cast<double>(timer.nsecsElapsed()) / 1e6; };
-    const DirectCosts direct = DirectCostPass(m_db).run(period, movementIds);
+    const DirectCosts direct = DirectCostPass(m_db, rules).run(period, movementIds);
     totals.costMovements = direct.movements;
     totals.milliseconds.directCosts = lap();
     totals.apportionmentMovements =

@@ -1,17 +1,16 @@
 #include "DirectCostPass.h"
 
+#include "ApportionmentRules.h"
 #include "BatchInsert.h"
 #include "PeriodScope.h"
 #include "PostingSums.h"
 #include "SequenceBlock.h"
-#include "server/SqliteStatement.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <sqlite3.h>
-#include <unordered_map>
 
 namespace korva::server::costing {
 
@@ -26,9 +25,6 @@ constexpr const char* aggregate =
     " WHERE L.CODIGO_EMPRESA IN " KORVA_PERIOD_COMPANIES "   AND L.DATA >= :INICIO AND L.DATA < :FIM"
     "   AND C.TIPO_CUSTO IN ('D', 'I')"
     " GROUP BY L.CODIGO_EMPRESA, L.CODIGO_OBJETO_CUSTO, L.CODIGO_CONTA_CONTABIL, C.TIPO_CUSTO";
-
-constexpr const char* selectMembers =
-    "SELECT CODIGO_OBJETO_CUSTO, ID_GRUPO_RATEIO FROM KORVA_CST.GRUPO_RATEIO_MEMBRO";
 
 constexpr const char* insertMovements =
     "INSERT INTO KORVA_CST.APURACAO_MOVIMENTO (ID_APURACAO_MOVIMENTO, ID_APURACAO_CUSTO, CODIGO_EMPRESA,"
@@ -56,15 +52,6 @@ Cents roundedToCents(double amount) {
     return {static_cast<double>(cents) / 100.0, cents};
 }
 
-//! The group each member cost object belongs to.
-std::unordered_map<qint64, qint64> groupsOfMembers(sqlite3* db) {
-    SqliteStatement select(db, selectMembers);
-    std::unordered_map<qint64, qint64> groups;
-    while (select.step())
-        groups.emplace(select.toInt(0), select.toInt(1));
-    return groups;
-}
-
 } // namespace
 
 const char* DirectCostPass::aggregateSql() {
@@ -73,7 +60,6 @@ const char* DirectCostPass::aggregateSql() {
 
 DirectCosts DirectCostPass::run(const CostingPeriod& period, SequenceBlock& ids) const {
     const std::vector<PostingSum> sums = sumPostings(m_db, period);
-    const std::unordered_map<qint64, qint64> groups = groupsOfMembers(m_db);
 
     // Ids are numbered in the order of the keys, so that a run is reproducible.
     DirectCosts written;
@@ -81,9 +67,7 @@ DirectCosts DirectCostPass::run(const CostingPeriod& period, SequenceBlock& ids)
                        QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, NULL)"), 8);
     for (const PostingSum& sum : sums) {
         const Cents amount = roundedToCents(sum.amount);
-        const auto member = groups.find(sum.key.costObject);
-        const std::optional<qint64> group =
-            member != groups.end() ? std::optional<qint64>(member->second) : std::nullopt;
+        const std::optional<qint64> group = m_rules.groupOf(sum.key.costObject);
         insert.add(ids.next())
             .add(period.id)
             .add(sum.key.empresa)

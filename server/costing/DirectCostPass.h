@@ -10,6 +10,7 @@ struct sqlite3;
 
 namespace korva::server::costing {
 
+class ApportionmentRules;
 class SequenceBlock;
 
 //! What the direct-cost pass wrote, and what the apportionment starts from.
@@ -26,8 +27,10 @@ struct DirectCosts {
 //! apportionment, which so need not read them back.
 class DirectCostPass {
 public:
-    explicit DirectCostPass(sqlite3* db)
-        : m_db(db) {}
+    //! rules: the apportionment groups the run uses, whose members' movements are tagged with their group.
+    DirectCostPass(sqlite3* db, const ApportionmentRules& rules)
+        : m_db(db)
+        , m_rules(rules) {}
 
     DirectCosts run(const CostingPeriod& period, SequenceBlock& ids) const;
 
@@ -37,6 +40,7 @@ public:
 
 private:
     sqlite3* m_db;
+    const ApportionmentRules& m_rules;
 };
 
 } // namespace korva::server::costing
