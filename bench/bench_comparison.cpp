@@ -334,9 +334,8 @@ bool comparisonPageWait(double matriz, const QString& screenshots) {
     list->ensureCreated();
     list->show();
     QApplication::processEvents();
-    TF_ApuracaoCusteioDetalhe* const editor = list->F_ApuracaoCusteioDetalhe.data();
-    if (!editor)
-        fail(QStringLiteral("the list has no editor"));
+    // Built before the first opening: what is timed here is the comparison page, not the editor.
+    TF_ApuracaoCusteioDetalhe* const editor = &list->periodEditor();
     costing::ComparisonPage& page = *editor->tabComparacao;
 
     // The plain passes, each time right after an opening, so that both meet the same load.

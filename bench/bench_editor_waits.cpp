@@ -7,8 +7,9 @@
 // the same movements that the page needs (goal: at most 1.5x). Best of three openings. The ratios
 // are of the processor time of the thread that does all the work (the user-interface thread),
 // which waiting for a processor on a shared machine does not inflate; wall times are beside them.
-// The first opening's processor time and ratio are printed as well: it is what a user meets first,
-// and later openings in the same list find the grids' text widths already measured.
+// The first opening's processor time and ratio are printed as well: it is what a user meets first
+// (the list builds its editor then), and later openings in the same list find the editor built and
+// the grids' text widths already measured.
 //
 // Then "Simular" clicked in the same editor until the comparison page shows the preview, beside
 // what a real calculation of the period costs with the same reads (the saved calculation undone,
@@ -161,8 +162,9 @@ const char* const StepNames[StepCount] = {"opening on period 1 (calculation page
 
 struct Editor {
     std::unique_ptr<TF_ApuracaoCusteio> list;
+    //! The editor the list built for the opening (the first opening builds it, inside its wait).
     TF_ApuracaoCusteioDetalhe& window() const {
-        TF_ApuracaoCusteioDetalhe* const editor = list->F_ApuracaoCusteioDetalhe.data();
+        TF_ApuracaoCusteioDetalhe* const editor = list->builtPeriodEditor();
         if (!editor || !editor->ResultViews)
             fail(QStringLiteral("the list has no editor"));
         return *editor;
@@ -183,13 +185,13 @@ std::vector<Time> oneOpening(Editor& editor, const QString& screenshots, double*
                              std::vector<int>* rowsShown, Time* preview) {
     if (!editor.list->MainTable->locate(QStringLiteral("ID_APURACAO_CUSTO"), kPeriod))
         fail(QStringLiteral("the list has no period 1"));
-    TF_ApuracaoCusteioDetalhe& window = editor.window();
-    costing::ApuracaoResultViews& views = *window.ResultViews;
     std::vector<Time> waits(StepCount);
     bool ran = false;
     std::optional<Stopwatch> opening;
-    QTimer::singleShot(0, &window, [&] {
+    QTimer::singleShot(0, editor.list.get(), [&] {
         ran = true;
+        TF_ApuracaoCusteioDetalhe& window = editor.window();
+        costing::ApuracaoResultViews& views = *window.ResultViews;
         window.repaint();
         waits[Opening] = opening->elapsed();
         rowsShown->push_back(

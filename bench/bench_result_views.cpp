@@ -312,7 +312,7 @@ public:
 
 private:
     TF_ApuracaoCusteioDetalhe& editor() {
-        TF_ApuracaoCusteioDetalhe* const window = m_list->F_ApuracaoCusteioDetalhe.data();
+        TF_ApuracaoCusteioDetalhe* const window = m_list->builtPeriodEditor();
         if (!window || !window->ResultViews) {
             std::fprintf(stderr, "the list has no editor\n");
             std::exit(1);

@@ -146,7 +146,7 @@ void TF_ApuracaoCusteio::addTranslations() {
 
 TF_ApuracaoCusteio::~TF_ApuracaoCusteio() {
     MainTable->close();
-    delete F_ApuracaoCusteioDetalhe;
+    delete m_periodEditor;
 }
 
 void TF_ApuracaoCusteio::buildGrid() {
@@ -193,8 +193,6 @@ void TF_ApuracaoCusteio::FormCreate(QObject* Sender) {
     TF_EntryGrid5::FormCreate(Sender);
     if (const grid::GridStyleSheet* sheet = Main_StyleRepository.sheet(QStringLiteral("Default2")))
         sheet->applyTo(*cxGridPrincipalDBBandedTableView1);
-    F_ApuracaoCusteioDetalhe =
-        new TF_ApuracaoCusteioDetalhe(this, DS_MainTable, DS_Empresa, Main_StyleRepository);
     Q_Empresa->open();
 
     // The head office of the session's company, when the company is a branch of one.
@@ -214,6 +212,16 @@ void TF_ApuracaoCusteio::FormCreate(QObject* Sender) {
     B_Localiza->click();
 }
 
+TF_ApuracaoCusteioDetalhe& TF_ApuracaoCusteio::periodEditor() {
+    if (!m_periodEditor)
+        m_periodEditor = new TF_ApuracaoCusteioDetalhe(this, DS_MainTable, DS_Empresa, Main_StyleRepository);
+    return *m_periodEditor;
+}
+
+TF_ApuracaoCusteioDetalhe* TF_ApuracaoCusteio::builtPeriodEditor() const {
+    return m_periodEditor.data();
+}
+
 void TF_ApuracaoCusteio::FormShow(QObject* Sender) {
     TF_EntryGrid5::FormShow(Sender);
     B_Localiza->click();
@@ -231,12 +239,12 @@ void TF_ApuracaoCusteio::B_LocalizaClick(QObject* Sender) {
 }
 
 void TF_ApuracaoCusteio::B_NovoClick(QObject*) {
-    F_ApuracaoCusteioDetalhe->NovoRegistro(*MainTable);
+    periodEditor().NovoRegistro(*MainTable);
 }
 
 void TF_ApuracaoCusteio::B_AlteraClick(QObject* Sender) {
     TF_EntryGrid5::B_AlteraClick(Sender);
-    F_ApuracaoCusteioDetalhe->AlteraRegistro(*MainTable);
+    periodEditor().AlteraRegistro(*MainTable);
 }
 
 void TF_ApuracaoCusteio::B_ExcluiClick(QObject* Sender) {
@@ -246,7 +254,7 @@ void TF_ApuracaoCusteio::B_ExcluiClick(QObject* Sender) {
         avisaPeriodoFechado();
         return;
     }
-    F_ApuracaoCusteioDetalhe->ExcluiRegistro(*MainTable, true, 0);
+    periodEditor().ExcluiRegistro(*MainTable, true, 0);
 }
 
 void TF_ApuracaoCusteio::avisaPeriodoFechado() {

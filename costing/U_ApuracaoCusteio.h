@@ -20,7 +20,8 @@ class TF_ApuracaoCusteioDetalhe;
 
 //! The departmental costing window: the costing periods of one head-office company, newest first.
 //! It owns the period record (MainTable), the company list and the grid style sheets that every
-//! costing window uses; new, change and delete go through its one period editor.
+//! costing window uses; new, change and delete go through its one period editor, which is built the
+//! first time one of them needs it (the list shows sooner; a user who only looks never pays for it).
 class TF_ApuracaoCusteio : public TF_EntryGrid5 {
     Q_OBJECT
 public:
@@ -35,8 +36,6 @@ public:
     grid::BandedTableView* const cxGridPrincipalDBBandedTableView1;
     //! Default (table views) and Default2 (banded views), applied by every costing window.
     grid::StyleRepository Main_StyleRepository;
-    //! The period editor, created with the window.
-    QPointer<TF_ApuracaoCusteioDetalhe> F_ApuracaoCusteioDetalhe;
     //! The notices of this window in the three languages.
     ui::LanguageTable siLang_F_ApuracaoCusteio;
 
@@ -45,6 +44,12 @@ public:
     void Exibe(bool modal);
     //! Whether a server time and a local time differ by more than three hours (0.125 day).
     static bool RelogiosDivergem(const QDateTime& server, const QDateTime& local);
+
+    //! The period editor (F_ApuracaoCusteioDetalhe), built on the first call; the window keeps it
+    //! until it goes. Needs the window created (FormCreate run).
+    TF_ApuracaoCusteioDetalhe& periodEditor();
+    //! The period editor when it has been built; null before.
+    TF_ApuracaoCusteioDetalhe* builtPeriodEditor() const;
 
     void FormCreate(QObject* Sender) override;
     void FormShow(QObject* Sender) override;
@@ -66,6 +71,8 @@ private:
     void avisaPeriodoFechado();
     void buildGrid();
     void addTranslations();
+
+    QPointer<TF_ApuracaoCusteioDetalhe> m_periodEditor;
 };
 
 //! The list window of the latest Ex_F_ApuracaoCusteio call.

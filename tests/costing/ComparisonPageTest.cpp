@@ -663,7 +663,7 @@ TEST_F(ComparisonDemoTest, ThePageAndATrendChartOnTheDemoData) {
     QDir().mkpath(out.path());
     openList();
     ASSERT_TRUE(m_list->MainTable->locate(QStringLiteral("ID_APURACAO_CUSTO"), 4));
-    TF_ApuracaoCusteioDetalhe& editor = *m_list->F_ApuracaoCusteioDetalhe;
+    TF_ApuracaoCusteioDetalhe& editor = m_list->periodEditor();
     bool ran = false;
     QTimer::singleShot(0, &editor, [&] {
         ran = true;

@@ -73,12 +73,11 @@ protected:
                             (sender ? sender->objectName() : QString());
         });
     }
-    //! The period editor of the list window.
+    //! The period editor of the list window, built when the list has not built it yet.
     TF_ApuracaoCusteioDetalhe& editor() {
-        TF_ApuracaoCusteioDetalhe* const window = m_list ? m_list->F_ApuracaoCusteioDetalhe.data() : nullptr;
-        if (!window)
-            throw std::logic_error("the list has no editor");
-        return *window;
+        if (!m_list)
+            throw std::logic_error("the list is not open");
+        return m_list->periodEditor();
     }
 
     //! Opens the editor on a period of the list (the list first, when it is not up), as a double

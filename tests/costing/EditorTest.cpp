@@ -573,8 +573,7 @@ TEST_F(EditorServerErrorTest, CalculatingAPeriodCalculatedBehindTheEditorsBack) 
          }});
     EXPECT_FALSE(serverColumn("DATA_APURACAO", 3).isNull());
     // The calculation page shows the other session's results.
-    EXPECT_EQ(m_list->F_ApuracaoCusteioDetalhe->ResultViews->costObjects().Q_Apuracao->isEmpty(),
-              movements(3) == 0);
+    EXPECT_EQ(m_list->periodEditor().ResultViews->costObjects().Q_Apuracao->isEmpty(), movements(3) == 0);
 }
 
 TEST_F(EditorServerErrorTest, CalculatingAPeriodClosedBehindTheEditorsBack) {

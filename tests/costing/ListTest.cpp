@@ -2,6 +2,8 @@
 #include "costing/U_ApuracaoCusteioDetalhe.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/grid/BandedTableView.h"
+#include "platform/grid/DataLabel.h"
+#include "platform/grid/DateEdit.h"
 #include "platform/grid/LookupComboBox.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/LanguageDispatcher.h"
@@ -212,8 +214,7 @@ TEST_F(ListTest, DeletingACalculatedPeriodRemovesItsResultsInOneTransaction) {
                         "BEGIN SELECT RAISE(ABORT, 'ORA-20999: exclusão recusada'); END"));
     ASSERT_TRUE(list.MainTable->locate(QStringLiteral("ID_APURACAO_CUSTO"), 2));
     MessageService::instance().script({6});
-    EXPECT_THROW(list.F_ApuracaoCusteioDetalhe->ExcluiRegistro(*list.MainTable, true, 0),
-                 korva::db::DatabaseError);
+    EXPECT_THROW(list.periodEditor().ExcluiRegistro(*list.MainTable, true, 0), korva::db::DatabaseError);
     EXPECT_GT(results(), 0);
     EXPECT_EQ(periodsOf(1), 4);
 
@@ -338,4 +339,88 @@ TEST_F(ListTest, TheWarningsSpeakTheUsersLanguage) {
     EXPECT_TRUE(shown[1].text.startsWith(QLatin1String("Attention! The period is closed")));
     EXPECT_EQ(shown[2].text,
               QStringLiteral("The server's date and time are very different from the local computer's."));
+}
+
+// The list builds its editor the first time one of its actions needs it; each first path must give
+// the editor that an editor built with the list gave: the record, its company and dates, the run
+// buttons of the period's state, in the language active when it is built.
+TEST_F(ListTest, TheEditorIsBuiltByTheFirstActionThatNeedsIt) {
+    using korva::TF_ApuracaoCusteioDetalhe;
+    using korva::ui::LanguageDispatcher;
+    struct Case {
+        const char* path;
+        int period; // 0: a new period
+        int language;
+        std::function<void(TF_ApuracaoCusteio&)> act;
+        QString startDate;
+        QString runCaption;
+        QString windowTitle;
+    };
+    const Case cases[] = {
+        {"Novo", 0, LanguageDispatcher::Portuguese, [](TF_ApuracaoCusteio& l) { l.B_Novo->click(); },
+         QStringLiteral("01/05/2024"), QStringLiteral("Apurar"),
+         QStringLiteral("Detalhes da Apuração do Custeio Departamental")},
+        {"Altera", 3, LanguageDispatcher::Portuguese, [](TF_ApuracaoCusteio& l) { l.B_Altera->click(); },
+         QStringLiteral("01/03/2024"), QStringLiteral("Apurar"),
+         QStringLiteral("Detalhes da Apuração do Custeio Departamental")},
+        {"double click", 1, LanguageDispatcher::English,
+         [](TF_ApuracaoCusteio& l) { emit l.cxGridPrincipalDBBandedTableView1->gridDoubleClicked(); },
+         QStringLiteral("01/01/2024"), QStringLiteral("Undo"),
+         QStringLiteral("Departmental cost calculation details")},
+        {"Altera", 2, LanguageDispatcher::Spanish, [](TF_ApuracaoCusteio& l) { l.B_Altera->click(); },
+         QStringLiteral("01/02/2024"), QStringLiteral("Deshacer"),
+         QStringLiteral("Detalles del cálculo del costeo departamental")},
+    };
+    setCompany(1);
+    for (const Case& c : cases) {
+        LanguageDispatcher::instance().setActiveLanguage(LanguageDispatcher::Portuguese);
+        TF_ApuracaoCusteio& list = openList();
+        ASSERT_EQ(list.builtPeriodEditor(), nullptr) << c.path;
+        if (c.period != 0) {
+            ASSERT_TRUE(list.MainTable->locate(QStringLiteral("ID_APURACAO_CUSTO"), c.period));
+        }
+        // Chosen after the list was made and before the editor is.
+        LanguageDispatcher::instance().setActiveLanguage(c.language);
+        QPointer<TF_ApuracaoCusteioDetalhe> shown;
+        whileModalOpen<TF_ApuracaoCusteioDetalhe>(
+            [&] { c.act(list); },
+            [&](TF_ApuracaoCusteioDetalhe& e) {
+                shown = &e;
+                EXPECT_EQ(e.parent(), &list) << c.path;
+                EXPECT_EQ(e.windowTitle(), c.windowTitle) << c.path;
+                EXPECT_TRUE(e.txtEmpresa->text().startsWith(QLatin1String("1-"))) << c.path;
+                EXPECT_EQ(e.edtDataInicial->text(), c.startDate) << c.path;
+                EXPECT_EQ(e.btnApurar->text(), c.runCaption) << c.path;
+                EXPECT_EQ(list.MainTable->state(), c.period == 0 ? Query::State::Insert : Query::State::Edit)
+                    << c.path;
+            },
+            [](TF_ApuracaoCusteioDetalhe& e) { e.hide(); });
+        ASSERT_FALSE(shown.isNull()) << c.path;
+        EXPECT_EQ(list.builtPeriodEditor(), shown.data()) << c.path;
+        EXPECT_EQ(&list.periodEditor(), shown.data()) << "built once";
+        list.MainTable->cancel();
+        // The list takes its editor with it.
+        m_list.reset();
+        EXPECT_TRUE(shown.isNull()) << c.path;
+    }
+}
+
+TEST_F(ListTest, DeletingFromAListThatNeverOpenedTheEditorAsksAndDeletes) {
+    setCompany(1);
+    TF_ApuracaoCusteio& list = openList();
+    ASSERT_EQ(list.builtPeriodEditor(), nullptr);
+    ASSERT_TRUE(list.MainTable->locate(QStringLiteral("ID_APURACAO_CUSTO"), 3));
+    MessageService::instance().clearRecorded();
+    MessageService::instance().script({7, 6});
+    list.B_Exclui->click();
+    EXPECT_EQ(periodsOf(1), 4) << "answered No";
+    ASSERT_NE(list.builtPeriodEditor(), nullptr);
+    list.B_Exclui->click();
+    const auto shown = MessageService::instance().recorded();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].kind, korva::ui::MessageKind::Question);
+    EXPECT_EQ(shown[0].text, shown[1].text);
+    EXPECT_EQ(periodsOf(1), 3);
+    EXPECT_FALSE(list.MainTable->locate(QStringLiteral("ID_APURACAO_CUSTO"), 3));
+    EXPECT_FALSE(list.builtPeriodEditor()->isVisible());
 }

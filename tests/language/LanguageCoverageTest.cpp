@@ -152,11 +152,13 @@ protected:
         TF_ApuracaoCusteio& list = openList();
         shots[QStringLiteral("list window")] = windowTexts(&list);
         ASSERT_TRUE(list.MainTable->locate(QStringLiteral("ID_APURACAO_CUSTO"), Period));
-        TF_ApuracaoCusteioDetalhe& editor = *list.F_ApuracaoCusteioDetalhe;
+        // The double click builds the editor, in the language already active.
+        ASSERT_EQ(list.builtPeriodEditor(), nullptr);
         whileModalOpen(
             [&] { emit list.cxGridPrincipalDBBandedTableView1->gridDoubleClicked(); },
             [&](QWidget& shown) {
-                ASSERT_EQ(&shown, &editor);
+                ASSERT_EQ(&shown, list.builtPeriodEditor());
+                TF_ApuracaoCusteioDetalhe& editor = *list.builtPeriodEditor();
                 shots[QStringLiteral("editor")] = windowTexts(&editor);
                 costing::ApuracaoResultViews& views = *editor.ResultViews;
                 editor.PageControlPrincipal->setCurrentWidget(editor.tabFechamento);
