@@ -2,7 +2,7 @@
 
 #include "GridMenuItems.h"
 #include "TrendSeries.h"
-#include "TrendWindow.h"
+#include "TrendWindowLibrary.h"
 #include "VarianceRule.h"
 #include "VarianceSettings.h"
 #include "platform/db/DataSource.h"
@@ -601,8 +601,7 @@ void ComparisonPage::btnTendenciaClick(QObject*) {
                                    q.fieldByName(QStringLiteral("CHAVE")).asDouble(),
                                    q.fieldByName(QStringLiteral("DESCRICAO")).asString());
     }
-    TrendWindow window(m_editor, std::move(series), cmbFilialComparacao->currentText());
-    window.exec();
+    TrendWindowLibrary::exec(m_editor, series, cmbFilialComparacao->currentText());
 }
 
 void ComparisonPage::btnImprimirComparacaoClick(QObject*) {

@@ -8,7 +8,7 @@
 #include "GridMenuItems.h"
 #include "ProductionLinesView.h"
 #include "TrendSeries.h"
-#include "TrendWindow.h"
+#include "TrendWindowLibrary.h"
 #include "platform/db/Query.h"
 #include "platform/grid/BandedTableView.h"
 #include "platform/grid/LookupComboBox.h"
@@ -106,8 +106,7 @@ void ResultViewTrends::openTrend(ComparisonKind kind, db::Query& view, const QSt
         kind == ComparisonKind::CostObject && &view == m_views.costObjects().Q_Apuracao
             ? branches.cmbFilialApuracao
             : branches.cmbFilialFechamento;
-    TrendWindow window(m_editor, std::move(series), branch->currentText());
-    window.exec();
+    TrendWindowLibrary::exec(m_editor, series, branch->currentText());
 }
 
 } // namespace korva::costing

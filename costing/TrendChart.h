@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TrendLibraryExport.h"
 #include "TrendSeries.h"
 
 #include <QString>
@@ -21,7 +22,7 @@ struct TrendTexts {
 //! Makes the chart of a trend: the direct and the indirect cost as two lines with their points
 //! over the periods' names, oldest on the left, the amounts on the vertical axis as the views show
 //! them; and the tool tip of a point. The screen, the PNG and the PDF show the same chart.
-class TrendChart {
+class KORVA_TREND_EXPORT TrendChart {
 public:
     static std::unique_ptr<QChart> build(const TrendSeries& series, const TrendTexts& texts);
     //! The period's name and both figures of the point at index.

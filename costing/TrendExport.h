@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TrendLibraryExport.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -12,7 +14,7 @@ namespace korva::costing {
 
 //! A trend chart outside the screen: a PNG picture, and a landscape A4 PDF page with a heading
 //! line above the chart. Failures throw std::runtime_error naming the file and the reason.
-class TrendExport {
+class KORVA_TREND_EXPORT TrendExport {
 public:
     static constexpr QSize PictureSize{1200, 700};
 

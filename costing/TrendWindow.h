@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TrendChart.h"
+#include "TrendLibraryExport.h"
 #include "TrendSeries.h"
 #include "platform/ui/LanguageTable.h"
 
@@ -16,7 +17,7 @@ namespace korva::costing {
 //! The trend of one cost object, group or production line ("Tendência"): its direct and indirect
 //! cost over the company's last calculated periods as a chart, each point's figures in its tool
 //! tip, saved as PNG or PDF from the buttons above it. Its texts follow the session's language.
-class TrendWindow : public QDialog {
+class KORVA_TREND_EXPORT TrendWindow : public QDialog {
     Q_OBJECT
 public:
     //! heading names the branch on the PDF page, after the chart's title.

@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
@@ -169,6 +170,25 @@ TEST_F(ModuleTest, TheWorkbookLibrariesLoadOnTheFirstXlsxExportNotAtTheStart) {
     EXPECT_GT(QFileInfo(file).size(), 0);
     EXPECT_TRUE(mapped("libkorva_xlsx.so"));
     EXPECT_TRUE(mapped("libxlsxwriter.so"));
+}
+
+// Opening the costing window loads no library that only a trend chart needs: Qt Charts and the
+// Qt OpenGL libraries it pulls in come with the trend window's own library, beside the module.
+TEST_F(ModuleTest, TheChartLibrariesLoadWithTheTrendLibraryNotAtTheStart) {
+    dbSync();
+    m_ex(nullptr, 0);
+    ASSERT_EQ(costingWindows().size(), 1u);
+    for (const char* library : {"libkorva_trend.so", "libQt6Charts.so", "libQt6OpenGL.so"})
+        EXPECT_FALSE(mapped(library)) << library;
+
+    // The trend library lies beside the module and offers the entry the costing windows look up.
+    QLibrary trend(QFileInfo(QStringLiteral(KORVA_MODULE_PATH))
+                       .absoluteDir()
+                       .filePath(QStringLiteral("libkorva_trend.so")));
+    ASSERT_TRUE(trend.load()) << trend.errorString().toStdString();
+    EXPECT_NE(trend.resolve("korva_exec_trend_window"), nullptr);
+    for (const char* library : {"libkorva_trend.so", "libQt6Charts.so", "libQt6OpenGL.so"})
+        EXPECT_TRUE(mapped(library)) << library;
 }
 
 TEST_F(ModuleTest, AModalCallChecksTheServerClockAtThreeHours) {
