@@ -43,15 +43,15 @@ QScreen* currentScreen() {
 
 } // namespace
 
-TF_Erro::TF_Erro(QWidget* parent)
+TF_Erro::TF_Erro(QWidget* parent, ui::Contents contents)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
-    , Image1(new QLabel(this))
-    , Image2(new QLabel(this))
-    , Memo1(new QPlainTextEdit(this))
-    , SpeedButton1(new QToolButton(this))
-    , PopupMenu1(new QMenu(this))
-    , Copiarinformaestcnicas1(new QAction(QStringLiteral("Copiar informações técnicas"), PopupMenu1))
-    , Fechar1(new QAction(QStringLiteral("Fechar"), PopupMenu1))
+    , Image1(m_contents)
+    , Image2(m_contents)
+    , Memo1(m_contents)
+    , SpeedButton1(m_contents)
+    , PopupMenu1(m_contents)
+    , Copiarinformaestcnicas1(m_contents)
+    , Fechar1(m_contents)
     , m_handling([this] { ShowInconsistencies(); })
     , siLang_F_Erro(this) {
     setObjectName(QStringLiteral("F_Erro"));
@@ -61,74 +61,99 @@ TF_Erro::TF_Erro(QWidget* parent)
     palette.setColor(QPalette::All, QPalette::Window, Qt::white);
     setPalette(palette);
     setAutoFillBackground(true);
+    // The caption follows the session's language before the controls exist.
+    addWindowTitle();
+    m_contents.setBuilder([this] { buildContents(); });
+    if (contents == ui::Contents::Now)
+        m_contents.ensure();
+}
+
+void TF_Erro::setVisible(bool visible) {
+    if (visible)
+        m_contents.ensure();
+    QDialog::setVisible(visible);
+}
+
+void TF_Erro::buildContents() {
+    auto* const image1 = Image1.set(new QLabel(this));
+    auto* const image2 = Image2.set(new QLabel(this));
+    auto* const memo = Memo1.set(new QPlainTextEdit(this));
+    auto* const button = SpeedButton1.set(new QToolButton(this));
+    auto* const menu = PopupMenu1.set(new QMenu(this));
+    auto* const copyAction =
+        Copiarinformaestcnicas1.set(new QAction(QStringLiteral("Copiar informações técnicas"), menu));
+    auto* const closeAction = Fechar1.set(new QAction(QStringLiteral("Fechar"), menu));
 
     const qreal ratio = qApp->devicePixelRatio();
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(0, 0, 479, 208);
-    Image1->setPixmap(errors::ErrorArtwork::background(Image1->size(), ratio));
-    Image1->setAttribute(Qt::WA_TranslucentBackground);
-    Image1->setAttribute(Qt::WA_TransparentForMouseEvents);
+    image1->setObjectName(QStringLiteral("Image1"));
+    image1->setGeometry(0, 0, 479, 208);
+    image1->setPixmap(errors::ErrorArtwork::background(image1->size(), ratio));
+    image1->setAttribute(Qt::WA_TranslucentBackground);
+    image1->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setGeometry(164, 14, 53, 57);
-    Image2->setPixmap(errors::ErrorArtwork::icon(Image2->size(), ratio));
-    Image2->setAttribute(Qt::WA_TranslucentBackground);
-    Image2->setAttribute(Qt::WA_TransparentForMouseEvents);
+    image2->setObjectName(QStringLiteral("Image2"));
+    image2->setGeometry(164, 14, 53, 57);
+    image2->setPixmap(errors::ErrorArtwork::icon(image2->size(), ratio));
+    image2->setAttribute(Qt::WA_TranslucentBackground);
+    image2->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(159, 71, 305, 90);
-    Memo1->setReadOnly(true);
-    Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    Memo1->setFrameShape(QFrame::NoFrame);
+    memo->setObjectName(QStringLiteral("Memo1"));
+    memo->setGeometry(159, 71, 305, 90);
+    memo->setReadOnly(true);
+    memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    memo->setFrameShape(QFrame::NoFrame);
     // Long lines wrap at the memo's width; only a long message needs to scroll, and only down.
-    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Font families are made at run time, not as literals: Qt's font cache keeps them after the
     // module is unloaded, and a literal's text would go with the library.
     QFont memoFont(QString::fromLatin1("MS Sans Serif"));
     memoFont.setPixelSize(11);
-    Memo1->setFont(memoFont);
-    setNavyText(Memo1, QPalette::Text);
-    Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
-    Memo1->setFocusPolicy(Qt::StrongFocus);
+    memo->setFont(memoFont);
+    setNavyText(memo, QPalette::Text);
+    memo->setContextMenuPolicy(Qt::CustomContextMenu);
+    memo->setFocusPolicy(Qt::StrongFocus);
 
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setGeometry(270, 169, 100, 25);
-    SpeedButton1->setText(QStringLiteral("&OK"));
-    SpeedButton1->setAutoRaise(true);
-    SpeedButton1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    QFont buttonFont = SpeedButton1->font();
+    button->setObjectName(QStringLiteral("SpeedButton1"));
+    button->setGeometry(270, 169, 100, 25);
+    button->setText(QStringLiteral("&OK"));
+    button->setAutoRaise(true);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QFont buttonFont = button->font();
     buttonFont.setBold(true);
-    SpeedButton1->setFont(buttonFont);
-    setNavyText(SpeedButton1, QPalette::ButtonText);
-    SpeedButton1->setCursor(Qt::PointingHandCursor);
+    button->setFont(buttonFont);
+    setNavyText(button, QPalette::ButtonText);
+    button->setCursor(Qt::PointingHandCursor);
     // The memo is the only control that takes the focus, so that Enter always reaches "Fechar".
-    SpeedButton1->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::NoFocus);
 
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Copiarinformaestcnicas1->setObjectName(QStringLiteral("Copiarinformaestcnicas1"));
-    Fechar1->setObjectName(QStringLiteral("Fechar1"));
-    Fechar1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-    Fechar1->setShortcutContext(Qt::WidgetShortcut);
-    PopupMenu1->addAction(Copiarinformaestcnicas1);
-    PopupMenu1->addAction(Fechar1);
+    menu->setObjectName(QStringLiteral("PopupMenu1"));
+    copyAction->setObjectName(QStringLiteral("Copiarinformaestcnicas1"));
+    closeAction->setObjectName(QStringLiteral("Fechar1"));
+    closeAction->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    closeAction->setShortcutContext(Qt::WidgetShortcut);
+    menu->addAction(copyAction);
+    menu->addAction(closeAction);
     // The memo carries the menu's shortcut, as a context menu's shortcuts work while its control has
     // the focus.
-    Memo1->addAction(Fechar1);
+    memo->addAction(closeAction);
 
-    ui::connectGuarded(SpeedButton1, &QToolButton::clicked, this,
-                       [this] { SpeedButton1Click(SpeedButton1); });
-    ui::connectGuarded(Fechar1, &QAction::triggered, this, [this] { SpeedButton1Click(Fechar1); });
-    ui::connectGuarded(Copiarinformaestcnicas1, &QAction::triggered, this,
-                       [this] { Copiarinformaestcnicas1Click(Copiarinformaestcnicas1); });
-    ui::connectGuarded(Memo1, &QWidget::customContextMenuRequested, this,
+    ui::connectGuarded(button, &QToolButton::clicked, this, [this, button] { SpeedButton1Click(button); });
+    ui::connectGuarded(closeAction, &QAction::triggered, this,
+                       [this, closeAction] { SpeedButton1Click(closeAction); });
+    ui::connectGuarded(copyAction, &QAction::triggered, this,
+                       [this, copyAction] { Copiarinformaestcnicas1Click(copyAction); });
+    ui::connectGuarded(memo, &QWidget::customContextMenuRequested, this,
                        [this](const QPoint& position) { Memo1ContextPopup(position); });
     addTranslations();
 }
 
+void TF_Erro::addWindowTitle() {
+    siLang_F_Erro.addWindowTitle({"Mensagem", "Mensaje", "Message"});
+}
+
 void TF_Erro::addTranslations() {
     ui::LanguageTable& table = siLang_F_Erro;
-    table.addWindowTitle({"Mensagem", "Mensaje", "Message"});
     table.addText(QStringLiteral("SpeedButton1"), {"&OK", "&OK", "&OK"});
     table.addText(
         QStringLiteral("Copiarinformaestcnicas1"),

@@ -2,6 +2,7 @@
 
 #include "ErrorHandling.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/DeferredContents.h"
 #include "platform/ui/LanguageTable.h"
 
 #include <QDialog>
@@ -28,23 +29,31 @@ namespace korva {
 //! its translation failed), every failure is logged, and the technical text holds the user's error
 //! followed by the failures.
 //!
+//! The module's own dialog is made at load and builds its controls and artwork the first time one
+//! of them is used or it is shown (ui::Contents::OnFirstUse): most sessions never show it.
+//!
 //! @code
 //! F_Erro = application.create<TF_Erro>();
 //! application.setExceptionHandler(exceptionHandlerOf(F_Erro));
 //! @endcode
 class TF_Erro : public QDialog {
     Q_OBJECT
+    ui::DeferredContents m_contents;
+
 public:
-    explicit TF_Erro(QWidget* parent = nullptr);
+    explicit TF_Erro(QWidget* parent = nullptr, ui::Contents contents = ui::Contents::Now);
     ~TF_Erro() override;
 
-    QLabel* const Image1;
-    QLabel* const Image2;
-    QPlainTextEdit* const Memo1;
-    QToolButton* const SpeedButton1;
-    QMenu* const PopupMenu1;
-    QAction* const Copiarinformaestcnicas1;
-    QAction* const Fechar1;
+    ui::DeferredPart<QLabel> Image1;
+    ui::DeferredPart<QLabel> Image2;
+    ui::DeferredPart<QPlainTextEdit> Memo1;
+    ui::DeferredPart<QToolButton> SpeedButton1;
+    ui::DeferredPart<QMenu> PopupMenu1;
+    ui::DeferredPart<QAction> Copiarinformaestcnicas1;
+    ui::DeferredPart<QAction> Fechar1;
+
+    //! Builds the controls first when they are not yet.
+    void setVisible(bool visible) override;
 
     //! Shows an error: its inconsistencies, or its translation in the dialog, modally. Never
     //! throws; korva::db::Abort is ignored. Called while the dialog is already open, it replaces
@@ -65,6 +74,8 @@ private:
     void showModal();
     void Memo1ContextPopup(const QPoint& position);
 
+    void buildContents();
+    void addWindowTitle();
     void addTranslations();
 
     QString sMensagemTecnica;

@@ -67,7 +67,7 @@ Module::Module()
     F_PesquisaGlobal5 = m_application->create<TF_PesquisaGlobal5>();
     F_PesquisaGlobal5Report = m_application->create<TF_PesquisaGlobal5Report>();
     search::registerFilterDialog();
-    F_Erro = m_application->create<TF_Erro>();
+    F_Erro = m_application->create<TF_Erro>(nullptr, ui::Contents::OnFirstUse);
     DataModule_Library = new TDataModule_Library(m_application.get());
     loadGridTranslation();
 }

@@ -7,8 +7,10 @@
 #include "platform/ui/MessageService.h"
 #include "server/StandInServer.h"
 #include "tests/support/DataBaseFixture.h"
+#include "tests/support/KeptLanguage.h"
 #include "tests/support/ModalWatcher.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QClipboard>
 #include <QEventLoop>
@@ -513,6 +515,84 @@ TEST_F(ErrorDialogTest, WithTheDialogGoneTheHandlerShowsAnErrorBox) {
     EXPECT_EQ(messages.recorded().front().kind, ui::MessageKind::Error);
     EXPECT_EQ(messages.recorded().front().text, QStringLiteral("ORA-20001: x"));
     messages.reset();
+}
+
+} // namespace
+} // namespace korva
+
+namespace korva {
+namespace {
+
+//! What a user can see of an error dialog without its message: the caption, and each control's
+//! name, place and text (a picture by its size).
+QStringList lookOf(const TF_Erro& dialog) {
+    QStringList look{dialog.windowTitle()};
+    for (const QWidget* widget : dialog.findChildren<QWidget*>()) {
+        // Qt's own parts of a control (scroll bars, viewports) are laid out when it is first shown.
+        if (widget->objectName().isEmpty() || widget->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        QString text;
+        if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+            text = button->text();
+        else if (const auto* label = qobject_cast<const QLabel*>(widget))
+            text = QStringLiteral("picture %1x%2").arg(label->pixmap().width()).arg(label->pixmap().height());
+        look << QStringLiteral("%1 %2,%3 %4x%5 %6")
+                    .arg(widget->objectName())
+                    .arg(widget->x())
+                    .arg(widget->y())
+                    .arg(widget->width())
+                    .arg(widget->height())
+                    .arg(text);
+    }
+    for (const QAction* action : dialog.findChildren<QAction*>())
+        if (!action->objectName().isEmpty())
+            look << action->objectName() + QLatin1Char(' ') + action->text();
+    return look;
+}
+
+// The module's dialog is made hidden at load and builds its controls on first use. Whichever use
+// comes first, and whatever language was chosen before it, the dialog is then the one built at once.
+TEST_F(ErrorDialogTest, ADialogBuiltOnFirstUseIsTheDialogBuiltAtOnce) {
+    const test::KeptLanguage kept;
+    using ui::LanguageDispatcher;
+    struct Case {
+        const char* name;
+        std::function<void(TF_Erro&)> firstUse;
+    };
+    const Case cases[] = {
+        {"an error shown",
+         [](TF_Erro& shown) {
+             const ModalWatcher watcher([&](QWidget*) {
+                 EXPECT_EQ(shown.Memo1->toPlainText(), QStringLiteral("Falha na conversão"));
+                 shown.SpeedButton1->click();
+             });
+             shown.Translate(nullptr, std::runtime_error("Falha na conversão"));
+             EXPECT_EQ(watcher.answered().size(), 1);
+         }},
+        {"a control read", [](TF_Erro& read) { EXPECT_TRUE(read.Memo1->toPlainText().isEmpty()); }},
+        {"shown", [](TF_Erro& shown) {
+             shown.show();
+             shown.hide();
+         }}};
+    for (const int language : {LanguageDispatcher::Portuguese, LanguageDispatcher::English}) {
+        for (const Case& c : cases) {
+            LanguageDispatcher::instance().setActiveLanguage(LanguageDispatcher::Portuguese);
+            TF_Erro deferred(nullptr, ui::Contents::OnFirstUse);
+            EXPECT_TRUE(deferred.findChildren<QWidget*>().isEmpty()) << c.name;
+            LanguageDispatcher::instance().setActiveLanguage(language);
+            EXPECT_EQ(deferred.windowTitle(), language == LanguageDispatcher::English
+                                                  ? QStringLiteral("Message")
+                                                  : QStringLiteral("Mensagem"))
+                << c.name;
+            c.firstUse(deferred);
+            const TF_Erro atOnce;
+            EXPECT_EQ(lookOf(deferred).join(QLatin1Char('\n')).toStdString(),
+                      lookOf(atOnce).join(QLatin1Char('\n')).toStdString())
+                << c.name << " in language " << language;
+            // The caption, the five controls and the two menu entries.
+            EXPECT_EQ(lookOf(deferred).size(), 8) << c.name;
+        }
+    }
 }
 
 } // namespace
