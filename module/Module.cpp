@@ -61,11 +61,13 @@ Module* Module::instance() {
 
 Module::Module()
     : m_application(std::make_unique<ui::Application>()) {
-    // The shared dialogs, hidden, then the data module and the grids' translation.
-    F_PesquisaGlobal = m_application->create<TF_PesquisaGlobal>();
-    F_PesquisaGlobal2 = m_application->create<TF_PesquisaGlobal2>();
-    F_PesquisaGlobal5 = m_application->create<TF_PesquisaGlobal5>();
-    F_PesquisaGlobal5Report = m_application->create<TF_PesquisaGlobal5Report>();
+    // The shared dialogs, hidden, then the data module and the grids' translation. The dialogs build
+    // their controls the first time they are used or shown: most sessions never open one.
+    F_PesquisaGlobal = m_application->create<TF_PesquisaGlobal>(nullptr, ui::Contents::OnFirstUse);
+    F_PesquisaGlobal2 = m_application->create<TF_PesquisaGlobal2>(nullptr, ui::Contents::OnFirstUse);
+    F_PesquisaGlobal5 = m_application->create<TF_PesquisaGlobal5>(nullptr, ui::Contents::OnFirstUse);
+    F_PesquisaGlobal5Report =
+        m_application->create<TF_PesquisaGlobal5Report>(nullptr, ui::Contents::OnFirstUse);
     search::registerFilterDialog();
     F_Erro = m_application->create<TF_Erro>(nullptr, ui::Contents::OnFirstUse);
     DataModule_Library = new TDataModule_Library(m_application.get());

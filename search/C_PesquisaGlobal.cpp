@@ -38,60 +38,80 @@ QRadioButton* option(QWidget* parent, const QString& name, const QString& captio
 
 } // namespace
 
-TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
+TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent, ui::Contents contents)
     : LookupDialog(parent, {QStringLiteral("Pesquisar1"), QStringLiteral("&Pesquisar")},
                    {QStringLiteral("Localizar1"), QStringLiteral("&Localizar")})
-    , Label1(named(new QLabel(QStringLiteral("Modo de Pesquisa:"), Panel1), QStringLiteral("Label1")))
-    , rbConteudo(option(Panel1, QStringLiteral("rbConteudo"), QStringLiteral("Conteúdo"),
-                        QStringLiteral("Considera o conteúdo do campo para executar a pesquisa")))
-    , rbIniciado(option(Panel1, QStringLiteral("rbIniciado"), QStringLiteral("Iniciado por"),
-                        QStringLiteral("Considera o início do campo para executar a pesquisa")))
-    , rbFinalizado(option(Panel1, QStringLiteral("rbFinalizado"), QStringLiteral("Finalizado por"),
-                          QStringLiteral("Considera o final do campo para executar a pesquisa")))
-    , B_Pesquisar(named(new QToolButton(Panel1), QStringLiteral("B_Pesquisar")))
-    , DBGrid1(named(new grid::DBGrid(this), QStringLiteral("DBGrid1")))
-    , Pesquisar1(m_searchEntry)
-    , Localizar1(m_wordEntry) {
+    , Label1(m_contents)
+    , rbConteudo(m_contents)
+    , rbIniciado(m_contents)
+    , rbFinalizado(m_contents)
+    , B_Pesquisar(m_contents)
+    , DBGrid1(m_contents)
+    , Pesquisar1(m_contents)
+    , Localizar1(m_contents) {
     setObjectName(QStringLiteral("F_PesquisaGlobal"));
     resize(560, 400);
-    DBGrid1->setDataSource(DataSource1);
-    B_Pesquisar->setText(QStringLiteral("&Pesquisar"));
-    rbConteudo->setChecked(true);
+    siLang_Pesquisa.addString(QStringLiteral("IDS_0"),
+                              {"Erro no filtro!", "¡Error en el filtro!", "Error in the filter!"});
+    setBuilder([this] { buildControls(); }, contents);
+}
 
-    for (QWidget* w : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(rbConteudo),
-                       static_cast<QWidget*>(rbIniciado), static_cast<QWidget*>(rbFinalizado)})
+void TF_PesquisaGlobal::buildControls() {
+    QFrame* const panel = Panel1;
+    auto* const label =
+        Label1.set(named(new QLabel(QStringLiteral("Modo de Pesquisa:"), panel), QStringLiteral("Label1")));
+    auto* const content =
+        rbConteudo.set(option(panel, QStringLiteral("rbConteudo"), QStringLiteral("Conteúdo"),
+                              QStringLiteral("Considera o conteúdo do campo para executar a pesquisa")));
+    auto* const start =
+        rbIniciado.set(option(panel, QStringLiteral("rbIniciado"), QStringLiteral("Iniciado por"),
+                              QStringLiteral("Considera o início do campo para executar a pesquisa")));
+    auto* const end =
+        rbFinalizado.set(option(panel, QStringLiteral("rbFinalizado"), QStringLiteral("Finalizado por"),
+                                QStringLiteral("Considera o final do campo para executar a pesquisa")));
+    auto* const searchButton = B_Pesquisar.set(named(new QToolButton(panel), QStringLiteral("B_Pesquisar")));
+    auto* const dbGrid = DBGrid1.set(named(new grid::DBGrid(this), QStringLiteral("DBGrid1")));
+    QAction* const searchEntry = Pesquisar1.set(m_searchEntry);
+    QAction* const wordEntry = Localizar1.set(m_wordEntry);
+    QLineEdit* const word = Word_Search;
+    dbGrid->setDataSource(DataSource1);
+    searchButton->setText(QStringLiteral("&Pesquisar"));
+    content->setChecked(true);
+
+    for (QWidget* w : {static_cast<QWidget*>(label), static_cast<QWidget*>(content),
+                       static_cast<QWidget*>(start), static_cast<QWidget*>(end)})
         panelRow()->addWidget(w);
-    panelRow()->addWidget(Word_Search, 1);
-    panelRow()->addWidget(B_Pesquisar);
-    layOut({Panel1, DBGrid1}, DBGrid1);
+    panelRow()->addWidget(word, 1);
+    panelRow()->addWidget(searchButton);
+    layOut({panel, dbGrid}, dbGrid);
 
-    // The grid menu is on the grid only: F3 and Esc work from the grid alone.
-    for (QAction* a : {Pesquisar1, OK1, Cancela1})
-        m_keys->attach(DBGrid1, a);
-    m_keys->attach(Panel1, Localizar1);
-    for (QWidget* w : {static_cast<QWidget*>(rbConteudo), static_cast<QWidget*>(rbIniciado),
-                       static_cast<QWidget*>(rbFinalizado), static_cast<QWidget*>(Word_Search),
-                       static_cast<QWidget*>(B_Pesquisar)})
+    // The dbGrid menu is on the dbGrid only: F3 and Esc work from the dbGrid alone.
+    for (QAction* a : {searchEntry, OK1.get(), Cancela1.get()})
+        m_keys->attach(dbGrid, a);
+    m_keys->attach(panel, wordEntry);
+    for (QWidget* w :
+         {static_cast<QWidget*>(content), static_cast<QWidget*>(start), static_cast<QWidget*>(end),
+          static_cast<QWidget*>(word), static_cast<QWidget*>(searchButton)})
         m_keys->watch(w);
     m_keys->swallowUnmatched(QKeySequence(Qt::Key_Escape));
 
     using ui::connectGuarded;
-    connectGuarded(B_OK, &QToolButton::clicked, this, [this] { accept(); });
-    connectGuarded(B_Cancela, &QToolButton::clicked, this, [this] { reject(); });
-    connectGuarded(B_Pesquisar, &QToolButton::clicked, this, [this] { B_PesquisarClick(B_Pesquisar); });
-    connectGuarded(Pesquisar1, &QAction::triggered, this, [this] { B_PesquisarClick(Pesquisar1); });
-    connectGuarded(OK1, &QAction::triggered, this, [this] { accept(); });
-    connectGuarded(Cancela1, &QAction::triggered, this, [this] { reject(); });
-    connectGuarded(Localizar1, &QAction::triggered, this, [this] {
-        B_PesquisarClick(Localizar1);
-        DBGrid1->setFocus();
+    connectGuarded(B_OK.get(), &QToolButton::clicked, this, [this] { accept(); });
+    connectGuarded(B_Cancela.get(), &QToolButton::clicked, this, [this] { reject(); });
+    connectGuarded(searchButton, &QToolButton::clicked, this,
+                   [this, searchButton] { B_PesquisarClick(searchButton); });
+    connectGuarded(searchEntry, &QAction::triggered, this,
+                   [this, searchEntry] { B_PesquisarClick(searchEntry); });
+    connectGuarded(OK1.get(), &QAction::triggered, this, [this] { accept(); });
+    connectGuarded(Cancela1.get(), &QAction::triggered, this, [this] { reject(); });
+    connectGuarded(wordEntry, &QAction::triggered, this, [this, wordEntry, dbGrid] {
+        B_PesquisarClick(wordEntry);
+        dbGrid->setFocus();
     });
-    connectGuarded(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { accept(); });
-    connectGuarded(DBGrid1, &grid::DBGrid::titleClicked, this,
-                   [this](int column) { SortGridByColumn(DBGrid1, column); });
+    connectGuarded(dbGrid, &QAbstractItemView::doubleClicked, this, [this] { accept(); });
+    connectGuarded(dbGrid, &grid::DBGrid::titleClicked, this,
+                   [this, dbGrid](int column) { SortGridByColumn(dbGrid, column); });
     search::addSearchDialogTranslations(siLang_Pesquisa);
-    siLang_Pesquisa.addString(QStringLiteral("IDS_0"),
-                              {"Erro no filtro!", "¡Error en el filtro!", "Error in the filter!"});
 }
 
 TF_PesquisaGlobal::~TF_PesquisaGlobal() = default;

@@ -29,17 +29,17 @@ namespace korva {
 class TF_PesquisaGlobal : public search::LookupDialog {
     Q_OBJECT
 public:
-    explicit TF_PesquisaGlobal(QWidget* parent = nullptr);
+    explicit TF_PesquisaGlobal(QWidget* parent = nullptr, ui::Contents contents = ui::Contents::Now);
     ~TF_PesquisaGlobal() override;
 
-    QLabel* const Label1;
-    QRadioButton* const rbConteudo;
-    QRadioButton* const rbIniciado;
-    QRadioButton* const rbFinalizado;
-    QToolButton* const B_Pesquisar;
-    grid::DBGrid* const DBGrid1;
-    QAction* const Pesquisar1;
-    QAction* const Localizar1;
+    ui::DeferredPart<QLabel> Label1;
+    ui::DeferredPart<QRadioButton> rbConteudo;
+    ui::DeferredPart<QRadioButton> rbIniciado;
+    ui::DeferredPart<QRadioButton> rbFinalizado;
+    ui::DeferredPart<QToolButton> B_Pesquisar;
+    ui::DeferredPart<grid::DBGrid> DBGrid1;
+    ui::DeferredPart<QAction> Pesquisar1;
+    ui::DeferredPart<QAction> Localizar1;
 
     int ResultField = 1;
     bool WordSearch = false;
@@ -60,6 +60,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void buildControls();
+
     QVariantList Results;
 };
 

@@ -10,8 +10,8 @@ namespace korva {
 class TF_PesquisaGlobal2 : public search::WordSearchDialog {
     Q_OBJECT
 public:
-    explicit TF_PesquisaGlobal2(QWidget* parent = nullptr)
-        : WordSearchDialog(Variant::Global2, parent) {}
+    explicit TF_PesquisaGlobal2(QWidget* parent = nullptr, ui::Contents contents = ui::Contents::Now)
+        : WordSearchDialog(Variant::Global2, parent, contents) {}
 
     //! The value of column ResultField (1-based) of the row confirmed; Null when the user cancelled.
     QVariant Open(const db::Statement& SQL, int ResultField, int DefaultField, int DefaultOperator,

@@ -4,8 +4,8 @@ namespace korva {
 
 QPointer<TF_PesquisaGlobal5> F_PesquisaGlobal5;
 
-TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
-    : WordSearchDialog(Variant::Global5, parent) {}
+TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent, ui::Contents contents)
+    : WordSearchDialog(Variant::Global5, parent, contents) {}
 
 QVariant TF_PesquisaGlobal5::Open(const db::Statement& SQL, int ResultField, int DefaultField,
                                   int DefaultOperator, pgStyle Style, const QString& OrderField) {

@@ -16,7 +16,7 @@ namespace korva {
 class TF_PesquisaGlobal5 : public search::WordSearchDialog {
     Q_OBJECT
 public:
-    explicit TF_PesquisaGlobal5(QWidget* parent = nullptr);
+    explicit TF_PesquisaGlobal5(QWidget* parent = nullptr, ui::Contents contents = ui::Contents::Now);
 
     //! The value of column ResultField (1-based, ROWID counted) of the row confirmed; Null when the
     //! user cancelled. One text serves both servers when SQL is a plain string.

@@ -78,100 +78,120 @@ private:
 
 } // namespace
 
-TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
+TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent, ui::Contents contents)
     : LookupDialog(parent, {QStringLiteral("Localizar1"), QStringLiteral("&Localizar")},
                    {QStringLiteral("Localizar2"), QStringLiteral("Localizar")})
-    , FieldSearchControls(Panel1, panelRow(), Word_Search, search::LookupStatement::operators5(),
-                          siLang_Pesquisa)
-    , B_Localizar(m_strip.addSpeedButton(QStringLiteral("B_Localizar"), QStringLiteral("&Localizar"),
-                                         QStringLiteral("Localiza um registro")))
-    , pnlAtivo(named(new QFrame(this), QStringLiteral("pnlAtivo")))
-    , chkAtivos(named(new QCheckBox(QStringLiteral("Ativos"), pnlAtivo), QStringLiteral("chkAtivos")))
-    , chkInativos(named(new QCheckBox(QStringLiteral("Inativos"), pnlAtivo), QStringLiteral("chkInativos")))
-    , pnlMultiplasSelecao(named(new QFrame(this), QStringLiteral("pnlMultiplasSelecao")))
-    , btnSelecionarTodos(selectionButton(pnlMultiplasSelecao, QStringLiteral("btnSelecionarTodos"),
-                                         QStringLiteral("Selecionar Todos")))
-    , btnDesmarcarTodos(selectionButton(pnlMultiplasSelecao, QStringLiteral("btnDesmarcarTodos"),
-                                        QStringLiteral("Desmarcar Todos")))
-    , btnInverterSelecao(selectionButton(pnlMultiplasSelecao, QStringLiteral("btnInverterSelecao"),
-                                         QStringLiteral("Inverter Seleção")))
+    , FieldSearchControls(m_contents)
+    , B_Localizar(m_contents)
+    , pnlAtivo(m_contents)
+    , chkAtivos(m_contents)
+    , chkInativos(m_contents)
+    , pnlMultiplasSelecao(m_contents)
+    , btnSelecionarTodos(m_contents)
+    , btnDesmarcarTodos(m_contents)
+    , btnInverterSelecao(m_contents)
     , UpdateSQL1(named(new db::UpdateSql(this), QStringLiteral("UpdateSQL1")))
-    , cxGrid1DBTableView1(named(new grid::TableView(this), QStringLiteral("cxGrid1DBTableView1")))
-    , Localizar1(m_searchEntry)
-    , Localizar2(m_wordEntry) {
+    , cxGrid1DBTableView1(m_contents)
+    , Localizar1(m_contents)
+    , Localizar2(m_contents) {
     setObjectName(QStringLiteral("F_PesquisaGlobal5Report"));
     resize(640, 440);
     // Marks stay in the cache: the update object holds no statements and is never applied.
     Query->setCachedUpdates(true);
     Query->setUpdateObject(UpdateSQL1);
-    B_Localizar->setEnabled(false);
-    chkAtivos->setChecked(true);
-    btnSelecionarTodos->setText(QStringLiteral("☑"));
-    btnDesmarcarTodos->setText(QStringLiteral("☐"));
-    btnInverterSelecao->setText(QStringLiteral("⇄"));
-
-    std::vector<grid::GridColumn> columns;
-    for (int i = 0; i < search::ReportColumns::GridColumns; ++i)
-        columns.emplace_back(QString(), QString());
-    cxGrid1DBTableView1->setColumns(columns);
-    cxGrid1DBTableView1->setDataSource(DataSource1);
-    cxGrid1DBTableView1->setItemDelegate(new CellColours(this, cxGrid1DBTableView1));
-
-    auto* state = new QHBoxLayout(pnlAtivo);
-    state->setContentsMargins(6, 0, 6, 0);
-    state->addWidget(chkAtivos);
-    state->addWidget(chkInativos);
-    state->addStretch(1);
-    auto* bar = new QHBoxLayout(pnlMultiplasSelecao);
-    bar->setContentsMargins(6, 2, 6, 2);
-    bar->addWidget(btnSelecionarTodos);
-    bar->addWidget(btnDesmarcarTodos);
-    bar->addWidget(btnInverterSelecao);
-    bar->addStretch(1);
-    layOut({Panel1, pnlAtivo, cxGrid1DBTableView1, pnlMultiplasSelecao}, cxGrid1DBTableView1);
-
-    for (QAction* a : {Localizar1, OK1, Cancela1})
-        m_keys->attach(this, a);
-    m_keys->attach(Word_Search, Localizar2);
-    for (QWidget* w : {static_cast<QWidget*>(ComboBox1), static_cast<QWidget*>(ComboBox2),
-                       static_cast<QWidget*>(rbMaiusculas), static_cast<QWidget*>(rbMinusculas),
-                       static_cast<QWidget*>(rbIdentico), static_cast<QWidget*>(chkAtivos),
-                       static_cast<QWidget*>(chkInativos), static_cast<QWidget*>(cxGrid1DBTableView1)})
-        m_keys->watch(w);
-
-    using ui::connectGuarded;
-    connectGuarded(B_OK, &QToolButton::clicked, this, [this] { accept(); });
-    connectGuarded(B_Cancela, &QToolButton::clicked, this, [this] { reject(); });
-    connectGuarded(B_Localizar, &QToolButton::clicked, this, [this] { B_LocalizarClick(B_Localizar); });
-    connectGuarded(Localizar1, &QAction::triggered, this, [this] { B_LocalizarClick(Localizar1); });
-    connectGuarded(OK1, &QAction::triggered, this, [this] { accept(); });
-    connectGuarded(Cancela1, &QAction::triggered, this, [this] { reject(); });
-    connectGuarded(Localizar2, &QAction::triggered, this, [this] {
-        B_LocalizarClick(Localizar2);
-        cxGrid1DBTableView1->setFocus();
-    });
-    connectGuarded(chkAtivos, &QCheckBox::clicked, this, [this] { B_LocalizarClick(chkAtivos); });
-    connectGuarded(chkInativos, &QCheckBox::clicked, this, [this] { B_LocalizarClick(chkInativos); });
-    connectGuarded(Word_Search, &QLineEdit::textChanged, this,
-                   [this](const QString& text) { B_Localizar->setEnabled(!text.isEmpty()); });
-    connectGuarded(btnSelecionarTodos, &QToolButton::clicked, this,
-                   [this] { SelecionarTodos(btnSelecionarTodos); });
-    connectGuarded(btnDesmarcarTodos, &QToolButton::clicked, this,
-                   [this] { DesmarcarTodos(btnDesmarcarTodos); });
-    connectGuarded(btnInverterSelecao, &QToolButton::clicked, this,
-                   [this] { InverterSelecao(btnInverterSelecao); });
-    connectGuarded(cxGrid1DBTableView1, &grid::TableView::gridDoubleClicked, this,
-                   [this] { cxGrid1DBTableView1DblClick(cxGrid1DBTableView1); });
-    connectGuarded(cxGrid1DBTableView1, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
-        if (m_multiple && index.column() == 0)
-            toggleMark(index.row());
-    });
     resetParameters();
-    search::addSearchDialogTranslations(siLang_Pesquisa);
     siLang_Pesquisa.addString(QStringLiteral("IDS_0"),
                               {"Informe uma das situações, \"Ativo\" ou \"Inativo\" !",
                                "¡Informe una de las situaciones, \"Activo\" o \"Inactivo\"!",
                                "Choose one of the states, \"Active\" or \"Inactive\"!"});
+    setBuilder([this] { buildControls(); }, contents);
+}
+
+void TF_PesquisaGlobal5Report::buildControls() {
+    QFrame* const panel = Panel1;
+    QLineEdit* const word = Word_Search;
+    FieldSearchControls::build(panel, panelRow(), word, search::LookupStatement::operators5(),
+                               siLang_Pesquisa);
+    QToolButton* const find = B_Localizar.set(m_strip->addSpeedButton(
+        QStringLiteral("B_Localizar"), QStringLiteral("&Localizar"), QStringLiteral("Localiza um registro")));
+    QFrame* const state = pnlAtivo.set(named(new QFrame(this), QStringLiteral("pnlAtivo")));
+    QCheckBox* const active =
+        chkAtivos.set(named(new QCheckBox(QStringLiteral("Ativos"), state), QStringLiteral("chkAtivos")));
+    QCheckBox* const inactive = chkInativos.set(
+        named(new QCheckBox(QStringLiteral("Inativos"), state), QStringLiteral("chkInativos")));
+    QFrame* const selection =
+        pnlMultiplasSelecao.set(named(new QFrame(this), QStringLiteral("pnlMultiplasSelecao")));
+    QToolButton* const selectAll = btnSelecionarTodos.set(
+        selectionButton(selection, QStringLiteral("btnSelecionarTodos"), QStringLiteral("Selecionar Todos")));
+    QToolButton* const clearAll = btnDesmarcarTodos.set(
+        selectionButton(selection, QStringLiteral("btnDesmarcarTodos"), QStringLiteral("Desmarcar Todos")));
+    QToolButton* const invert = btnInverterSelecao.set(
+        selectionButton(selection, QStringLiteral("btnInverterSelecao"), QStringLiteral("Inverter Seleção")));
+    grid::TableView* const view =
+        cxGrid1DBTableView1.set(named(new grid::TableView(this), QStringLiteral("cxGrid1DBTableView1")));
+    QAction* const searchEntry = Localizar1.set(m_searchEntry);
+    QAction* const wordEntry = Localizar2.set(m_wordEntry);
+    find->setEnabled(false);
+    active->setChecked(true);
+    selectAll->setText(QStringLiteral("☑"));
+    clearAll->setText(QStringLiteral("☐"));
+    invert->setText(QStringLiteral("⇄"));
+
+    std::vector<grid::GridColumn> columns;
+    for (int i = 0; i < search::ReportColumns::GridColumns; ++i)
+        columns.emplace_back(QString(), QString());
+    view->setColumns(columns);
+    view->setDataSource(DataSource1);
+    view->setItemDelegate(new CellColours(this, view));
+
+    auto* stateRow = new QHBoxLayout(state);
+    stateRow->setContentsMargins(6, 0, 6, 0);
+    stateRow->addWidget(active);
+    stateRow->addWidget(inactive);
+    stateRow->addStretch(1);
+    auto* bar = new QHBoxLayout(selection);
+    bar->setContentsMargins(6, 2, 6, 2);
+    bar->addWidget(selectAll);
+    bar->addWidget(clearAll);
+    bar->addWidget(invert);
+    bar->addStretch(1);
+    layOut({panel, state, view, selection}, view);
+
+    for (QAction* a : {searchEntry, OK1.get(), Cancela1.get()})
+        m_keys->attach(this, a);
+    m_keys->attach(word, wordEntry);
+    for (QWidget* w : {static_cast<QWidget*>(ComboBox1.get()), static_cast<QWidget*>(ComboBox2.get()),
+                       static_cast<QWidget*>(rbMaiusculas.get()), static_cast<QWidget*>(rbMinusculas.get()),
+                       static_cast<QWidget*>(rbIdentico.get()), static_cast<QWidget*>(active),
+                       static_cast<QWidget*>(inactive), static_cast<QWidget*>(view)})
+        m_keys->watch(w);
+
+    using ui::connectGuarded;
+    connectGuarded(B_OK.get(), &QToolButton::clicked, this, [this] { accept(); });
+    connectGuarded(B_Cancela.get(), &QToolButton::clicked, this, [this] { reject(); });
+    connectGuarded(find, &QToolButton::clicked, this, [this, find] { B_LocalizarClick(find); });
+    connectGuarded(searchEntry, &QAction::triggered, this,
+                   [this, searchEntry] { B_LocalizarClick(searchEntry); });
+    connectGuarded(OK1.get(), &QAction::triggered, this, [this] { accept(); });
+    connectGuarded(Cancela1.get(), &QAction::triggered, this, [this] { reject(); });
+    connectGuarded(wordEntry, &QAction::triggered, this, [this, wordEntry, view] {
+        B_LocalizarClick(wordEntry);
+        view->setFocus();
+    });
+    connectGuarded(active, &QCheckBox::clicked, this, [this, active] { B_LocalizarClick(active); });
+    connectGuarded(inactive, &QCheckBox::clicked, this, [this, inactive] { B_LocalizarClick(inactive); });
+    connectGuarded(word, &QLineEdit::textChanged, this,
+                   [find](const QString& text) { find->setEnabled(!text.isEmpty()); });
+    connectGuarded(selectAll, &QToolButton::clicked, this, [this, selectAll] { SelecionarTodos(selectAll); });
+    connectGuarded(clearAll, &QToolButton::clicked, this, [this, clearAll] { DesmarcarTodos(clearAll); });
+    connectGuarded(invert, &QToolButton::clicked, this, [this, invert] { InverterSelecao(invert); });
+    connectGuarded(view, &grid::TableView::gridDoubleClicked, this,
+                   [this, view] { cxGrid1DBTableView1DblClick(view); });
+    connectGuarded(view, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (m_multiple && index.column() == 0)
+            toggleMark(index.row());
+    });
+    search::addSearchDialogTranslations(siLang_Pesquisa);
 }
 
 TF_PesquisaGlobal5Report::~TF_PesquisaGlobal5Report() = default;

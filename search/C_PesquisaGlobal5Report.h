@@ -44,21 +44,21 @@ struct TParametrosPesquisa {
 class TF_PesquisaGlobal5Report : public search::LookupDialog, public search::FieldSearchControls {
     Q_OBJECT
 public:
-    explicit TF_PesquisaGlobal5Report(QWidget* parent = nullptr);
+    explicit TF_PesquisaGlobal5Report(QWidget* parent = nullptr, ui::Contents contents = ui::Contents::Now);
     ~TF_PesquisaGlobal5Report() override;
 
-    QToolButton* const B_Localizar;
-    QFrame* const pnlAtivo;
-    QCheckBox* const chkAtivos;
-    QCheckBox* const chkInativos;
-    QFrame* const pnlMultiplasSelecao;
-    QToolButton* const btnSelecionarTodos;
-    QToolButton* const btnDesmarcarTodos;
-    QToolButton* const btnInverterSelecao;
+    ui::DeferredPart<QToolButton> B_Localizar;
+    ui::DeferredPart<QFrame> pnlAtivo;
+    ui::DeferredPart<QCheckBox> chkAtivos;
+    ui::DeferredPart<QCheckBox> chkInativos;
+    ui::DeferredPart<QFrame> pnlMultiplasSelecao;
+    ui::DeferredPart<QToolButton> btnSelecionarTodos;
+    ui::DeferredPart<QToolButton> btnDesmarcarTodos;
+    ui::DeferredPart<QToolButton> btnInverterSelecao;
     db::UpdateSql* const UpdateSQL1;
-    grid::TableView* const cxGrid1DBTableView1;
-    QAction* const Localizar1;
-    QAction* const Localizar2;
+    ui::DeferredPart<grid::TableView> cxGrid1DBTableView1;
+    ui::DeferredPart<QAction> Localizar1;
+    ui::DeferredPart<QAction> Localizar2;
 
     TParametrosPesquisa parametrosPesquisa;
 
@@ -81,6 +81,7 @@ protected:
     void done(int result) override;
 
 private:
+    void buildControls();
     void resetParameters();
     void rebuildStatement();
     void markAll(int mode);

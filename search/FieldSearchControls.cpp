@@ -13,24 +13,32 @@ namespace korva::search {
 
 using ui::named;
 
-FieldSearchControls::FieldSearchControls(QFrame* panel, QHBoxLayout* row, QLineEdit* word,
-                                         const QStringList& operators, ui::LanguageTable& texts)
-    : ComboBox1(named(new QComboBox(panel), QStringLiteral("ComboBox1")))
-    , ComboBox2(named(new QComboBox(panel), QStringLiteral("ComboBox2")))
-    , rbMaiusculas(
-          named(new QRadioButton(QStringLiteral("&Maiúsculas"), panel), QStringLiteral("rbMaiusculas")))
-    , rbMinusculas(
-          named(new QRadioButton(QStringLiteral("Mi&núsculas"), panel), QStringLiteral("rbMinusculas")))
-    , rbIdentico(named(new QRadioButton(QStringLiteral("&Idêntico"), panel), QStringLiteral("rbIdentico")))
-    , m_word(word) {
-    fillOperators(ComboBox2, operators, texts);
-    rbMaiusculas->setChecked(true);
-    row->addWidget(ComboBox1);
-    row->addWidget(ComboBox2);
+FieldSearchControls::FieldSearchControls(ui::DeferredContents& contents)
+    : ComboBox1(contents)
+    , ComboBox2(contents)
+    , rbMaiusculas(contents)
+    , rbMinusculas(contents)
+    , rbIdentico(contents) {}
+
+void FieldSearchControls::build(QFrame* panel, QHBoxLayout* row, QLineEdit* word,
+                                const QStringList& operators, ui::LanguageTable& texts) {
+    QComboBox* const fields = ComboBox1.set(named(new QComboBox(panel), QStringLiteral("ComboBox1")));
+    QComboBox* const operatorList = ComboBox2.set(named(new QComboBox(panel), QStringLiteral("ComboBox2")));
+    QRadioButton* const upper = rbMaiusculas.set(
+        named(new QRadioButton(QStringLiteral("&Maiúsculas"), panel), QStringLiteral("rbMaiusculas")));
+    QRadioButton* const lower = rbMinusculas.set(
+        named(new QRadioButton(QStringLiteral("Mi&núsculas"), panel), QStringLiteral("rbMinusculas")));
+    QRadioButton* const same = rbIdentico.set(
+        named(new QRadioButton(QStringLiteral("&Idêntico"), panel), QStringLiteral("rbIdentico")));
+    m_word = word;
+    fillOperators(operatorList, operators, texts);
+    upper->setChecked(true);
+    row->addWidget(fields);
+    row->addWidget(operatorList);
     row->addWidget(word, 1);
-    row->addWidget(rbMaiusculas);
-    row->addWidget(rbMinusculas);
-    row->addWidget(rbIdentico);
+    row->addWidget(upper);
+    row->addWidget(lower);
+    row->addWidget(same);
 }
 
 CaseOption FieldSearchControls::caseOption() const {
@@ -42,8 +50,9 @@ CaseOption FieldSearchControls::caseOption() const {
 }
 
 QString FieldSearchControls::whereLine() const {
-    return LookupStatement::whereLine(ComboBox1->currentText(), currentOperator(ComboBox2), m_word->text(),
-                                      caseOption());
+    // The field list first: reading it builds the controls, the word box's pointer with them.
+    const QString field = ComboBox1->currentText();
+    return LookupStatement::whereLine(field, currentOperator(ComboBox2), m_word->text(), caseOption());
 }
 
 } // namespace korva::search

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/DeferredContents.h"
 #include "platform/ui/LanguageTable.h"
 #include "statements/LookupStatement.h"
 
@@ -21,21 +22,26 @@ class FieldSearchControls {
 public:
     //! The operators' names are translated in the dialog's table; the statement is composed with
     //! the operator each item stands for, whatever language it shows.
-    FieldSearchControls(QFrame* panel, QHBoxLayout* row, QLineEdit* word, const QStringList& operators,
-                        ui::LanguageTable& texts);
+    //! The controls are made by build(), with the dialog's other controls (contents).
+    explicit FieldSearchControls(ui::DeferredContents& contents);
 
-    QComboBox* const ComboBox1;
-    QComboBox* const ComboBox2;
-    QRadioButton* const rbMaiusculas;
-    QRadioButton* const rbMinusculas;
-    QRadioButton* const rbIdentico;
+    ui::DeferredPart<QComboBox> ComboBox1;
+    ui::DeferredPart<QComboBox> ComboBox2;
+    ui::DeferredPart<QRadioButton> rbMaiusculas;
+    ui::DeferredPart<QRadioButton> rbMinusculas;
+    ui::DeferredPart<QRadioButton> rbIdentico;
 
     CaseOption caseOption() const;
     //! "WHERE " + the chosen field under the case option + the predicate of the operator and word.
     QString whereLine() const;
 
+protected:
+    //! Makes the controls in the search panel's row around the word box.
+    void build(QFrame* panel, QHBoxLayout* row, QLineEdit* word, const QStringList& operators,
+               ui::LanguageTable& texts);
+
 private:
-    QLineEdit* const m_word;
+    QLineEdit* m_word = nullptr;
 };
 
 } // namespace korva::search

@@ -36,29 +36,61 @@ QAction* entry(QMenu* menu, const LookupDialog::Entry& e, const QKeySequence& ke
 
 LookupDialog::LookupDialog(QWidget* parent, const Entry& searchEntry, const Entry& wordEntry)
     : QDialog(parent)
-    , m_strip(this)
-    , B_OK(m_strip.addSpeedButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), QString()))
-    , B_Cancela(m_strip.addSpeedButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), QString()))
-    , Panel1(named(new QFrame(this), QStringLiteral("Panel1")))
-    , Word_Search(named(new QLineEdit(Panel1), QStringLiteral("Word_Search")))
+    , B_OK(m_contents)
+    , B_Cancela(m_contents)
+    , Panel1(m_contents)
+    , Word_Search(m_contents)
     , Query(named(new db::Query(this), QStringLiteral("Query")))
     , DataSource1(named(new db::DataSource(this), QStringLiteral("DataSource1")))
-    , PopupMenu1(named(new QMenu(this), QStringLiteral("PopupMenu1")))
-    , m_searchEntry(entry(PopupMenu1, searchEntry, QKeySequence(Qt::Key_F3)))
-    , OK1((PopupMenu1->addSeparator(),
-           entry(PopupMenu1, {QStringLiteral("OK1"), QStringLiteral("OK")}, QKeySequence(Qt::Key_Return))))
-    , Cancela1(entry(PopupMenu1, {QStringLiteral("Cancela1"), QStringLiteral("Cancela")},
-                     QKeySequence(Qt::Key_Escape)))
-    , PopupMenu2(named(new QMenu(this), QStringLiteral("PopupMenu2")))
-    , m_wordEntry(entry(PopupMenu2, wordEntry, QKeySequence(Qt::Key_Return)))
+    , PopupMenu1(m_contents)
+    , m_searchEntry(m_contents)
+    , OK1(m_contents)
+    , Cancela1(m_contents)
+    , PopupMenu2(m_contents)
+    , m_wordEntry(m_contents)
     , m_keys(new MenuKeys(this))
     , siLang_Pesquisa(this)
-    , m_panelRow(new QHBoxLayout(Panel1)) {
+    , m_searchEntryDesign(searchEntry)
+    , m_wordEntryDesign(wordEntry) {
     setWindowTitle(QStringLiteral("Pesquisa "));
+    siLang_Pesquisa.addWindowTitle({"Pesquisa ", "Búsqueda ", "Search "});
     ui::WindowLook::applyDesignFont(this);
     Query->setDatabaseName(QStringLiteral("Data_Base"));
     DataSource1->setDataSet(Query);
+}
+
+void LookupDialog::setBuilder(std::function<void()> buildControls, ui::Contents contents) {
+    m_contents.setBuilder([this, buildControls = std::move(buildControls)] {
+        buildFrame();
+        buildControls();
+    });
+    if (contents == ui::Contents::Now)
+        m_contents.ensure();
+}
+
+void LookupDialog::buildFrame() {
+    m_strip = std::make_unique<const ui::ToolBarStrip>(this);
+    B_OK.set(m_strip->addSpeedButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), QString()));
+    B_Cancela.set(
+        m_strip->addSpeedButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), QString()));
+    QFrame* const panel = Panel1.set(named(new QFrame(this), QStringLiteral("Panel1")));
+    Word_Search.set(named(new QLineEdit(panel), QStringLiteral("Word_Search")));
+    QMenu* const gridMenu = PopupMenu1.set(named(new QMenu(this), QStringLiteral("PopupMenu1")));
+    m_searchEntry.set(entry(gridMenu, m_searchEntryDesign, QKeySequence(Qt::Key_F3)));
+    gridMenu->addSeparator();
+    OK1.set(entry(gridMenu, {QStringLiteral("OK1"), QStringLiteral("OK")}, QKeySequence(Qt::Key_Return)));
+    Cancela1.set(entry(gridMenu, {QStringLiteral("Cancela1"), QStringLiteral("Cancela")},
+                       QKeySequence(Qt::Key_Escape)));
+    QMenu* const searchMenu = PopupMenu2.set(named(new QMenu(this), QStringLiteral("PopupMenu2")));
+    m_wordEntry.set(entry(searchMenu, m_wordEntryDesign, QKeySequence(Qt::Key_Return)));
+    m_panelRow = new QHBoxLayout(panel);
     m_panelRow->setContentsMargins(6, 4, 6, 4);
+}
+
+void LookupDialog::setVisible(bool visible) {
+    if (visible)
+        m_contents.ensure();
+    QDialog::setVisible(visible);
 }
 
 LookupDialog::~LookupDialog() = default;
@@ -66,7 +98,7 @@ LookupDialog::~LookupDialog() = default;
 void LookupDialog::layOut(const QList<QWidget*>& rows, QWidget* grid) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_strip.Panel_ToolBar);
+    layout->addWidget(m_strip->Panel_ToolBar);
     for (QWidget* row : rows)
         layout->addWidget(row, row == grid ? 1 : 0);
     // The word box is made first, but the tab key follows the panel from left to right.

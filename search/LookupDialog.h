@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/ui/DeferredContents.h"
 #include "platform/ui/LanguageTable.h"
 #include "platform/ui/ToolBarStrip.h"
 
 #include <QDialog>
 #include <QList>
+#include <memory>
 
 class QAction;
 class QFrame;
@@ -28,8 +30,16 @@ class MenuKeys;
 //! data source, the grid menu PopupMenu1 (a search entry on F3, "OK" on Enter, "Cancela" on Esc)
 //! and the search menu PopupMenu2 (one entry on Enter), whose keys MenuKeys looks up. Each member
 //! names the two search entries, adds its own controls to the panel and lays out its grid.
+//!
+//! The controls are built at once, or, for the module's shared dialogs made hidden at load, the
+//! first time one of them is read or the dialog is shown (ui::Contents): a member gives the
+//! builder (buildFrame(), then its own controls) and builds at once when asked to. The query, its
+//! data source, the caption and the texts' table exist from the start.
 class LookupDialog : public QDialog {
     Q_OBJECT
+protected:
+    ui::DeferredContents m_contents;
+
 public:
     //! The design name and caption of a menu entry.
     struct Entry {
@@ -40,35 +50,40 @@ public:
     LookupDialog(QWidget* parent, const Entry& searchEntry, const Entry& wordEntry);
     ~LookupDialog() override;
 
+    //! Builds the controls first when they are not yet.
+    void setVisible(bool visible) override;
+
 protected:
-    const ui::ToolBarStrip m_strip;
+    std::unique_ptr<const ui::ToolBarStrip> m_strip;
 
 public:
-    QToolButton* const B_OK;
-    QToolButton* const B_Cancela;
-    QFrame* const Panel1;
-    QLineEdit* const Word_Search;
+    ui::DeferredPart<QToolButton> B_OK;
+    ui::DeferredPart<QToolButton> B_Cancela;
+    ui::DeferredPart<QFrame> Panel1;
+    ui::DeferredPart<QLineEdit> Word_Search;
     db::Query* const Query;
     db::DataSource* const DataSource1;
-    QMenu* const PopupMenu1;
+    ui::DeferredPart<QMenu> PopupMenu1;
 
 protected:
     //! The grid menu's F3 entry and the search menu's Enter entry; the members expose them under
     //! their design names.
-    QAction* const m_searchEntry;
+    ui::DeferredPart<QAction> m_searchEntry;
 
 public:
-    QAction* const OK1;
-    QAction* const Cancela1;
-    QMenu* const PopupMenu2;
+    ui::DeferredPart<QAction> OK1;
+    ui::DeferredPart<QAction> Cancela1;
+    ui::DeferredPart<QMenu> PopupMenu2;
 
 protected:
-    QAction* const m_wordEntry;
+    ui::DeferredPart<QAction> m_wordEntry;
     MenuKeys* const m_keys;
     //! The dialog's texts in the three languages; each member adds its own and the shared ones
-    //! (addSearchDialogTranslations) once its controls exist.
+    //! (addSearchDialogTranslations) once its controls exist. The caption's is there from the start.
     ui::LanguageTable siLang_Pesquisa;
 
+    //! The member's builder: the frame first, then its own controls.
+    void setBuilder(std::function<void()> buildControls, ui::Contents contents);
     //! The row of the search panel, for the member's controls.
     QHBoxLayout* panelRow() const { return m_panelRow; }
     //! The tool bar, then the rows in order; the grid takes the height left.
@@ -82,7 +97,11 @@ protected:
     void confirmSingleRow();
 
 private:
-    QHBoxLayout* const m_panelRow;
+    void buildFrame();
+
+    const Entry m_searchEntryDesign;
+    const Entry m_wordEntryDesign;
+    QHBoxLayout* m_panelRow = nullptr;
 };
 
 } // namespace korva::search

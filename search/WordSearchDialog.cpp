@@ -33,63 +33,81 @@ LookupDialog::Entry searchEntry(WordSearchDialog::Variant variant) {
 
 } // namespace
 
-WordSearchDialog::WordSearchDialog(Variant variant, QWidget* parent)
+WordSearchDialog::WordSearchDialog(Variant variant, QWidget* parent, ui::Contents contents)
     : LookupDialog(parent, searchEntry(variant), {QStringLiteral("Localizar2"), QStringLiteral("Localizar")})
-    , FieldSearchControls(Panel1, panelRow(), Word_Search,
-                          variant == Variant::Global5 ? LookupStatement::operators5()
-                                                      : LookupStatement::operators2(),
-                          siLang_Pesquisa)
+    , FieldSearchControls(m_contents)
     , m_variant(variant)
-    , B_Localizar(variant == Variant::Global5
-                      ? m_strip.addSpeedButton(QStringLiteral("B_Localizar"), QStringLiteral("&Localizar"),
-                                               QStringLiteral("Localiza um registro"))
-                      : named(new QToolButton(Panel1), QStringLiteral("B_Localizar")))
-    , DBGrid1(named(new grid::DBGrid(this), QStringLiteral("DBGrid1")))
-    , Localizar1(m_searchEntry)
-    , Localizar2(m_wordEntry) {
+    , B_Localizar(m_contents)
+    , DBGrid1(m_contents)
+    , Localizar1(m_contents)
+    , Localizar2(m_contents) {
     setObjectName(variant == Variant::Global5 ? QStringLiteral("F_PesquisaGlobal5")
                                               : QStringLiteral("F_PesquisaGlobal2"));
     resize(560, 400);
-    DBGrid1->setDataSource(DataSource1);
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    if (variant == Variant::Global2) {
-        B_Localizar->setText(QStringLiteral("&Pesquisar"));
-        panelRow()->addWidget(B_Localizar);
+    setBuilder([this] { buildControls(); }, contents);
+}
+
+void WordSearchDialog::buildControls() {
+    QFrame* const panel = Panel1;
+    QLineEdit* const word = Word_Search;
+    FieldSearchControls::build(panel, panelRow(), word,
+                               m_variant == Variant::Global5 ? LookupStatement::operators5()
+                                                             : LookupStatement::operators2(),
+                               siLang_Pesquisa);
+    QToolButton* const find = B_Localizar.set(
+        m_variant == Variant::Global5
+            ? m_strip->addSpeedButton(QStringLiteral("B_Localizar"), QStringLiteral("&Localizar"),
+                                      QStringLiteral("Localiza um registro"))
+            : named(new QToolButton(panel), QStringLiteral("B_Localizar")));
+    grid::DBGrid* const dbGrid = DBGrid1.set(named(new grid::DBGrid(this), QStringLiteral("DBGrid1")));
+    QAction* const searchEntry = Localizar1.set(m_searchEntry);
+    QAction* const wordEntry = Localizar2.set(m_wordEntry);
+    dbGrid->setDataSource(DataSource1);
+    dbGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    if (m_variant == Variant::Global2) {
+        find->setText(QStringLiteral("&Pesquisar"));
+        panelRow()->addWidget(find);
     } else {
-        B_Localizar->setEnabled(false);
+        find->setEnabled(false);
     }
-    layOut({Panel1, DBGrid1}, DBGrid1);
+    layOut({panel, dbGrid}, dbGrid);
 
     // The grid's menu is also the dialog's; the search menu sits on the search panel
     // (TF_PesquisaGlobal2) or on the word box alone (TF_PesquisaGlobal5).
-    for (QAction* a : {Localizar1, OK1, Cancela1}) {
-        m_keys->attach(DBGrid1, a);
+    for (QAction* a : {searchEntry, OK1.get(), Cancela1.get()}) {
+        m_keys->attach(dbGrid, a);
         m_keys->attach(this, a);
     }
-    m_keys->attach(variant == Variant::Global5 ? static_cast<QWidget*>(Word_Search) : Panel1, Localizar2);
-    for (QWidget* w : {static_cast<QWidget*>(ComboBox1), static_cast<QWidget*>(ComboBox2),
-                       static_cast<QWidget*>(Word_Search), static_cast<QWidget*>(rbMaiusculas),
-                       static_cast<QWidget*>(rbMinusculas), static_cast<QWidget*>(rbIdentico),
-                       static_cast<QWidget*>(B_Localizar), static_cast<QWidget*>(DBGrid1)})
+    m_keys->attach(m_variant == Variant::Global5 ? static_cast<QWidget*>(word) : panel, wordEntry);
+    for (QWidget* w : {static_cast<QWidget*>(ComboBox1.get()), static_cast<QWidget*>(ComboBox2.get()),
+                       static_cast<QWidget*>(word), static_cast<QWidget*>(rbMaiusculas.get()),
+                       static_cast<QWidget*>(rbMinusculas.get()), static_cast<QWidget*>(rbIdentico.get()),
+                       static_cast<QWidget*>(find), static_cast<QWidget*>(dbGrid)})
         m_keys->watch(w);
 
     using ui::connectGuarded;
-    connectGuarded(B_OK, &QToolButton::clicked, this, [this] { B_OKClick(B_OK); });
-    connectGuarded(B_Cancela, &QToolButton::clicked, this, [this] { B_CancelaClick(B_Cancela); });
-    connectGuarded(B_Localizar, &QToolButton::clicked, this, [this] { B_LocalizarClick(B_Localizar); });
-    connectGuarded(Localizar1, &QAction::triggered, this, [this] { B_LocalizarClick(Localizar1); });
-    connectGuarded(OK1, &QAction::triggered, this, [this] { B_OKClick(OK1); });
-    connectGuarded(Cancela1, &QAction::triggered, this, [this] { B_CancelaClick(Cancela1); });
-    connectGuarded(Localizar2, &QAction::triggered, this, [this] { Localizar2Click(Localizar2); });
-    connectGuarded(DBGrid1, &grid::DBGrid::titleClicked, this,
+    connectGuarded(B_OK.get(), &QToolButton::clicked, this, [this] { B_OKClick(B_OK); });
+    connectGuarded(B_Cancela.get(), &QToolButton::clicked, this, [this] { B_CancelaClick(B_Cancela); });
+    connectGuarded(find, &QToolButton::clicked, this, [this, find] { B_LocalizarClick(find); });
+    connectGuarded(searchEntry, &QAction::triggered, this,
+                   [this, searchEntry] { B_LocalizarClick(searchEntry); });
+    connectGuarded(OK1.get(), &QAction::triggered, this, [this] { B_OKClick(OK1); });
+    connectGuarded(Cancela1.get(), &QAction::triggered, this, [this] { B_CancelaClick(Cancela1); });
+    connectGuarded(wordEntry, &QAction::triggered, this, [this, wordEntry] { Localizar2Click(wordEntry); });
+    connectGuarded(dbGrid, &grid::DBGrid::titleClicked, this,
                    [this](int column) { DBGrid1TitleClick(column); });
-    connectGuarded(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { B_OKClick(DBGrid1); });
-    connectGuarded(DBGrid1, &QWidget::customContextMenuRequested, this,
-                   [this](const QPoint& at) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at)); });
+    connectGuarded(dbGrid, &QAbstractItemView::doubleClicked, this, [this, dbGrid] { B_OKClick(dbGrid); });
+    connectGuarded(dbGrid, &QWidget::customContextMenuRequested, this, [this, dbGrid](const QPoint& at) {
+        PopupMenu1->popup(dbGrid->viewport()->mapToGlobal(at));
+    });
+    // After the grid's own binding, so that the grid has its columns when ROWID is hidden; a query
+    // that a caller opened before the controls were built has its ROWID hidden now.
     connectGuarded(Query, &db::Query::opened, this, [this] { hideRowId(); });
-    if (variant == Variant::Global5)
-        connectGuarded(Word_Search, &QLineEdit::textChanged, this,
-                       [this](const QString& text) { B_Localizar->setEnabled(!text.isEmpty()); });
+    if (Query->isActive())
+        hideRowId();
+    if (m_variant == Variant::Global5)
+        connectGuarded(word, &QLineEdit::textChanged, this,
+                       [find](const QString& text) { find->setEnabled(!text.isEmpty()); });
     addSearchDialogTranslations(siLang_Pesquisa);
 }
 

@@ -25,7 +25,7 @@ class WordSearchDialog : public LookupDialog, public FieldSearchControls {
 public:
     enum class Variant { Global2, Global5 };
 
-    WordSearchDialog(Variant variant, QWidget* parent);
+    WordSearchDialog(Variant variant, QWidget* parent, ui::Contents contents);
     ~WordSearchDialog() override;
 
 private:
@@ -34,10 +34,10 @@ private:
 public:
     //! "&Localizar" in the tool bar of TF_PesquisaGlobal5, "&Pesquisar" in the search panel of
     //! TF_PesquisaGlobal2.
-    QToolButton* const B_Localizar;
-    grid::DBGrid* const DBGrid1;
-    QAction* const Localizar1;
-    QAction* const Localizar2;
+    ui::DeferredPart<QToolButton> B_Localizar;
+    ui::DeferredPart<grid::DBGrid> DBGrid1;
+    ui::DeferredPart<QAction> Localizar1;
+    ui::DeferredPart<QAction> Localizar2;
 
     //! The predicate text for an operator of the list and a word.
     static QString Predicado(const QString& operador, const QString& valor) {
@@ -59,6 +59,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void buildControls();
     void hideRowId();
     void setLines(const std::function<QStringList(const QStringList&)>& rewrite);
 };

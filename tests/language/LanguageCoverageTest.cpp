@@ -23,6 +23,8 @@
 #include "statements/ErrorStatements.h"
 #include "tests/costing/ResultViewsFixture.h"
 
+#include <QCheckBox>
+#include <QPlainTextEdit>
 #include <QThread>
 #include <QToolButton>
 #include <functional>
@@ -330,6 +332,53 @@ TEST_F(LanguageCoverageTest, WindowsMadeBeforeTheLanguageIsChosenFollowItsChange
         }
         for (const auto& [what, texts] : before)
             EXPECT_EQ(texts, made.at(what)) << what.toStdString() << " in language " << language;
+    }
+}
+
+TEST_F(LanguageCoverageTest, SharedDialogsBuiltOnFirstUseShowTheLanguageChosenBeforeIt) {
+    // The module makes its shared dialogs hidden at load, before the session's language is known,
+    // and they build their controls on first use: whatever that use, they must then show what a
+    // dialog made in the session's language shows.
+    for (const int language : {LanguageDispatcher::Spanish, LanguageDispatcher::English}) {
+        LanguageDispatcher::instance().setActiveLanguage(LanguageDispatcher::Portuguese);
+        TF_Erro dialog(nullptr, ui::Contents::OnFirstUse);
+        TF_PesquisaGlobal lookup(nullptr, ui::Contents::OnFirstUse);
+        TF_PesquisaGlobal2 lookup2(nullptr, ui::Contents::OnFirstUse);
+        TF_PesquisaGlobal5 lookup5(nullptr, ui::Contents::OnFirstUse);
+        TF_PesquisaGlobal5Report lookupReport(nullptr, ui::Contents::OnFirstUse);
+        struct Deferred {
+            QString what;
+            QWidget* window;
+            std::function<void()> firstUse;
+        };
+        const std::vector<Deferred> deferred{
+            {QStringLiteral("error dialog"), &dialog,
+             [&] { EXPECT_TRUE(dialog.Memo1->toPlainText().isEmpty()); }},
+            {QStringLiteral("lookup"), &lookup,
+             [&] { EXPECT_EQ(lookup.pattern(QStringLiteral("a")), "%A%"); }},
+            {QStringLiteral("lookup 2"), &lookup2, [&] { EXPECT_FALSE(lookup2.whereLine().isEmpty()); }},
+            {QStringLiteral("lookup 5"), &lookup5,
+             [&] { EXPECT_FALSE(lookup5.B_Localizar->isEnabled()) << "until a word is typed"; }},
+            {QStringLiteral("lookup report"), &lookupReport,
+             [&] { EXPECT_TRUE(lookupReport.chkAtivos->isChecked()); }}};
+        for (const Deferred& d : deferred)
+            EXPECT_TRUE(d.window->findChildren<QToolButton*>().isEmpty())
+                << d.what.toStdString() << " is built";
+        LanguageDispatcher::instance().setActiveLanguage(language);
+        for (const Deferred& d : deferred)
+            d.firstUse();
+
+        Snapshots made;
+        searchWindows(made);
+        {
+            TF_Erro madeDialog;
+            made[QStringLiteral("error dialog")] = windowTexts(&madeDialog);
+        }
+        for (const Deferred& d : deferred) {
+            EXPECT_FALSE(d.window->findChildren<QToolButton*>().isEmpty()) << d.what.toStdString();
+            EXPECT_EQ(windowTexts(d.window), made.at(d.what))
+                << d.what.toStdString() << " in language " << language;
+        }
     }
 }
 

@@ -372,6 +372,29 @@ TEST_F(ModuleTest, TheSharedSearchDialogsLiveHiddenFromLoadAndGoFirstAtLibExit) 
               expected.join(QLatin1Char(' ')).toStdString());
 }
 
+// The shared dialogs exist from load, but a start that shows the costing list builds none of their
+// controls; LibExit releases them in its order, searches first, the error dialog last.
+TEST_F(ModuleTest, TheSharedDialogsBuildTheirControlsOnFirstUseAndGoInLibExitsOrder) {
+    dbSync();
+    m_ex(nullptr, 0);
+    ASSERT_EQ(costingWindows().size(), 1u);
+    const QStringList names{"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5",
+                            "F_PesquisaGlobal5Report", "F_Erro"};
+    QStringList destroyed;
+    for (const QString& name : names) {
+        QWidget* found = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == name)
+                found = w;
+        }
+        ASSERT_NE(found, nullptr) << name.toStdString();
+        EXPECT_TRUE(found->findChildren<QWidget*>().isEmpty()) << name.toStdString() << " built its controls";
+        QObject::connect(found, &QObject::destroyed, [&destroyed, name] { destroyed << name; });
+    }
+    m_libExit();
+    EXPECT_EQ(destroyed.join(QLatin1Char(' ')).toStdString(), names.join(QLatin1Char(' ')).toStdString());
+}
+
 // Qt's own buttons and dialogs speak the session's language from DBSync, and the host's
 // application has Qt's English texts back after LibExit.
 TEST_F(ModuleTest, QtsOwnTextsFollowTheSessionLanguageUntilLibExit) {

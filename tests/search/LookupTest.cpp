@@ -30,7 +30,10 @@ namespace {
 const QString Items = QStringLiteral("SELECT CODIGO, NOME, ATIVO FROM KORVA.PESQ_TESTE");
 }
 
-class LookupTest : public korva::test::DataBaseFixture {
+// Each case runs on a dialog built at once and on one that builds its controls on first use, as the
+// module's shared dialogs do: the first use (an Open) must find the dialog as one built at once.
+class LookupTest : public korva::test::DataBaseFixture,
+                   public ::testing::WithParamInterface<korva::ui::Contents> {
 protected:
     void SetUp() override {
         DataBaseFixture::SetUp();
@@ -73,8 +76,8 @@ protected:
     }
 };
 
-TEST_F(LookupTest, Global5SingleRowRuleRowIdAndCancel) {
-    korva::TF_PesquisaGlobal5 dialog;
+TEST_P(LookupTest, Global5SingleRowRuleRowIdAndCancel) {
+    korva::TF_PesquisaGlobal5 dialog(nullptr, GetParam());
     // Exactly one row: the search confirms at once and the row's column comes back.
     QVariant result = whileOpen<QVariant>(
         [&] { return dialog.Open(Items, 1, 2, 1, pgStyle::pgWordSearch, QStringLiteral("NOME")); },
@@ -133,8 +136,8 @@ TEST_F(LookupTest, Global5SingleRowRuleRowIdAndCancel) {
 
 // A large result shows without being read whole: the dialog reads what a screen can show, the grid
 // reads more as the user scrolls down, and a search still finds the row it names.
-TEST_F(LookupTest, Global5ReadsAScreenfulOfALargeResult) {
-    korva::TF_PesquisaGlobal5 dialog;
+TEST_P(LookupTest, Global5ReadsAScreenfulOfALargeResult) {
+    korva::TF_PesquisaGlobal5 dialog(nullptr, GetParam());
     const QString many = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
                                         "WHERE i < 5000) SELECT i CODIGO, 'ITEM ' || i NOME FROM n");
     const QVariant result = whileOpen<QVariant>(
@@ -152,8 +155,8 @@ TEST_F(LookupTest, Global5ReadsAScreenfulOfALargeResult) {
     EXPECT_EQ(result.toInt(), 4999);
 }
 
-TEST_F(LookupTest, Global5QuoteInTheWordAndTitleClickAscending) {
-    korva::TF_PesquisaGlobal5 dialog;
+TEST_P(LookupTest, Global5QuoteInTheWordAndTitleClickAscending) {
+    korva::TF_PesquisaGlobal5 dialog(nullptr, GetParam());
     const QVariant result =
         whileOpen<QVariant>([&] { return dialog.Open(Items, 2, 2, 1, pgStyle::pgWordSearch, ""); },
                             [&](QWidget*) {
@@ -181,8 +184,8 @@ TEST_F(LookupTest, Global5QuoteInTheWordAndTitleClickAscending) {
         });
 }
 
-TEST_F(LookupTest, Global2ContendoEmptyWordKeepsNonNullRowsAndStaysOnOneRow) {
-    korva::TF_PesquisaGlobal2 dialog;
+TEST_P(LookupTest, Global2ContendoEmptyWordKeepsNonNullRowsAndStaysOnOneRow) {
+    korva::TF_PesquisaGlobal2 dialog(nullptr, GetParam());
     EXPECT_EQ(dialog.ComboBox2->itemText(0), QStringLiteral("Contendo"));
     whileOpen<QVariant>([&] { return dialog.Open(Items, 1, 2, 1, pgStyle::pgWordSearch); },
                         [&](QWidget*) {
@@ -199,8 +202,8 @@ TEST_F(LookupTest, Global2ContendoEmptyWordKeepsNonNullRowsAndStaysOnOneRow) {
                         });
 }
 
-TEST_F(LookupTest, Global2SearchErrorIsReportedAndTheDialogStaysUsable) {
-    korva::TF_PesquisaGlobal2 dialog;
+TEST_P(LookupTest, Global2SearchErrorIsReportedAndTheDialogStaysUsable) {
+    korva::TF_PesquisaGlobal2 dialog(nullptr, GetParam());
     QStringList errors;
     korva::ui::Application* app = korva::ui::Application::current();
     std::unique_ptr<korva::ui::Application> own;
@@ -228,8 +231,8 @@ TEST_F(LookupTest, Global2SearchErrorIsReportedAndTheDialogStaysUsable) {
     app->setExceptionHandler({});
 }
 
-TEST_F(LookupTest, GlobalParameterPatternToggleAndGetResults) {
-    korva::TF_PesquisaGlobal dialog;
+TEST_P(LookupTest, GlobalParameterPatternToggleAndGetResults) {
+    korva::TF_PesquisaGlobal dialog(nullptr, GetParam());
     dialog.Query->setSql(
         {QStringLiteral("SELECT CODIGO, NOME FROM KORVA.PESQ_TESTE WHERE NOME LIKE :WordSearch")});
     dialog.ResultField = 2;
@@ -265,8 +268,8 @@ TEST_F(LookupTest, GlobalParameterPatternToggleAndGetResults) {
     EXPECT_EQ(dialog.GetResults(2).toString(), QStringLiteral("ALFAIATE"));
 }
 
-TEST_F(LookupTest, ReportMarksSelectionButtonsAndStateFilter) {
-    korva::TF_PesquisaGlobal5Report dialog;
+TEST_P(LookupTest, ReportMarksSelectionButtonsAndStateFilter) {
+    korva::TF_PesquisaGlobal5Report dialog(nullptr, GetParam());
     const QString marked =
         QStringLiteral("SELECT CASE WHEN CODIGO = 2 THEN 1 ELSE 0 END SEL, CODIGO, NOME, ATIVO "
                        "FROM KORVA.PESQ_TESTE");
@@ -376,7 +379,7 @@ void act(korva::TF_PesquisaGlobal5Report& dialog, Act a) {
 
 // A word typed with Enter that finds no row under "Ativos", then a state box ticked, and the
 // sequences around it: none may hang, and each ends as the user expects.
-TEST_F(LookupTest, ReportSequencesAfterASearchThatFoundNothing) {
+TEST_P(LookupTest, ReportSequencesAfterASearchThatFoundNothing) {
     const std::vector<ReportSequence> cases = {
         {"no row, then Inativos ticked: both states, BETA found and confirmed",
          "BETA",
@@ -411,7 +414,7 @@ TEST_F(LookupTest, ReportSequencesAfterASearchThatFoundNothing) {
          {},
          std::nullopt},
     };
-    korva::TF_PesquisaGlobal5Report dialog;
+    korva::TF_PesquisaGlobal5Report dialog(nullptr, GetParam());
     for (const ReportSequence& c : cases) {
         SCOPED_TRACE(c.name);
         const korva::test::HangWatchdog watchdog(QString::fromUtf8(c.name));
@@ -446,3 +449,10 @@ TEST_F(LookupTest, ReportSequencesAfterASearchThatFoundNothing) {
         MessageService::instance().script({});
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Built, LookupTest,
+                         ::testing::Values(korva::ui::Contents::Now, korva::ui::Contents::OnFirstUse),
+                         [](const ::testing::TestParamInfo<korva::ui::Contents>& built) {
+                             return std::string(built.param == korva::ui::Contents::Now ? "AtOnce"
+                                                                                        : "OnFirstUse");
+                         });
