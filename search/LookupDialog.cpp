@@ -1,6 +1,7 @@
 #include "LookupDialog.h"
 
 #include "MenuKeys.h"
+#include "SearchTexts.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
@@ -53,7 +54,8 @@ LookupDialog::LookupDialog(QWidget* parent, const Entry& searchEntry, const Entr
     , m_searchEntryDesign(searchEntry)
     , m_wordEntryDesign(wordEntry) {
     setWindowTitle(QStringLiteral("Pesquisa "));
-    siLang_Pesquisa.addWindowTitle({"Pesquisa ", "Búsqueda ", "Search "});
+    // The caption follows the session's language before the controls exist.
+    addSearchDialogTitle(siLang_Pesquisa);
     ui::WindowLook::applyDesignFont(this);
     Query->setDatabaseName(QStringLiteral("Data_Base"));
     DataSource1->setDataSet(Query);

@@ -45,8 +45,12 @@ const std::map<QString, ui::LanguageTexts>& criterionValueTexts() {
     return texts;
 }
 
-void addSearchDialogTranslations(ui::LanguageTable& table) {
+void addSearchDialogTitle(ui::LanguageTable& table) {
     table.addWindowTitle({"Pesquisa ", "Búsqueda ", "Search "});
+}
+
+void addSearchDialogTranslations(ui::LanguageTable& table) {
+    addSearchDialogTitle(table);
     text(table, "B_OK", {"&OK", "&OK", "&OK"});
     text(table, "B_Cancela", {"&Cancela", "&Cancelar", "&Cancel"});
     text(table, "OK1", {"OK", "OK", "OK"});

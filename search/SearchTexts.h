@@ -13,6 +13,8 @@ namespace korva::search {
 //! selection buttons), in the three languages, added to a dialog's translation table. Entries for
 //! components a dialog does not have are skipped by the table.
 void addSearchDialogTranslations(ui::LanguageTable& table);
+//! The caption of the lookup dialogs alone, for a dialog whose controls are not built yet.
+void addSearchDialogTitle(ui::LanguageTable& table);
 
 //! How the filter criteria's connector and operator values ("E", "IGUAL", ...) read in the three
 //! languages; the criteria keep the Portuguese values, which the filter composer reads.
