@@ -45,8 +45,8 @@ public:
     //! Whether a server time and a local time differ by more than three hours (0.125 day).
     static bool RelogiosDivergem(const QDateTime& server, const QDateTime& local);
 
-    //! The period editor (F_ApuracaoCusteioDetalhe), built on the first call; the window keeps it
-    //! until it goes. Needs the window created (FormCreate run).
+    //! The period editor (F_ApuracaoCusteioDetalhe), built on the first call (new, change, delete,
+    //! a double click); the window keeps it until it goes.
     TF_ApuracaoCusteioDetalhe& periodEditor();
     //! The period editor when it has been built; null before.
     TF_ApuracaoCusteioDetalhe* builtPeriodEditor() const;
