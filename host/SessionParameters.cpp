@@ -12,11 +12,14 @@ namespace {
 // "insert into ... select :NAME1, :VALOR1, :ORDEM1 from dual union all select :NAME2, ...": every
 // row in one statement, which both Oracle and the stand-in accept. Only the parameter numbers are
 // written into the text; the names and values are bound.
-QString insertOf(std::size_t rows) {
+// The stand-in keeps the session's rows in its TEMP schema, as the server keeps them per session.
+QString insertOf(std::size_t rows, db::Dialect dialect) {
     QStringList selects;
     for (std::size_t row = 1; row <= rows; ++row)
         selects << QStringLiteral("select :NAME%1, :VALOR%1, :ORDEM%1 from dual").arg(row);
-    return QStringLiteral("insert into korva.korva_session (name, c_value, n_value)\n") +
+    const QString table = dialect == db::Dialect::Oracle ? QStringLiteral("korva.korva_session")
+                                                         : QStringLiteral("temp.korva_session");
+    return QStringLiteral("insert into %1 (name, c_value, n_value)\n").arg(table) +
            selects.join(QStringLiteral("\nunion all\n"));
 }
 
@@ -26,12 +29,10 @@ void writeSessionParameters(db::Connection& connection,
                             const std::vector<std::pair<QString, QString>>& parameters) {
     if (parameters.empty())
         return;
-    // One statement, so that the module finds all rows or none, and so that the stand-in commits
-    // (and synchronises korva.db to disk) once: a transaction opened for the rows would take the
-    // write lock of every schema file and commit them together through a super-journal, which costs
-    // more disk synchronisations than the rows themselves.
+    // One statement, so that the module finds all rows or none.
     db::StatementRunner::execute(
-        connection, insertOf(parameters.size()), [&](const QString& param) -> std::optional<QVariant> {
+        connection, insertOf(parameters.size(), connection.dialect()),
+        [&](const QString& param) -> std::optional<QVariant> {
             for (const QString& prefix :
                  {QStringLiteral("NAME"), QStringLiteral("VALOR"), QStringLiteral("ORDEM")}) {
                 if (!param.startsWith(prefix))

@@ -76,6 +76,12 @@ void prepareSession(db::Connection& connection, const DatabaseFolder& folder, co
     // a large branch reads its pages from the file again every time. Pages take memory only as
     // they are read or written. A negative size counts kibibytes.
     runPragma(db, QStringLiteral("PRAGMA KORVA_CST.cache_size = -%1").arg(kResultsCacheKibibytes));
+    // The parameter rows the host leaves for the module. The server keeps them per session, so that
+    // a session reads and deletes only its own and a new one finds none; here they live in the
+    // session's TEMP schema, which no other connection sees and which is never synchronised to disk.
+    SqliteStatement(db, QStringLiteral("CREATE TEMP TABLE KORVA_SESSION (NAME VARCHAR2(100) NOT NULL, "
+                                       "C_VALUE VARCHAR2(4000), N_VALUE NUMBER)"))
+        .execute();
 
     auto session = std::make_shared<SessionState>();
     session->user = options.user.trimmed().toUpper();

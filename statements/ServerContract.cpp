@@ -7,12 +7,14 @@ namespace korva::contract {
 using db::FieldKind;
 using db::Statement;
 
+// The stand-in keeps the session's rows in its TEMP schema, as the server keeps them per session.
 const Statement SessionParameters{
-    {QStringLiteral("select * from korva.korva_session where name like '*BDE*%' order by n_value")}};
+    {QStringLiteral("select * from korva.korva_session where name like '*BDE*%' order by n_value")},
+    {QStringLiteral("select * from temp.korva_session where name like '*BDE*%' order by n_value")}};
 
 const Statement DeleteSessionParameters{
     {QStringLiteral("delete korva.korva_session where name like '*BDE*%'")},
-    {QStringLiteral("delete from korva.korva_session where name like '*BDE*%'")}};
+    {QStringLiteral("delete from temp.korva_session where name like '*BDE*%'")}};
 
 // Oracle takes no bind variable in SET ROLE: the password goes in as a quoted identifier, quotes
 // doubled, and the stand-in receives it as a quoted literal.

@@ -1,4 +1,7 @@
 -- Schema KORVA (korva.db): the suite's core, as far as the module sees it.
+-- The session parameter rows live in each session's own TEMP.KORVA_SESSION, as the server keeps
+-- them per session. This table stays so that folders made now open in earlier versions, which
+-- expect it and keep their rows here.
 CREATE TABLE KORVA_SESSION (
   NAME    VARCHAR2(100) NOT NULL,
   C_VALUE VARCHAR2(4000),

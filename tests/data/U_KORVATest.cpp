@@ -102,16 +102,16 @@ TEST_F(U_KORVATest, RegistroAlteradoLooksAtTheCurrentRecordOnly) {
 }
 
 TEST_F(U_KORVATest, LeParametrosSessaoTakesTheRowsInOrderAndDeletesThem) {
-    exec(QStringLiteral("INSERT INTO KORVA.KORVA_SESSION VALUES ('*BDE*LANGUAGE', '3', 20)"));
-    exec(QStringLiteral("INSERT INTO KORVA.KORVA_SESSION VALUES ('*BDE*DEFAULT COMPANY', '2', 10)"));
-    exec(QStringLiteral("INSERT INTO KORVA.KORVA_SESSION VALUES ('*BDE*LANGUAGE', '2', 30)"));
-    exec(QStringLiteral("INSERT INTO KORVA.KORVA_SESSION VALUES ('*BDE*A*BDE*B', 'x', 40)"));
-    exec(QStringLiteral("INSERT INTO KORVA.KORVA_SESSION VALUES ('*bde*LOWER', 'y', 5)"));
-    exec(QStringLiteral("INSERT INTO KORVA.KORVA_SESSION VALUES ('OTHER', 'z', 1)"));
+    exec(QStringLiteral("INSERT INTO TEMP.KORVA_SESSION VALUES ('*BDE*LANGUAGE', '3', 20)"));
+    exec(QStringLiteral("INSERT INTO TEMP.KORVA_SESSION VALUES ('*BDE*DEFAULT COMPANY', '2', 10)"));
+    exec(QStringLiteral("INSERT INTO TEMP.KORVA_SESSION VALUES ('*BDE*LANGUAGE', '2', 30)"));
+    exec(QStringLiteral("INSERT INTO TEMP.KORVA_SESSION VALUES ('*BDE*A*BDE*B', 'x', 40)"));
+    exec(QStringLiteral("INSERT INTO TEMP.KORVA_SESSION VALUES ('*bde*LOWER', 'y', 5)"));
+    exec(QStringLiteral("INSERT INTO TEMP.KORVA_SESSION VALUES ('OTHER', 'z', 1)"));
     EXPECT_EQ(korva::LeParametrosSessao(),
               QStringLiteral("DEFAULT COMPANY=2\nLANGUAGE=3\nLANGUAGE=2\nAB=x\n"));
     // Consumed: rows of other owners stay.
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM KORVA.KORVA_SESSION")).toInt(), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TEMP.KORVA_SESSION")).toInt(), 2);
     EXPECT_EQ(korva::LeParametrosSessao(), QString());
 }
 

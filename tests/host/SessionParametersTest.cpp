@@ -19,10 +19,12 @@ protected:
         bool operator==(const Row&) const = default;
     };
 
-    std::vector<Row> rows() {
+    std::vector<Row> rows() { return rows(connection()); }
+    std::vector<Row> rows(db::Connection& on) {
         std::vector<Row> found;
-        QSqlQuery query = exec(QStringLiteral("SELECT NAME, C_VALUE, N_VALUE FROM KORVA.KORVA_SESSION WHERE "
-                                              "NAME LIKE '*BDE*%' ORDER BY N_VALUE"));
+        QSqlQuery query =
+            exec(on, QStringLiteral("SELECT NAME, C_VALUE, N_VALUE FROM TEMP.KORVA_SESSION WHERE "
+                                    "NAME LIKE '*BDE*%' ORDER BY N_VALUE"));
         while (query.next())
             found.push_back(
                 {query.value(0).toString(), query.value(1).toString(), query.value(2).toDouble()});
@@ -55,7 +57,7 @@ TEST_F(SessionParametersTest, WritesEveryParameterInItsOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        exec(QStringLiteral("DELETE FROM KORVA.KORVA_SESSION"));
+        exec(QStringLiteral("DELETE FROM TEMP.KORVA_SESSION"));
         host::writeSessionParameters(connection(), c.parameters);
         std::vector<Row> expected;
         for (std::size_t i = 0; i < c.parameters.size(); ++i)
@@ -63,6 +65,23 @@ TEST_F(SessionParametersTest, WritesEveryParameterInItsOrder) {
                                 static_cast<double>(i + 1)});
         EXPECT_EQ(rows(), expected);
     }
+}
+
+// Two hosts on one folder: each module takes over its own host's rows, and rows a host left behind
+// (it ended before the module took them) reach no later session.
+TEST_F(SessionParametersTest, EachSessionSeesOnlyTheRowsItsHostWrote) {
+    const std::unique_ptr<db::Connection> other = openAnotherSession();
+    host::writeSessionParameters(connection(), {{"LANGUAGE", "2"}});
+    host::writeSessionParameters(*other, {{"LANGUAGE", "3"}, {"DEFAULT COMPANY", "7"}});
+    EXPECT_EQ(rows(), (std::vector<Row>{{"*BDE*LANGUAGE", "2", 1}}));
+    EXPECT_EQ(rows(*other), (std::vector<Row>{{"*BDE*LANGUAGE", "3", 1}, {"*BDE*DEFAULT COMPANY", "7", 2}}));
+
+    exec(QStringLiteral("DELETE FROM TEMP.KORVA_SESSION WHERE NAME LIKE '*BDE*%'"));
+    EXPECT_TRUE(rows().empty());
+    EXPECT_EQ(rows(*other).size(), 2u);
+
+    const std::unique_ptr<db::Connection> later = openAnotherSession();
+    EXPECT_TRUE(rows(*later).empty());
 }
 
 TEST_F(SessionParametersTest, NoParametersWriteNothing) {

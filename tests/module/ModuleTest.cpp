@@ -22,6 +22,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTime>
 #include <QTimer>
 #include <functional>
 
@@ -60,7 +62,7 @@ protected:
         m_library.unload();
     }
     void sessionRow(const QString& name, const QString& value, int order) {
-        exec(QStringLiteral("INSERT INTO KORVA.KORVA_SESSION VALUES (?, ?, ?)"), {name, value, order});
+        exec(QStringLiteral("INSERT INTO TEMP.KORVA_SESSION VALUES (?, ?, ?)"), {name, value, order});
     }
     void dbSync() { m_dbSync(nullptr, m_connection.get(), nullptr); }
     //! The text of the error a call raises; "no error" when it raises none.
@@ -95,7 +97,7 @@ TEST_F(ModuleTest, DBSyncTakesOverTheSessionRowsAndTheLanguage) {
     sessionRow(QStringLiteral("*BDE*DEFAULT COMPANY"), QStringLiteral("1"), 1);
     dbSync();
     EXPECT_EQ(LanguageDispatcher::instance().activeLanguage(), LanguageDispatcher::English);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM KORVA.KORVA_SESSION")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TEMP.KORVA_SESSION")).toInt(), 0);
     const korva::db::Database* dataBase = korva::db::Database::find(QStringLiteral("data_base"));
     ASSERT_NE(dataBase, nullptr);
     EXPECT_EQ(dataBase->params(),
@@ -204,6 +206,11 @@ TEST_F(ModuleTest, AModalCallChecksTheServerClockAtThreeHours) {
         if (!c.opens)
             MessageService::instance().script({1});
         bool shown = false;
+        // The window compares the clocks in whole seconds, reading the server's first: a second that
+        // ends between the two reads would tip a difference of exactly three hours. The call starts
+        // early in a second, so that both reads fall in the same one.
+        while (QTime::currentTime().msec() > 200)
+            QThread::msleep(10);
         {
             const korva::test::ModalWatcher watcher([&](QWidget* modal) {
                 shown = modal->objectName() == QLatin1String("F_ApuracaoCusteio");
@@ -417,7 +424,7 @@ TEST_F(ModuleTest, QtsOwnTextsFollowTheSessionLanguageUntilLibExit) {
         {"3", english},
     };
     for (const Case& c : cases) {
-        exec(QStringLiteral("DELETE FROM KORVA.KORVA_SESSION"));
+        exec(QStringLiteral("DELETE FROM TEMP.KORVA_SESSION"));
         sessionRow(QStringLiteral("*BDE*LANGUAGE"), QString::fromLatin1(c.language), 1);
         dbSync();
         EXPECT_EQ(yesButton(), c.buttons) << c.language;
