@@ -29,6 +29,10 @@ std::string branchRange(const char* head, int boundIndent) {
            "AND (CASE WHEN :CODIGO_EMPRESA = 0 THEN 9E18 ELSE :CODIGO_EMPRESA END)";
 }
 
+//! In A the sums (X) come first and each meets its cost object once: CROSS JOIN keeps that order,
+//! so that SQLite hands the sums over as they are made, rather than writing them into a table of
+//! their own first (as it chose to with a plain JOIN).
+//!
 //! The stand-in's cost objects above those of A (the view's sums per cost object, each with its
 //! cost object's columns), up to the roots of their tree: a recursive common table expression whose
 //! UNION keeps each cost object once. The walk starts from the parents already in A, so that it
@@ -176,7 +180,7 @@ const Statement CostByCostObject{
 )" + branchRange("             AND M.CODIGO_EMPRESA", 38) +
           R"(
            GROUP BY M.CODIGO_OBJETO_CUSTO, G.DESCRICAO) X
-    JOIN KORVA_GER.OBJETO_CUSTO O ON O.CODIGO_OBJETO_CUSTO = X.CODIGO_OBJETO_CUSTO),
+    CROSS JOIN KORVA_GER.OBJETO_CUSTO O ON O.CODIGO_OBJETO_CUSTO = X.CODIGO_OBJETO_CUSTO),
 )" + AncestorsOfA +
           treeRows("CUSTO_DIRETO, CUSTO_INDIRETO, DESCRICAO_GRUPO_RATEIO", "0, 0, NULL",
                    "CLASSIFICACAO, DESCRICAO_GRUPO_RATEIO NULLS FIRST")),
@@ -260,7 +264,7 @@ const Statement DepartmentalCost{
 )" + branchRange("             AND M.CODIGO_EMPRESA", 38) +
           R"(
            GROUP BY M.CODIGO_OBJETO_CUSTO) X
-    JOIN KORVA_GER.OBJETO_CUSTO O ON O.CODIGO_OBJETO_CUSTO = X.CODIGO_OBJETO_CUSTO),
+    CROSS JOIN KORVA_GER.OBJETO_CUSTO O ON O.CODIGO_OBJETO_CUSTO = X.CODIGO_OBJETO_CUSTO),
 )" + AncestorsOfA +
           treeRows("CUSTOS_DIRETOS, CUSTOS_INDIRETOS, TOTAL", "NULL, NULL, NULL", "CLASSIFICACAO")),
     numbers({"CODIGO_OBJETO_CUSTO", "CUSTOS_DIRETOS", "CUSTOS_INDIRETOS", "TOTAL"}, {"DESCRICAO"})};
