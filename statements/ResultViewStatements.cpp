@@ -48,8 +48,9 @@ constexpr const char* AncestorsOfA = R"(ACIMA(CODIGO_OBJETO_CUSTO) AS (
 //! The stand-in's rows of a tree view: the cost objects of A with their sums, and every ancestor
 //! without sums of its own with the given empty sums, each cost object's description indented by
 //! its classification's level as the Oracle texts give it. The ancestors are told apart from the
-//! cost objects of A once, by one look-up of their code among A's, rather than by an outer join of
-//! every row to A.
+//! cost objects of A once, by taking A's codes out of theirs (EXCEPT: a look-up of each of A's codes
+//! among the few ancestors), rather than by an outer join of every row to A; each remaining ancestor
+//! then meets its cost object.
 std::string treeRows(const char* sums, const char* emptySums, const char* orderBy) {
     return std::string(R"(SELECT CLASSIFICACAO, CODIGO_OBJETO_CUSTO,
        SUBSTR(LPAD(DESCRICAO, LENGTH(DESCRICAO) + 4 * PKG_CONTA_CONTABIL_NIVEL(CLASSIFICACAO)), 1, 120) DESCRICAO,
@@ -61,9 +62,8 @@ std::string treeRows(const char* sums, const char* emptySums, const char* orderB
         UNION ALL
         SELECT O.CLASSIFICACAO, O.CODIGO_OBJETO_CUSTO, O.DESCRICAO, )" +
            emptySums + R"(
-          FROM ACIMA
-          JOIN KORVA_GER.OBJETO_CUSTO O ON O.CODIGO_OBJETO_CUSTO = ACIMA.CODIGO_OBJETO_CUSTO
-         WHERE ACIMA.CODIGO_OBJETO_CUSTO NOT IN (SELECT CODIGO_OBJETO_CUSTO FROM A))
+          FROM (SELECT CODIGO_OBJETO_CUSTO FROM ACIMA EXCEPT SELECT CODIGO_OBJETO_CUSTO FROM A) ACIMA
+          CROSS JOIN KORVA_GER.OBJETO_CUSTO O ON O.CODIGO_OBJETO_CUSTO = ACIMA.CODIGO_OBJETO_CUSTO)
  ORDER BY )" +
            orderBy;
 }
