@@ -189,17 +189,24 @@ bool RowStore::readDirect() {
 }
 
 // The value as the driver would give it (a whole number as qlonglong, a real as double, a text as
-// a string, a blob as bytes, null as a null string), decoded into the column's kind.
+// a string, a blob as bytes, null as a null string), decoded into the column's kind. A number in a
+// number column and a text in a text column, most of what a result holds, are the decoded value
+// as they come.
 QVariant RowStore::directValue(int column) const {
     sqlite3_stmt* const statement = m_directStatement;
+    const FieldKind kind = m_decoder.ready() ? m_decoder.kind(column) : FieldKind::LargeObject;
     switch (sqlite3_column_type(statement, column)) {
     case SQLITE_NULL:
         return {};
-    case SQLITE_INTEGER:
-        return m_decoder.decode(column,
-                                QVariant(static_cast<qlonglong>(sqlite3_column_int64(statement, column))));
-    case SQLITE_FLOAT:
-        return m_decoder.decode(column, QVariant(sqlite3_column_double(statement, column)));
+    case SQLITE_INTEGER: {
+        const auto number = static_cast<qlonglong>(sqlite3_column_int64(statement, column));
+        return kind == FieldKind::Number ? QVariant(static_cast<double>(number))
+                                         : m_decoder.decode(column, QVariant(number));
+    }
+    case SQLITE_FLOAT: {
+        const double number = sqlite3_column_double(statement, column);
+        return kind == FieldKind::Number ? QVariant(number) : m_decoder.decode(column, QVariant(number));
+    }
     case SQLITE_BLOB: {
         const auto* const bytes = static_cast<const char*>(sqlite3_column_blob(statement, column));
         return m_decoder.decode(column, QVariant(QByteArray(bytes, sqlite3_column_bytes(statement, column))));
@@ -207,8 +214,8 @@ QVariant RowStore::directValue(int column) const {
     default: {
         const auto* const text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
         const int size = sqlite3_column_bytes(statement, column);
-        return m_decoder.decode(
-            column, QVariant(size == 0 ? QString(QLatin1String("")) : QString::fromUtf8(text, size)));
+        QVariant value(size == 0 ? QString(QLatin1String("")) : QString::fromUtf8(text, size));
+        return kind == FieldKind::Text ? value : m_decoder.decode(column, value);
     }
     }
 }
