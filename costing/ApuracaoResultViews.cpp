@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace korva::costing {
 
@@ -48,6 +49,23 @@ private:
     const ApuracaoResultViews::WaitSign& m_sign;
 };
 
+//! Holds a grid's fitting to its content back while a view is read, however the reading ends.
+class ContentFitHold {
+public:
+    explicit ContentFitHold(grid::TableView& grid)
+        : m_grid(grid) {
+        m_grid.holdContentFit();
+    }
+    ~ContentFitHold() {
+        ui::guarded(&m_grid, [this] { m_grid.releaseContentFit(); });
+    }
+    ContentFitHold(const ContentFitHold&) = delete;
+    ContentFitHold& operator=(const ContentFitHold&) = delete;
+
+private:
+    grid::TableView& m_grid;
+};
+
 } // namespace
 
 ApuracaoResultViews::ApuracaoResultViews(QWidget* editor, const ResultViewPages& pages, PeriodRecord period)
@@ -63,7 +81,11 @@ ApuracaoResultViews::ApuracaoResultViews(QWidget* editor, const ResultViewPages&
     , m_groups(new ApportionmentGroupsView(this, pages.fechamento, *m_branches, m_drillDown))
     , m_departmental(new DepartmentalCostView(this, pages.fechamento, *m_branches, m_drillDown))
     , m_lines(new ProductionLinesView(this, pages.fechamento, *m_branches))
-    , tabFluxoRateio(new ApportionmentFlowPage(editor, pages.fechamento)) {
+    , tabFluxoRateio(new ApportionmentFlowPage(editor, pages.fechamento))
+    , m_subPageViews{
+          {{m_departmental->tabCustoDepartamental, m_departmental->Q_CustoDepartamental,
+            m_departmental->cxGridCustoDepartamentalDBTV},
+           {m_lines->tabLinhasProducao, m_lines->Q_LinhasProducao, m_lines->cxGridLinhaProducaoDBBTV}}} {
     setObjectName(QStringLiteral("ResultViews"));
     layOut();
     connectHandlers();
@@ -137,7 +159,34 @@ void ApuracaoResultViews::reopen(std::initializer_list<db::Query*> views) {
 }
 
 void ApuracaoResultViews::reopenClosingViews() {
-    reopen({m_groups->Q_Rateio, m_departmental->Q_CustoDepartamental, m_lines->Q_LinhasProducao});
+    // The sub-page views are closed first and stay closed when the groups cannot be read, so that
+    // none shows another branch's rows; they are out of date only once the groups were read.
+    for (SubPageView& subPage : m_subPageViews) {
+        subPage.view->close();
+        subPage.stale = false;
+    }
+    reopen({m_groups->Q_Rateio});
+    for (SubPageView& subPage : m_subPageViews)
+        subPage.stale = true;
+    readShownSubPages();
+}
+
+void ApuracaoResultViews::readShownSubPages() {
+    for (SubPageView& subPage : m_subPageViews) {
+        if (!subPage.stale || !subPageShown(subPage.subPage))
+            continue;
+        // A reading that fails leaves the sub-page empty until what it shows changes again.
+        subPage.stale = false;
+        // The grid shows already: its columns fit the rows once they have their display formats,
+        // as they did when the view was read before its sub-page showed.
+        const ContentFitHold hold(*subPage.grid);
+        reopen({subPage.view});
+    }
+}
+
+bool ApuracaoResultViews::subPageShown(const QWidget* subPage) const {
+    return m_pages.principal->currentWidget() == m_closingPage &&
+           m_pages.fechamento->currentWidget() == subPage;
 }
 
 void ApuracaoResultViews::setWaitSign(WaitSign sign) {
@@ -155,6 +204,8 @@ void ApuracaoResultViews::reopenAll() {
     for (db::Query* view : {m_costObjects->Q_Apuracao, m_groups->Q_Rateio,
                             m_departmental->Q_CustoDepartamental, m_lines->Q_LinhasProducao})
         view->close();
+    for (SubPageView& subPage : m_subPageViews)
+        subPage.stale = false;
     if (m_pages.principal->currentWidget() == m_closingPage) {
         reopenClosingViews();
         reloadFlowIfShown();
@@ -172,7 +223,11 @@ void ApuracaoResultViews::reopenCostObjects() {
 
 void ApuracaoResultViews::reopenProductionLines() {
     const ui::WaitCursor wait;
-    reopen({m_lines->Q_LinhasProducao});
+    // Read now when their sub-page is shown, else when it is.
+    SubPageView& lines = m_subPageViews[1];
+    lines.view->close();
+    lines.stale = true;
+    readShownSubPages();
 }
 
 void ApuracaoResultViews::cmbFilialApuracaoCloseUp(QObject*) {
@@ -203,15 +258,23 @@ void ApuracaoResultViews::PageControlPrincipalChange(QObject* Sender) {
 }
 
 void ApuracaoResultViews::PageControlFechamentoChange(QObject*) {
-    if (!m_shown || !m_flowStale || !flowShown())
+    if (!m_shown)
+        return;
+    const bool flow = m_flowStale && flowShown();
+    const bool view =
+        std::any_of(m_subPageViews.begin(), m_subPageViews.end(), [this](const SubPageView& subPage) {
+            return subPage.stale && subPageShown(subPage.subPage);
+        });
+    if (!flow && !view)
         return;
     const ReadingViews reading(m_waitSign);
-    reloadFlow();
+    readShownSubPages();
+    if (flow)
+        reloadFlow();
 }
 
 bool ApuracaoResultViews::flowShown() const {
-    return m_pages.principal->currentWidget() == m_closingPage &&
-           m_pages.fechamento->currentWidget() == tabFluxoRateio;
+    return subPageShown(tabFluxoRateio);
 }
 
 void ApuracaoResultViews::reloadFlowIfShown() {

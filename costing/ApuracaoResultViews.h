@@ -5,6 +5,7 @@
 #include "platform/grid/StyleRepository.h"
 
 #include <QObject>
+#include <array>
 #include <functional>
 
 namespace korva::costing {
@@ -38,9 +39,11 @@ struct ResultViewPages {
 //!
 //! A page's views are read when the page is shown and again when what it shows changes (a branch,
 //! a run), never while it is hidden: the editor's showing reads the calculation page's view, the
-//! change to the closing page reads the closing views, and the apportionment flow is read when its
-//! sub-page is shown. What a page shows is the same as if every view had been read at once. While
-//! views are read the wait cursor shows, and the editor's wait sign (its waiting panel).
+//! change to the closing page reads the apportionment groups (its first sub-page, and the groups the
+//! flow draws), and the departmental cost, the production lines and the apportionment flow are each
+//! read when their sub-page is shown. What a page shows is the same as if every view had been read
+//! at once. While views are read the wait cursor shows, and the editor's wait sign (its waiting
+//! panel). A sub-page whose reading failed stays empty until what it shows changes again.
 class ApuracaoResultViews : public QObject {
     Q_OBJECT
 public:
@@ -72,7 +75,7 @@ private:
     ProductionLinesView* const m_lines;
 
 public:
-    //! The closing page's last sub-page: the apportionment flow, reloaded with the closing views.
+    //! The closing page's last sub-page: the apportionment flow, read when it is shown.
     ApportionmentFlowPage* const tabFluxoRateio;
 
     //! At the editor's creation: Default for the three table views, Default2 for the banded one;
@@ -83,7 +86,8 @@ public:
     void reopenAll();
     //! After a calculation run.
     void reopenCostObjects();
-    //! After a closing run.
+    //! After a closing run: the production lines, read now when their sub-page is shown, else when
+    //! it is.
     void reopenProductionLines();
 
     //! Shows (true) and hides (false) the editor's sign of a wait around the reading of views on a
@@ -112,8 +116,12 @@ private:
     void connectHandlers();
     //! Closes every view first, then opens them in order; a failure leaves the rest closed.
     static void reopen(std::initializer_list<db::Query*> views);
-    //! The closing page's three views, in the order they are read.
+    //! The closing page's views for its branch: the apportionment groups, and the sub-page views
+    //! whose sub-page is shown; the others are read when theirs is.
     void reopenClosingViews();
+    //! Reads the sub-page views that are out of date and shown.
+    void readShownSubPages();
+    bool subPageShown(const QWidget* subPage) const;
     void reloadFlow();
     //! Reloads the flow when its sub-page is shown, else empties it until it is.
     void reloadFlowIfShown();
@@ -125,6 +133,15 @@ private:
     //! The flow shows another branch's or an earlier reload's picture (or none): it is read again
     //! when its sub-page is shown.
     bool m_flowStale = true;
+    //! A closing view read when its sub-page is shown: closed and out of date (stale) from a reload
+    //! of the closing page until then.
+    struct SubPageView {
+        QWidget* subPage;
+        db::Query* view;
+        grid::TableView* grid;
+        bool stale = false;
+    };
+    std::array<SubPageView, 2> m_subPageViews;
     WaitSign m_waitSign;
 };
 

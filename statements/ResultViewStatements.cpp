@@ -29,6 +29,10 @@ std::string branchRange(const char* head, int boundIndent) {
            "AND (CASE WHEN :CODIGO_EMPRESA = 0 THEN 9E18 ELSE :CODIGO_EMPRESA END)";
 }
 
+//! In A the sums (X) come first and each meets its cost object once: CROSS JOIN keeps that order,
+//! so that SQLite hands the sums over as they are made, rather than writing them into a table of
+//! their own first (as it chose to with a plain JOIN).
+//!
 //! The stand-in's cost objects above those of A (the view's sums per cost object, each with its
 //! cost object's columns), up to the roots of their tree: a recursive common table expression whose
 //! UNION keeps each cost object once. The walk starts from the parents already in A, so that it
@@ -44,8 +48,9 @@ constexpr const char* AncestorsOfA = R"(ACIMA(CODIGO_OBJETO_CUSTO) AS (
 //! The stand-in's rows of a tree view: the cost objects of A with their sums, and every ancestor
 //! without sums of its own with the given empty sums, each cost object's description indented by
 //! its classification's level as the Oracle texts give it. The ancestors are told apart from the
-//! cost objects of A once, by one look-up of their code among A's, rather than by an outer join of
-//! every row to A.
+//! cost objects of A once, by taking A's codes out of theirs (EXCEPT: a look-up of each of A's codes
+//! among the few ancestors), rather than by an outer join of every row to A; each remaining ancestor
+//! then meets its cost object.
 std::string treeRows(const char* sums, const char* emptySums, const char* orderBy) {
     return std::string(R"(SELECT CLASSIFICACAO, CODIGO_OBJETO_CUSTO,
        SUBSTR(LPAD(DESCRICAO, LENGTH(DESCRICAO) + 4 * PKG_CONTA_CONTABIL_NIVEL(CLASSIFICACAO)), 1, 120) DESCRICAO,
@@ -57,9 +62,8 @@ std::string treeRows(const char* sums, const char* emptySums, const char* orderB
         UNION ALL
         SELECT O.CLASSIFICACAO, O.CODIGO_OBJETO_CUSTO, O.DESCRICAO, )" +
            emptySums + R"(
-          FROM ACIMA
-          JOIN KORVA_GER.OBJETO_CUSTO O ON O.CODIGO_OBJETO_CUSTO = ACIMA.CODIGO_OBJETO_CUSTO
-         WHERE ACIMA.CODIGO_OBJETO_CUSTO NOT IN (SELECT CODIGO_OBJETO_CUSTO FROM A))
+          FROM (SELECT CODIGO_OBJETO_CUSTO FROM ACIMA EXCEPT SELECT CODIGO_OBJETO_CUSTO FROM A) ACIMA
+          CROSS JOIN KORVA_GER.OBJETO_CUSTO O ON O.CODIGO_OBJETO_CUSTO = ACIMA.CODIGO_OBJETO_CUSTO)
  ORDER BY )" +
            orderBy;
 }
@@ -176,7 +180,7 @@ const Statement CostByCostObject{
 )" + branchRange("             AND M.CODIGO_EMPRESA", 38) +
           R"(
            GROUP BY M.CODIGO_OBJETO_CUSTO, G.DESCRICAO) X
-    JOIN KORVA_GER.OBJETO_CUSTO O ON O.CODIGO_OBJETO_CUSTO = X.CODIGO_OBJETO_CUSTO),
+    CROSS JOIN KORVA_GER.OBJETO_CUSTO O ON O.CODIGO_OBJETO_CUSTO = X.CODIGO_OBJETO_CUSTO),
 )" + AncestorsOfA +
           treeRows("CUSTO_DIRETO, CUSTO_INDIRETO, DESCRICAO_GRUPO_RATEIO", "0, 0, NULL",
                    "CLASSIFICACAO, DESCRICAO_GRUPO_RATEIO NULLS FIRST")),
@@ -260,7 +264,7 @@ const Statement DepartmentalCost{
 )" + branchRange("             AND M.CODIGO_EMPRESA", 38) +
           R"(
            GROUP BY M.CODIGO_OBJETO_CUSTO) X
-    JOIN KORVA_GER.OBJETO_CUSTO O ON O.CODIGO_OBJETO_CUSTO = X.CODIGO_OBJETO_CUSTO),
+    CROSS JOIN KORVA_GER.OBJETO_CUSTO O ON O.CODIGO_OBJETO_CUSTO = X.CODIGO_OBJETO_CUSTO),
 )" + AncestorsOfA +
           treeRows("CUSTOS_DIRETOS, CUSTOS_INDIRETOS, TOTAL", "NULL, NULL, NULL", "CLASSIFICACAO")),
     numbers({"CODIGO_OBJETO_CUSTO", "CUSTOS_DIRETOS", "CUSTOS_INDIRETOS", "TOTAL"}, {"DESCRICAO"})};

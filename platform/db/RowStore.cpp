@@ -57,6 +57,7 @@ std::vector<RowStore::Column> RowStore::open(PreparedStatement cursor, Dialect d
     const QSqlRecord record = m_cursor->query().record();
     m_columnCount = record.count();
     sqlite3_stmt* const stmt = dialect == Dialect::SQLite ? sqliteStatement(m_cursor->query()) : nullptr;
+    m_directStatement = stmt;
     // Columns that no declared type describes (computed ones) take the kind the statement declares
     // for them, or else the kind of the value the first row holds.
     // The declared types are read before the first row is: reading past the last row releases
@@ -109,6 +110,8 @@ std::vector<RowStore::Column> RowStore::open(PreparedStatement cursor, Dialect d
 
 void RowStore::clear() {
     m_cursor.reset();
+    m_directStatement = nullptr;
+    m_readDirect = false;
     m_slots.clear();
     m_slots.shrink_to_fit();
     m_blocks.clear();
@@ -123,13 +126,20 @@ void RowStore::clear() {
 bool RowStore::readRaw() {
     if (!m_cursor)
         return false;
+    // The driver has stepped the statement to its first row when it ran it, and gives that row
+    // from its own copy; from the second row on the statement is stepped here.
+    m_readDirect = m_directStatement != nullptr;
     if (!m_cursor->query().next()) {
         if (m_cursor->query().lastError().isValid()) {
             const QSqlError error = m_cursor->query().lastError();
             m_cursor.reset();
+            m_directStatement = nullptr;
+            m_readDirect = false;
             throw DatabaseError(error.databaseText().isEmpty() ? error.text() : error.databaseText());
         }
         m_cursor.reset();
+        m_directStatement = nullptr;
+        m_readDirect = false;
         return false;
     }
     m_scratch.resize(static_cast<size_t>(m_columnCount));
@@ -151,7 +161,72 @@ void RowStore::appendRead() {
     m_slots.push_back(m_packedCount++);
 }
 
+bool RowStore::readDirect() {
+    if (!m_cursor)
+        return false;
+    const int step = sqlite3_step(m_directStatement);
+    if (step == SQLITE_ROW) {
+        m_scratch.resize(static_cast<size_t>(m_columnCount));
+        for (int i = 0; i < m_columnCount; ++i)
+            m_scratch[static_cast<size_t>(i)] = directValue(i);
+        return true;
+    }
+    sqlite3_stmt* const statement = m_directStatement;
+    m_directStatement = nullptr;
+    m_readDirect = false;
+    if (step == SQLITE_DONE) {
+        sqlite3_reset(statement);
+        m_cursor.reset();
+        return false;
+    }
+    // As the driver does with a failed row: the message is SQLite's, and the statement is not
+    // kept for another run.
+    const QString message = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(statement)));
+    sqlite3_reset(statement);
+    m_cursor->discard();
+    m_cursor.reset();
+    throw DatabaseError(message);
+}
+
+// The value as the driver would give it (a whole number as qlonglong, a real as double, a text as
+// a string, a blob as bytes, null as a null string), decoded into the column's kind. A number in a
+// number column and a text in a text column, most of what a result holds, are the decoded value
+// as they come.
+QVariant RowStore::directValue(int column) const {
+    sqlite3_stmt* const statement = m_directStatement;
+    const FieldKind kind = m_decoder.ready() ? m_decoder.kind(column) : FieldKind::LargeObject;
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER: {
+        const auto number = static_cast<qlonglong>(sqlite3_column_int64(statement, column));
+        return kind == FieldKind::Number ? QVariant(static_cast<double>(number))
+                                         : m_decoder.decode(column, QVariant(number));
+    }
+    case SQLITE_FLOAT: {
+        const double number = sqlite3_column_double(statement, column);
+        return kind == FieldKind::Number ? QVariant(number) : m_decoder.decode(column, QVariant(number));
+    }
+    case SQLITE_BLOB: {
+        const auto* const bytes = static_cast<const char*>(sqlite3_column_blob(statement, column));
+        return m_decoder.decode(column, QVariant(QByteArray(bytes, sqlite3_column_bytes(statement, column))));
+    }
+    default: {
+        const auto* const text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+        const int size = sqlite3_column_bytes(statement, column);
+        QVariant value(size == 0 ? QString(QLatin1String("")) : QString::fromUtf8(text, size));
+        return kind == FieldKind::Text ? value : m_decoder.decode(column, value);
+    }
+    }
+}
+
 bool RowStore::fetchOne() {
+    if (m_readDirect) {
+        if (!readDirect())
+            return false;
+        appendRead();
+        return true;
+    }
     if (!readRaw())
         return false;
     // Decoded in full before it is packed: a value that fails leaves no half row behind.

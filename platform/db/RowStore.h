@@ -16,6 +16,8 @@
 #include <optional>
 #include <vector>
 
+struct sqlite3_stmt;
+
 namespace korva::db {
 
 //! The rows of an open result that have been read so far, and the server cursor that reads the
@@ -69,6 +71,10 @@ private:
     static constexpr int BlockRows = 1024;
 
     bool readRaw();
+    //! The stand-in's rows after the first: stepped and read on SQLite's statement itself, each
+    //! value decoded straight into m_scratch, without the driver's copy of every row.
+    bool readDirect();
+    QVariant directValue(int column) const;
     void appendRead();
     bool fetchOne();
 
@@ -78,6 +84,10 @@ private:
     std::vector<std::unique_ptr<DataSetRow>> m_detached;
     std::vector<QVariant> m_scratch;
     std::optional<PreparedStatement> m_cursor;
+    //! The stand-in's statement under m_cursor once its first row has come through the driver; the
+    //! driver is not asked for rows after that.
+    sqlite3_stmt* m_directStatement = nullptr;
+    bool m_readDirect = false;
     ValueDecoder m_decoder;
     int m_columnCount = 0;
 };

@@ -21,6 +21,8 @@ public:
     ValueDecoder(std::vector<FieldKind> kinds, QStringList names, QString owner);
 
     bool ready() const { return !m_kinds.empty(); }
+    //! The column's kind; only once ready().
+    FieldKind kind(int column) const { return m_kinds[static_cast<size_t>(column)]; }
     //! Throws DataSetError naming the field when the value is not of the column's kind.
     QVariant decode(int column, const QVariant& raw) const;
 

@@ -96,7 +96,13 @@ void TableView::setBandCaption(int band, const QString& caption) {
 
 void TableView::contentChanged() {
     m_contentFitPending = true;
-    if (isVisible())
+    if (isVisible() && !m_contentFitHeld)
+        fitColumnsToContent();
+}
+
+void TableView::releaseContentFit() {
+    m_contentFitHeld = false;
+    if (m_contentFitPending && isVisible())
         fitColumnsToContent();
 }
 

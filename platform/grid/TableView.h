@@ -56,6 +56,11 @@ public:
     //! hundred) do not fit its width, up to a cap, so that texts are not cut off. The view does this
     //! itself when it is shown and when its rows or captions change while it is shown.
     void fitColumnsToContent();
+    //! Holds the fitting back while a refill comes in steps (its rows, then their display formats),
+    //! until released: the columns then fit the rows as they show, as when a view refilled while
+    //! hidden is shown. The release fits at once when the view is shown, else when it is next shown.
+    void holdContentFit() { m_contentFitHeld = true; }
+    void releaseContentFit();
     //! The most a column is widened to fit its content: the larger of this and its design width.
     static constexpr int ContentWidthCap = 420;
 
@@ -119,6 +124,7 @@ private:
     int m_fittedWidth = -1;
     bool m_inGeometryUpdate = false;
     bool m_contentFitPending = true;
+    bool m_contentFitHeld = false;
 };
 
 } // namespace korva::grid

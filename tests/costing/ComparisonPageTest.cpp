@@ -599,6 +599,8 @@ TEST_F(ComparisonPageTest, TheViewsAndThePageOpenTheRowsTrend) {
                                                  ASSERT_EQ(window.series().points().size(), 4u);
                                                  EXPECT_DOUBLE_EQ(window.series().points()[3].direct, 300);
                                              });
+        editor().PageControlFechamento->setCurrentWidget(editor().tabLinhasProducao);
+        QApplication::processEvents();
         db::Query& lines = *editor().ResultViews->productionLines().Q_LinhasProducao;
         ASSERT_TRUE(lines.locate(QStringLiteral("ID_APURACAO_LINHA"), 9011));
         whileModalOpen<costing::TrendWindow>([&] { editor().Tendencias->TendenciaLinhaProducao1->trigger(); },

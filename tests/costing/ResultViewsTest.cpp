@@ -15,6 +15,7 @@
 #include "platform/grid/LookupComboBox.h"
 #include "platform/ui/Application.h"
 #include "server/SessionRegistry.h"
+#include "statements/ResultViewStatements.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -39,6 +40,11 @@ protected:
 
     void showPage(QWidget* page) {
         editor().PageControlPrincipal->setCurrentWidget(page);
+        QApplication::processEvents();
+    }
+    //! One of the closing page's sub-pages, as a click on its tab shows it.
+    void showSubPage(QWidget* subPage) {
+        editor().PageControlFechamento->setCurrentWidget(subPage);
         QApplication::processEvents();
     }
 
@@ -100,12 +106,14 @@ TEST_F(ResultViewsTest, AShownPeriodShowsEveryViewForTheHeadOfficeWithTheWorksta
         EXPECT_EQ(footer(v.apportionmentGroups().cxGridRateioDBTV, "TRANSFEREIDOS"),
                   QStringLiteral("-200,00"));
 
+        showSubPage(editor().tabCustoDepartamental);
         EXPECT_EQ(rows(v.departmentalCost().cxGridCustoDepartamentalDBTV), 4);
         EXPECT_EQ(cell(v.departmentalCost().cxGridCustoDepartamentalDBTV, 0, "TOTAL"), QString())
             << "an ancestor's cells are empty";
         EXPECT_EQ(footer(v.departmentalCost().cxGridCustoDepartamentalDBTV, "TOTAL"),
                   QStringLiteral("1.810,00"));
 
+        showSubPage(editor().tabLinhasProducao);
         EXPECT_EQ(rows(v.productionLines().cxGridLinhaProducaoDBBTV), 2);
         const int abate = cell(v.productionLines().cxGridLinhaProducaoDBBTV, 0, "ID_APURACAO_LINHA") ==
                                   QLatin1String("9001")
@@ -134,6 +142,10 @@ TEST_F(ResultViewsTest, ABranchWithoutResultsEmptiesEveryGridAndDisablesBothButt
         showPage(editor().tabFechamento);
         EXPECT_EQ(editor().PageControlFechamento->currentWidget(), editor().tabRateios);
         EXPECT_EQ(v.branches().cmbFilialFechamento->currentText(), Branch03);
+        showSubPage(editor().tabCustoDepartamental);
+        EXPECT_TRUE(v.departmentalCost().Q_CustoDepartamental->isActive());
+        showSubPage(editor().tabLinhasProducao);
+        EXPECT_TRUE(v.productionLines().Q_LinhasProducao->isActive());
         for (TableView* grid : grids())
             EXPECT_EQ(rows(grid), 0) << grid->objectName().toStdString();
         EXPECT_FALSE(v.apportionmentGroups().btnDetalhesRateio->isEnabled());
@@ -151,7 +163,9 @@ TEST_F(ResultViewsTest, ABranchChosenOnTheClosingPageIsCarriedToTheCalculationPa
         showPage(editor().tabFechamento);
         choose(v.branches().cmbFilialFechamento, Branch02);
         EXPECT_EQ(rows(v.apportionmentGroups().cxGridRateioDBTV), 0);
+        showSubPage(editor().tabCustoDepartamental);
         EXPECT_EQ(rows(v.departmentalCost().cxGridCustoDepartamentalDBTV), 3);
+        showSubPage(editor().tabLinhasProducao);
         EXPECT_EQ(rows(v.productionLines().cxGridLinhaProducaoDBBTV), 1);
         EXPECT_EQ(cell(v.productionLines().cxGridLinhaProducaoDBBTV, 0, "CUSTO_DIRETO_PREVISTO"),
                   QStringLiteral("0,00"));
@@ -201,6 +215,7 @@ TEST_F(ResultViewsTest, DrillingIntoACostObjectKeepsItsIndentationAndAnAncestorS
     whilePeriodOpen(Period, [&] {
         ApuracaoResultViews& v = views();
         showPage(editor().tabFechamento);
+        showSubPage(editor().tabCustoDepartamental);
         TableView* departmental = v.departmentalCost().cxGridCustoDepartamentalDBTV;
         departmental->setCurrentIndex(model(departmental).index(2, 0));
         ASSERT_EQ(v.departmentalCost().Q_CustoDepartamental->recNo(), 2);
@@ -246,8 +261,10 @@ TEST_F(ResultViewsTest, AServerErrorWhileTheViewsOpenLeavesThemClosedAndTheEdito
         ApuracaoResultViews& v = views();
         ASSERT_TRUE(m_errors.isEmpty());
         showPage(editor().tabFechamento);
+        showSubPage(editor().tabCustoDepartamental);
         showPage(editor().tabApuracao);
         ASSERT_TRUE(v.apportionmentGroups().btnDetalhesRateio->isEnabled());
+        ASSERT_TRUE(v.departmentalCost().btnDetalhesCustoDepartamental->isEnabled());
         // Now the closing views fail on their first statement.
         exec(QStringLiteral("ALTER TABLE KORVA_CST.GRUPO_RATEIO RENAME TO GRUPO_RATEIO_FORA"));
         showPage(editor().tabFechamento);
@@ -258,10 +275,16 @@ TEST_F(ResultViewsTest, AServerErrorWhileTheViewsOpenLeavesThemClosedAndTheEdito
         EXPECT_EQ(rows(v.departmentalCost().cxGridCustoDepartamentalDBTV), 0);
         EXPECT_TRUE(v.apportionmentGroups().btnDetalhesRateio->isEnabled()) << "the button keeps its state";
         EXPECT_TRUE(v.departmentalCost().btnDetalhesCustoDepartamental->isEnabled());
+        // The sub-pages after the failed one stay empty until what they show changes: showing one
+        // reads nothing.
+        showSubPage(editor().tabCustoDepartamental);
+        EXPECT_EQ(m_errors.size(), 1);
+        EXPECT_FALSE(v.departmentalCost().Q_CustoDepartamental->isActive());
         // Once the server answers again, the next page change brings everything back.
         exec(QStringLiteral("ALTER TABLE KORVA_CST.GRUPO_RATEIO_FORA RENAME TO GRUPO_RATEIO"));
         showPage(editor().tabApuracao);
         showPage(editor().tabFechamento);
+        showSubPage(editor().tabCustoDepartamental);
         EXPECT_EQ(m_errors.size(), 1);
         EXPECT_EQ(rows(v.apportionmentGroups().cxGridRateioDBTV), 3);
         EXPECT_EQ(rows(v.departmentalCost().cxGridCustoDepartamentalDBTV), 4);
@@ -359,10 +382,17 @@ TEST_F(ResultViewsTest, APageIsReadWhenItIsShownAndTheFlowWhenItsSubPageIs) {
         EXPECT_EQ(flowBands(), 0u);
 
         showPage(editor().tabFechamento);
-        for (db::Query* view : {v.apportionmentGroups().Q_Rateio, v.departmentalCost().Q_CustoDepartamental,
-                                v.productionLines().Q_LinhasProducao})
-            EXPECT_TRUE(view->isActive()) << view->objectName().toStdString();
+        EXPECT_TRUE(v.apportionmentGroups().Q_Rateio->isActive());
+        for (db::Query* view :
+             {v.departmentalCost().Q_CustoDepartamental, v.productionLines().Q_LinhasProducao})
+            EXPECT_FALSE(view->isActive())
+                << view->objectName().toStdString() << " read before its sub-page shows";
         EXPECT_EQ(flowBands(), 0u) << "the flow is read when its sub-page is shown";
+        showSubPage(editor().tabCustoDepartamental);
+        EXPECT_TRUE(v.departmentalCost().Q_CustoDepartamental->isActive());
+        EXPECT_FALSE(v.productionLines().Q_LinhasProducao->isActive());
+        showSubPage(editor().tabLinhasProducao);
+        EXPECT_TRUE(v.productionLines().Q_LinhasProducao->isActive());
         const std::size_t atHeadOffice = costing::ApportionmentFlowModel::load(Period, 1).bands().size();
         ASSERT_GT(atHeadOffice, 0u);
         editor().PageControlFechamento->setCurrentWidget(v.tabFluxoRateio);
@@ -380,6 +410,79 @@ TEST_F(ResultViewsTest, APageIsReadWhenItIsShownAndTheFlowWhenItsSubPageIs) {
         editor().PageControlFechamento->setCurrentWidget(v.tabFluxoRateio);
         QApplication::processEvents();
         EXPECT_EQ(flowBands(), atHeadOffice);
+    });
+    EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join(QLatin1Char('\n')).toStdString();
+}
+
+//! The departmental cost and the production lines are read when their sub-page is shown: the grid
+//! then shows exactly the rows its statement gives for the branch chosen, from its first row,
+//! whichever page the branch was chosen on while the sub-page was hidden; a branch chosen while the
+//! sub-page shows is read at once.
+TEST_F(ResultViewsTest, ASubPageReadWhenShownShowsItsStatementsRowsForTheBranchChosen) {
+    struct Case {
+        const char* what;
+        bool onCalculationPage; // where the branch is chosen, else on the closing page's first sub-page
+        QString branch;
+        QString thenWhileShown;
+    };
+    const Case cases[] = {
+        {"on the closing page", false, Branch02, QStringLiteral("<Matriz>")},
+        {"on the calculation page", true, QStringLiteral("<Matriz>"), Branch02},
+        {"back on the closing page", false, QStringLiteral("<Matriz>"), Branch03},
+    };
+    whilePeriodOpen(Period, [&] {
+        ApuracaoResultViews& v = views();
+        struct SubPage {
+            QWidget* page;
+            db::Query* view;
+            const db::Statement& statement;
+            QStringList columns;
+        };
+        const SubPage subPages[] = {
+            {editor().tabCustoDepartamental,
+             v.departmentalCost().Q_CustoDepartamental,
+             costing::DepartmentalCost,
+             {QStringLiteral("CODIGO_OBJETO_CUSTO"), QStringLiteral("DESCRICAO"),
+              QStringLiteral("CUSTOS_DIRETOS"), QStringLiteral("CUSTOS_INDIRETOS"), QStringLiteral("TOTAL")}},
+            {editor().tabLinhasProducao,
+             v.productionLines().Q_LinhasProducao,
+             costing::ProductionLines,
+             {QStringLiteral("ID_APURACAO_LINHA"), QStringLiteral("DESCRICAO_LINHA"),
+              QStringLiteral("CUSTO_DIRETO"), QStringLiteral("CUSTO_DIRETO_PREVISTO"),
+              QStringLiteral("DIF_CUSTO_INDIRETO")}},
+        };
+        const auto expectStatementRows = [&](const SubPage& subPage) {
+            ASSERT_TRUE(subPage.view->isActive());
+            const std::vector<QStringList> expected =
+                rowsOf(subPage.statement,
+                       {{QStringLiteral("ID_APURACAO_CUSTO"), Period},
+                        {QStringLiteral("CODIGO_EMPRESA"), v.branches().branchFilter()}},
+                       subPage.columns);
+            EXPECT_EQ(subPage.view->recNo(), expected.empty() ? -1 : 0);
+            std::vector<QStringList> shown;
+            for (subPage.view->first(); !subPage.view->eof(); subPage.view->next())
+                shown.push_back(rowText(*subPage.view, subPage.columns));
+            EXPECT_EQ(shown, expected);
+        };
+        for (const Case& c : cases) {
+            for (const SubPage& subPage : subPages) {
+                SCOPED_TRACE(std::string(c.what) + ", " + subPage.page->objectName().toStdString());
+                if (c.onCalculationPage) {
+                    showPage(editor().tabApuracao);
+                    choose(v.branches().cmbFilialApuracao, c.branch);
+                    showPage(editor().tabFechamento);
+                } else {
+                    showPage(editor().tabFechamento);
+                    showSubPage(editor().tabRateios);
+                    choose(v.branches().cmbFilialFechamento, c.branch);
+                }
+                EXPECT_FALSE(subPage.view->isActive()) << "read while its sub-page was hidden";
+                showSubPage(subPage.page);
+                expectStatementRows(subPage);
+                choose(v.branches().cmbFilialFechamento, c.thenWhileShown);
+                expectStatementRows(subPage);
+            }
+        }
     });
     EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join(QLatin1Char('\n')).toStdString();
 }
@@ -450,10 +553,14 @@ TEST_F(WaitSignsTest, EveryReadingOfTheEditorShowsTheWaitCursorAndOnAShownPageTh
                         QApplication::processEvents();
                     }),
                     true, "the flow");
-        expectSigns(seenDuring([&] { choose(v.branches().cmbFilialFechamento, Branch02); }), true,
-                    "a branch change");
+        // Branch 02 has no groups: the change back to the head office reads the groups and the flow.
+        choose(v.branches().cmbFilialFechamento, Branch02);
+        expectSigns(seenDuring([&] { choose(v.branches().cmbFilialFechamento, QStringLiteral("<Matriz>")); }),
+                    true, "a branch change");
         EXPECT_FALSE(editor().pnlAguarde->property("visible").toBool()) << "the panel went";
-        choose(v.branches().cmbFilialFechamento, QStringLiteral("<Matriz>"));
+        expectSigns(seenDuring([&] { showSubPage(editor().tabCustoDepartamental); }), true,
+                    "the departmental cost's sub-page");
+        EXPECT_FALSE(editor().pnlAguarde->property("visible").toBool()) << "the panel went";
         expectSigns(seenDuring([&] { showPage(editor().tabApuracao); }), true, "the calculation page");
         // The drill-down's movements are read under the wait cursor; its window shows without it.
         showPage(editor().tabFechamento);

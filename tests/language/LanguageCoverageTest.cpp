@@ -169,6 +169,9 @@ protected:
                 whileModalOpen(
                     [&] { views.apportionmentGroups().btnDetalhesRateio->click(); },
                     [&](QWidget& drill) { shots[QStringLiteral("group drill-down")] = windowTexts(&drill); });
+                // The departmental cost is read when its sub-page shows, as a click on its tab does.
+                editor.PageControlFechamento->setCurrentWidget(editor.tabCustoDepartamental);
+                QApplication::processEvents();
                 ASSERT_TRUE(views.departmentalCost().btnDetalhesCustoDepartamental->isEnabled());
                 whileModalOpen([&] { views.departmentalCost().btnDetalhesCustoDepartamental->click(); },
                                [&](QWidget& drill) {

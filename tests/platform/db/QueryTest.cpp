@@ -264,3 +264,68 @@ TEST_F(QueryTest, AStandInBlocksRollbackEndsTheSessionsTransaction) {
     EXPECT_NO_THROW(q.execSQL());
     EXPECT_FALSE(m_connection->inTransaction());
 }
+
+// The stand-in's rows after the first are read on SQLite's statement rather than through the
+// driver: every kind of value a row can hold comes out exactly as the driver gives it when the row
+// is the first one (type, value, empty and null alike), and an error on a later row ends the read
+// with the server's message, as on the first row.
+TEST_F(QueryTest, LaterRowsGiveTheValuesAndErrorsTheFirstRowGives) {
+    const QString rows =
+        QStringLiteral("WITH T(K, N, X, D, B) AS (VALUES (1, 1, 'texto', '2024-02-02 13:45:07', X'00FF'), "
+                       "(2, 0.1 + 0.2, '', '2024-02-29', NULL), (3, -7.25, 'AÇÃO ÚNICA ½', NULL, X''), "
+                       "(4, NULL, 5, '2024-01-31 00:00:00', X'41'), (5, '12.5', 0.1 + 0.2, NULL, NULL), "
+                       "(6, 9007199254740993, NULL, NULL, NULL))");
+    const auto statement = [&](const QString& where) {
+        return Statement(
+            {rows + QStringLiteral(" SELECT K, N, X, D, B FROM T") + where + QStringLiteral(" ORDER BY K")},
+            {rows + QStringLiteral(" SELECT K, N, X, D, B FROM T") + where + QStringLiteral(" ORDER BY K")},
+            {{QStringLiteral("N"), FieldKind::Number},
+             {QStringLiteral("X"), FieldKind::Text},
+             {QStringLiteral("D"), FieldKind::DateTime},
+             {QStringLiteral("B"), FieldKind::LargeObject}});
+    };
+    Query all;
+    all.setStatement(statement(QString()));
+    all.open();
+    ASSERT_EQ(all.recordCount(), 6);
+    for (int row = 0; row < 6; ++row) {
+        Query first;
+        first.setStatement(statement(QStringLiteral(" WHERE K = %1").arg(row + 1)));
+        first.open();
+        ASSERT_EQ(first.recordCount(), 1);
+        for (int column = 0; column < all.fieldCount(); ++column) {
+            const QVariant later = all.valueAt(row, column);
+            const QVariant driver = first.valueAt(0, column);
+            EXPECT_EQ(later.metaType(), driver.metaType()) << "row " << row << ", column " << column;
+            EXPECT_EQ(later, driver) << "row " << row << ", column " << column << ": "
+                                     << later.toString().toStdString() << " against "
+                                     << driver.toString().toStdString();
+            EXPECT_EQ(later.isNull(), driver.isNull()) << "row " << row << ", column " << column;
+        }
+    }
+
+    const auto errorOf = [](const QString& text) {
+        Query q;
+        q.setSql({text});
+        try {
+            q.open();
+            q.fetchAll();
+        } catch (const DatabaseError& e) {
+            EXPECT_FALSE(q.isActive());
+            return e.message();
+        }
+        ADD_FAILURE() << "no error: " << text.toStdString();
+        return QString();
+    };
+    const QString failing =
+        rows + QStringLiteral(" SELECT CASE WHEN K = %1 THEN TO_DATE('nada') ELSE K END FROM T "
+                              "ORDER BY K");
+    const QString onFirstRow = errorOf(failing.arg(1));
+    EXPECT_FALSE(onFirstRow.isEmpty());
+    EXPECT_EQ(errorOf(failing.arg(4)), onFirstRow);
+    // The statement that failed is not kept half-read: it runs again from its first row.
+    Query again;
+    again.setSql({failing.arg(99)});
+    again.open();
+    EXPECT_EQ(again.recordCount(), 6);
+}

@@ -428,4 +428,35 @@ TEST_F(TableViewContentTest, ColumnsAreWideEnoughForTheirCaptionsAndTexts) {
     EXPECT_GT(view.columnWidth(0), 0);
 }
 
+// A refill of a shown grid whose texts come in steps (the rows, then the display format its dataset
+// sets once it has opened) is fitted once the hold ends, to the texts as they show then, as a grid
+// refilled while hidden is fitted when it shows; until then the columns keep their widths.
+TEST_F(TableViewContentTest, AHeldRefillIsFittedToItsTextsAsTheyShowOnceReleased) {
+    exec(QStringLiteral("CREATE TABLE VALORES (ID NUMBER, VALOR NUMBER)"));
+    exec(QStringLiteral("INSERT INTO VALORES VALUES (1, 1234567.5), (2, 7)"));
+    db::Query query;
+    query.setSql({QStringLiteral("SELECT ID, VALOR FROM VALORES ORDER BY ID")});
+    query.open();
+    TableView view;
+    view.setColumns({GridColumn(QStringLiteral("ID"), QStringLiteral("ID"), 40),
+                     GridColumn(QStringLiteral("Valor"), QStringLiteral("VALOR"), 40)});
+    view.setQuery(&query);
+    view.resize(600, 200);
+    view.show();
+    settle();
+    const int before = view.columnWidth(1);
+    const QString format = QStringLiteral("#,##0.000000");
+
+    view.holdContentFit();
+    query.close();
+    query.open();
+    query.fieldByName(QStringLiteral("VALOR")).setDisplayFormat(format);
+    EXPECT_EQ(view.columnWidth(1), before) << "fitted while held";
+    view.releaseContentFit();
+    const QString shown = view.dataModel()->index(0, 1).data(Qt::DisplayRole).toString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("500000"))) << shown.toStdString();
+    EXPECT_GE(view.columnWidth(1), QFontMetrics(view.font()).horizontalAdvance(shown));
+    EXPECT_GT(view.columnWidth(1), before);
+}
+
 } // namespace
