@@ -26,6 +26,8 @@
 #include <QHelpEvent>
 #include <QImage>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -544,6 +546,45 @@ TEST_F(ApportionmentFlowPageTest, SavingAddsTheExtensionAndAnEmptyFlowOffersNoth
         EXPECT_EQ(offered(), std::vector<bool>(6, false));
         flow.reload(3, 1, QStringLiteral("matriz"));
         EXPECT_EQ(offered(), std::vector<bool>(6, true));
+    });
+    EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join(QLatin1Char('\n')).toStdString();
+}
+
+//! Printing the flow goes through the print dialog for a landscape page named after the flow;
+//! accepted, the page goes to the printer or file chosen there; cancelled, nothing is printed.
+TEST_F(ApportionmentFlowPageTest, PrintingGoesThroughThePrintDialogToTheChosenFile) {
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    whileFlowShown(3, [&] {
+        costing::ApportionmentFlowPage& flow = page();
+        flow.reload(3, 1, QStringLiteral("matriz"));
+        ASSERT_FALSE(flow.FluxoRateio->model().isEmpty());
+        for (const bool accepted : {true, false}) {
+            const QString pdf =
+                folder.filePath(accepted ? QStringLiteral("impresso.pdf") : QStringLiteral("cancelado.pdf"));
+            bool asked = false;
+            {
+                const ModalWatcher watcher([&](QWidget* modal) {
+                    auto* dialog = qobject_cast<QPrintDialog*>(modal);
+                    if (!dialog) {
+                        modal->close();
+                        return;
+                    }
+                    asked = true;
+                    EXPECT_EQ(dialog->printer()->pageLayout().orientation(), QPageLayout::Landscape);
+                    EXPECT_TRUE(dialog->printer()->docName().endsWith(QStringLiteral(" - matriz")))
+                        << dialog->printer()->docName().toStdString();
+                    dialog->printer()->setOutputFileName(pdf);
+                    dialog->done(accepted ? QDialog::Accepted : QDialog::Rejected);
+                });
+                flow.btnImprimirFluxo->click();
+            }
+            EXPECT_TRUE(asked) << accepted;
+            QFile file(pdf);
+            EXPECT_EQ(file.open(QIODevice::ReadOnly) && file.read(5).startsWith("%PDF"), accepted)
+                << accepted;
+        }
+        EXPECT_TRUE(ui::MessageService::instance().recorded().empty());
     });
     EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join(QLatin1Char('\n')).toStdString();
 }
