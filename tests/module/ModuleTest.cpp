@@ -75,6 +75,16 @@ protected:
         return "no error";
     }
 
+    //! The top-level window of that name, the last one found; null when there is none.
+    static QWidget* topLevelNamed(const QString& name) {
+        QWidget* found = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == name)
+                found = w;
+        }
+        return found;
+    }
+
     static std::vector<QDialog*> costingWindows() {
         std::vector<QDialog*> found;
         for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -358,11 +368,7 @@ TEST_F(ModuleTest, TheSharedSearchDialogsLiveHiddenFromLoadAndGoFirstAtLibExit) 
     // Each dialog goes while the data module its handlers may still reach is there.
     QStringList destroyedBeforeTheDataModule;
     for (const QString& name : names) {
-        QWidget* found = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->objectName() == name)
-                found = w;
-        }
+        QWidget* const found = topLevelNamed(name);
         ASSERT_NE(found, nullptr) << name.toStdString();
         EXPECT_FALSE(found->isVisible()) << name.toStdString();
         QObject::connect(found, &QObject::destroyed, [&destroyedBeforeTheDataModule, name] {
@@ -389,11 +395,7 @@ TEST_F(ModuleTest, TheSharedDialogsBuildTheirControlsOnFirstUseAndGoInLibExitsOr
                             "F_PesquisaGlobal5Report", "F_Erro"};
     QStringList destroyed;
     for (const QString& name : names) {
-        QWidget* found = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->objectName() == name)
-                found = w;
-        }
+        QWidget* const found = topLevelNamed(name);
         ASSERT_NE(found, nullptr) << name.toStdString();
         EXPECT_TRUE(found->findChildren<QWidget*>().isEmpty()) << name.toStdString() << " built its controls";
         QObject::connect(found, &QObject::destroyed, [&destroyed, name] { destroyed << name; });
