@@ -108,10 +108,14 @@ std::vector<RowStore::Column> RowStore::open(PreparedStatement cursor, Dialect d
     return columns;
 }
 
-void RowStore::clear() {
+void RowStore::endRead() {
     m_cursor.reset();
     m_directStatement = nullptr;
     m_readDirect = false;
+}
+
+void RowStore::clear() {
+    endRead();
     m_slots.clear();
     m_slots.shrink_to_fit();
     m_blocks.clear();
@@ -132,14 +136,10 @@ bool RowStore::readRaw() {
     if (!m_cursor->query().next()) {
         if (m_cursor->query().lastError().isValid()) {
             const QSqlError error = m_cursor->query().lastError();
-            m_cursor.reset();
-            m_directStatement = nullptr;
-            m_readDirect = false;
+            endRead();
             throw DatabaseError(error.databaseText().isEmpty() ? error.text() : error.databaseText());
         }
-        m_cursor.reset();
-        m_directStatement = nullptr;
-        m_readDirect = false;
+        endRead();
         return false;
     }
     m_scratch.resize(static_cast<size_t>(m_columnCount));
@@ -172,11 +172,9 @@ bool RowStore::readDirect() {
         return true;
     }
     sqlite3_stmt* const statement = m_directStatement;
-    m_directStatement = nullptr;
-    m_readDirect = false;
     if (step == SQLITE_DONE) {
         sqlite3_reset(statement);
-        m_cursor.reset();
+        endRead();
         return false;
     }
     // As the driver does with a failed row: the message is SQLite's, and the statement is not
@@ -184,7 +182,7 @@ bool RowStore::readDirect() {
     const QString message = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(statement)));
     sqlite3_reset(statement);
     m_cursor->discard();
-    m_cursor.reset();
+    endRead();
     throw DatabaseError(message);
 }
 

@@ -75,6 +75,8 @@ private:
     //! value decoded straight into m_scratch, without the driver's copy of every row.
     bool readDirect();
     QVariant directValue(int column) const;
+    //! Ends the read: the statement goes back (reset), nothing is read from it any more.
+    void endRead();
     void appendRead();
     bool fetchOne();
 
