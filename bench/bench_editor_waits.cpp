@@ -3,10 +3,12 @@
 // opened by a double click (so the editor starts on the calculation page and the branch
 // "<Matriz>"), then the closing page, its apportionment flow sub-page, another branch on the closing
 // page (the flow still shown) and the calculation page again. Each wait runs from the user's action
-// until the editor has painted what it shows, and is printed beside the plain GROUP BY passes over
-// the same movements that the page needs (goal: at most 1.5x). Best of three openings. The ratios
-// are of the processor time of the thread that does all the work (the user-interface thread),
-// which waiting for a processor on a shared machine does not inflate; wall times are beside them.
+// until the editor has painted what it shows, with the work the action left for the event loop done
+// (deferred layouts, the grids' footers, the repaint), and is printed beside the plain GROUP BY
+// passes over the same movements that the page needs (goal: at most 1.5x). Best of three openings.
+// The ratios are of the processor time of the thread that does all the work (the user-interface
+// thread), which waiting for a processor on a shared machine does not inflate; wall times are
+// beside them.
 // The first opening's processor time and ratio are printed as well: it is what a user meets first
 // (the list builds its editor then), and later openings in the same list find the editor built and
 // the grids' text widths already measured.
@@ -18,7 +20,8 @@
 //
 // Then each statement the editor reads, through the module's dataset with every row read, beside
 // its own plain pass (goal: at most 2x; the flow's bands against a plain GROUP BY over the branch's
-// transfer rows of the period).
+// transfer rows of the period). A statement that takes well under a millisecond is timed over
+// enough readings to pass about ten milliseconds.
 //
 //   bench_editor_waits LARGE_DIR [--screenshots DIR]
 //
@@ -138,11 +141,43 @@ Time plainTime(const std::vector<std::pair<const db::Statement*, Params>>& passe
     });
 }
 
-//! One user's wait: from the action until the editor has painted the result.
+//! Counts the paint events of the editor's widgets, so that a wait can end once the editor has
+//! painted what it shows, and not paint it a second time inside the wait. The editor is known by
+//! its name: the first opening builds it inside the wait.
+class PaintCounter : public QObject {
+public:
+    PaintCounter() { qApp->installEventFilter(this); }
+    ~PaintCounter() override { qApp->removeEventFilter(this); }
+    int count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject* target, QEvent* event) override {
+        if (event->type() == QEvent::Paint && target->isWidgetType() &&
+            static_cast<QWidget*>(target)->window()->objectName() == EditorName)
+            ++m_count;
+        return false;
+    }
+
+private:
+    const QString EditorName = QStringLiteral("F_ApuracaoCusteioDetalhe");
+    int m_count = 0;
+};
+
+//! Ends a wait as the user meets it: the work the action left posted for the event loop (deferred
+//! layouts, queued geometry updates, the window's repaint) done. A window the platform did not
+//! repaint by itself is painted once here.
+void settle(QWidget& window, const PaintCounter& painted) {
+    QApplication::processEvents();
+    if (painted.count() == 0)
+        window.repaint();
+}
+
+//! One user's wait: from the action until the editor has painted the result and answers again.
 Time waitFor(QWidget& window, const std::function<void()>& action) {
+    const PaintCounter painted;
     const Stopwatch watch;
     action();
-    window.repaint();
+    settle(window, painted);
     return watch.elapsed();
 }
 
@@ -188,12 +223,14 @@ std::vector<Time> oneOpening(Editor& editor, const QString& screenshots, double*
     std::vector<Time> waits(StepCount);
     bool ran = false;
     std::optional<Stopwatch> opening;
+    std::optional<PaintCounter> openingPaints;
     QTimer::singleShot(0, editor.list.get(), [&] {
         ran = true;
         TF_ApuracaoCusteioDetalhe& window = editor.window();
         costing::ApuracaoResultViews& views = *window.ResultViews;
-        window.repaint();
+        settle(window, *openingPaints);
         waits[Opening] = opening->elapsed();
+        openingPaints.reset();
         rowsShown->push_back(
             views.costObjects().Q_Apuracao->isActive() ? views.costObjects().Q_Apuracao->fetchedCount() : -1);
         save(window, screenshots, "1-calculation-page");
@@ -221,6 +258,7 @@ std::vector<Time> oneOpening(Editor& editor, const QString& screenshots, double*
         save(window, screenshots, "8-preview");
         window.hide();
     });
+    openingPaints.emplace();
     opening.emplace();
     emit editor.list->cxGridPrincipalDBBandedTableView1->gridDoubleClicked();
     if (!ran)
@@ -371,8 +409,21 @@ int compare(const QStringList& given) {
                 "wall ms", "cpu ms", "plain ms", "plain cpu", "wall x", "ratio");
     for (const ViewLine& line : lines) {
         int rows = 0;
-        const Time view = bestOf([&] { rows = openAndRead(*line.view, line.params); });
-        const Time plain = bestOf([&] { openAndRead(*line.plain, line.params); });
+        // A statement that takes well under a millisecond is timed over enough readings to pass
+        // about ten, the same number for the view and its plain pass; the times are of one reading.
+        const Time once = bestOf([&] { rows = openAndRead(*line.view, line.params); });
+        const int readings = std::clamp(static_cast<int>(10.0 / std::max(once.wall, 0.01)), 1, 1000);
+        const auto perReading = [readings](const Time& t) {
+            return Time{t.wall / readings, t.cpu / readings};
+        };
+        const Time view = perReading(bestOf([&] {
+            for (int i = 0; i < readings; ++i)
+                rows = openAndRead(*line.view, line.params);
+        }));
+        const Time plain = perReading(bestOf([&] {
+            for (int i = 0; i < readings; ++i)
+                openAndRead(*line.plain, line.params);
+        }));
         std::printf("%-40s %9d %9.1f %9.1f %9.1f %9.1f %7.2f %7.2f (goal <= %.1f)\n", line.name, rows,
                     view.wall, view.cpu, plain.wall, plain.cpu, bench::ratio(view.wall, plain.wall),
                     bench::ratio(view.cpu, plain.cpu), kViewGoal);

@@ -44,6 +44,25 @@ db::Query* comparisonQuery(QObject* owner, const char* name, ComparisonKind kind
     return q;
 }
 
+//! While it lives, the controls of a data source follow no query; they follow its query again when it
+//! ends. A grid linked to a query that gets its rows one by one lays itself out and sums its footer
+//! after every row; unlinked, it does so once, for all of them.
+class ControlsUnlinked {
+public:
+    explicit ControlsUnlinked(db::DataSource& source)
+        : m_source(source)
+        , m_query(source.dataSet()) {
+        source.setDataSet(nullptr);
+    }
+    ~ControlsUnlinked() { m_source.setDataSet(m_query); }
+    ControlsUnlinked(const ControlsUnlinked&) = delete;
+    ControlsUnlinked& operator=(const ControlsUnlinked&) = delete;
+
+private:
+    db::DataSource& m_source;
+    db::Query* const m_query;
+};
+
 db::DataSource* source(QObject* owner, const char* name, db::Query* dataSet) {
     auto* s = named(new db::DataSource(owner), name);
     s->setDataSet(dataSet);
@@ -530,6 +549,7 @@ void ComparisonPage::fillPreviewRows() {
     for (const ComparisonKind kind : comparisonKinds()) {
         const ComparisonDimension& dimension = comparisonDimension(kind);
         db::Query& q = query(kind);
+        const ControlsUnlinked unlinked(*view(kind).dataSource());
         q.close();
         q.setCachedUpdates(true);
         q.open();

@@ -31,6 +31,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QLineSeries>
@@ -385,6 +386,34 @@ TEST_F(ComparisonPageTest, APreviewShowsTwoSnapshotsMarkedUntilThePageIsLeft) {
         showComparison();
         EXPECT_FALSE(page().lblSimulacao->isVisible());
         EXPECT_EQ(model(objects).rowCount(), 4) << "the saved comparison with the period before";
+    });
+}
+
+// The preview's columns are fitted to its rows, as the saved comparison's are: a code longer than
+// its column's caption shows whole.
+TEST_F(ComparisonPageTest, APreviewFitsItsColumnsToItsRows) {
+    exec(QStringLiteral("UPDATE KORVA_GER.OBJETO_CUSTO SET CLASSIFICACAO = '9.01.001.000000000000001' "
+                        "WHERE CODIGO_OBJETO_CUSTO = 901001"));
+    whilePeriodOpen(ThisPeriod, [&] {
+        page().showPreview(costing::ComparisonSnapshot::read(OtherPeriod),
+                           costing::ComparisonSnapshot::read(ThisPeriod));
+        QApplication::processEvents();
+        ASSERT_TRUE(page().isPreview());
+        grid::BandedTableView& objects = *page().cxGridCompObjetosDBBTV;
+        ASSERT_GT(model(objects).rowCount(), 0);
+        const QFontMetrics metrics(objects.font());
+        int longCodes = 0;
+        for (int c = 0; c < model(objects).columnCount(); ++c) {
+            if (objects.isColumnHidden(c))
+                continue;
+            for (int r = 0; r < model(objects).rowCount(); ++r) {
+                const QString text = model(objects).index(r, c).data(Qt::DisplayRole).toString();
+                longCodes += text.startsWith(QLatin1String("9.01.001.0000")) ? 1 : 0;
+                EXPECT_LT(metrics.horizontalAdvance(text), objects.columnWidth(c))
+                    << "column " << c << " row " << r << " " << text.toStdString();
+            }
+        }
+        EXPECT_GT(longCodes, 0) << "the long code is among the rows shown";
     });
 }
 
