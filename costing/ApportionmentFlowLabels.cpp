@@ -50,11 +50,18 @@ QString ApportionmentFlowLabels::shown(int node, const QFontMetricsF& metrics, d
     if (tailWidth > width)
         return ellipsis +
                metrics.elidedText(tail, Qt::ElideRight, width - metrics.horizontalAdvance(ellipsis));
-    // As much of the beginning as the room left takes.
-    int head = 0;
-    while (head < from && metrics.horizontalAdvance(caption.left(head + 1) + ellipsis + tail) <= width)
-        ++head;
-    return caption.left(head).trimmed() + ellipsis + tail;
+    // As much of the beginning as the room left takes. A longer beginning is never narrower, so the
+    // longest that fits is found by halving (a label is measured a few times, not once a letter).
+    const auto fits = [&](int head) {
+        return metrics.horizontalAdvance(caption.left(head) + ellipsis + tail) <= width;
+    };
+    int fitting = 0; // fits(0): the tail with its ellipsis was measured above
+    int tooLong = from + 1;
+    while (tooLong - fitting > 1) {
+        const int middle = fitting + (tooLong - fitting) / 2;
+        (fits(middle) ? fitting : tooLong) = middle;
+    }
+    return caption.left(fitting).trimmed() + ellipsis + tail;
 }
 
 } // namespace korva::costing
