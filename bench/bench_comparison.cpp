@@ -27,8 +27,9 @@
 //
 // Then the comparison page as a user meets it: the costing list opened on the copy, the editor opened
 // on period 2 by a double click (calculation page, branch "<Matriz>"), and the wait from the click
-// on the page "Comparação" until the editor has painted it (the page reads its three comparisons
-// with period 1 and the company's calculated periods for its selector), beside the plain passes
+// on the page "Comparação" until the editor has painted it and done what the click left for the
+// event loop (the page reads its three comparisons with period 1 and the company's calculated
+// periods for its selector; the grid sums its footer), beside the plain passes
 // that give the same figures: the three plain joins above and a plain query for the periods; best
 // of five openings, processor time of the user-interface thread (goal: at most 1.5x).
 // --screenshots saves the page's three sub-pages, as the first opening shows them, to DIR as PNG.
@@ -37,6 +38,7 @@
 
 #include "BenchMain.h"
 #include "BenchSupport.h"
+#include "WindowPaints.h"
 #include "costing/ComparisonPage.h"
 #include "costing/U_ApuracaoCusteio.h"
 #include "costing/U_ApuracaoCusteioDetalhe.h"
@@ -320,8 +322,8 @@ void saveShot(QWidget& window, const QString& dir, const char* name) {
 }
 
 //! The wait from the click on the comparison page of the editor, opened on period 2 by a double
-//! click in the costing list, until the page has painted; against the plain passes. True when
-//! within the goal.
+//! click in the costing list, until the page has painted and the event loop has done what the click
+//! left for it; against the plain passes. True when within the goal.
 bool comparisonPageWait(double matriz, const QString& screenshots) {
     bench::setSessionCompany(matriz);
     ui::Application app;
@@ -359,8 +361,9 @@ bool comparisonPageWait(double matriz, const QString& screenshots) {
                 page.query(ComparisonKind::CostObject).isActive())
                 fail(QStringLiteral("the editor opened with the comparison already read"));
             const Wait wait = measure([&] {
+                const bench::WindowPaints painted(editor->objectName());
                 editor->PageControlPrincipal->setCurrentWidget(&page);
-                editor->repaint();
+                painted.settle(*editor);
             });
             if (opening == 0)
                 first = wait;

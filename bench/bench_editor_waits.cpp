@@ -30,6 +30,7 @@
 
 #include "BenchMain.h"
 #include "BenchSupport.h"
+#include "WindowPaints.h"
 #include "costing/ApportionmentFlowPage.h"
 #include "costing/ApuracaoResultViews.h"
 #include "costing/BranchSelection.h"
@@ -141,43 +142,14 @@ Time plainTime(const std::vector<std::pair<const db::Statement*, Params>>& passe
     });
 }
 
-//! Counts the paint events of the editor's widgets, so that a wait can end once the editor has
-//! painted what it shows, and not paint it a second time inside the wait. The editor is known by
-//! its name: the first opening builds it inside the wait.
-class PaintCounter : public QObject {
-public:
-    PaintCounter() { qApp->installEventFilter(this); }
-    ~PaintCounter() override { qApp->removeEventFilter(this); }
-    int count() const { return m_count; }
-
-protected:
-    bool eventFilter(QObject* target, QEvent* event) override {
-        if (event->type() == QEvent::Paint && target->isWidgetType() &&
-            static_cast<QWidget*>(target)->window()->objectName() == EditorName)
-            ++m_count;
-        return false;
-    }
-
-private:
-    const QString EditorName = QStringLiteral("F_ApuracaoCusteioDetalhe");
-    int m_count = 0;
-};
-
-//! Ends a wait as the user meets it: the work the action left posted for the event loop (deferred
-//! layouts, queued geometry updates, the window's repaint) done. A window the platform did not
-//! repaint by itself is painted once here.
-void settle(QWidget& window, const PaintCounter& painted) {
-    QApplication::processEvents();
-    if (painted.count() == 0)
-        window.repaint();
-}
+const QString EditorName = QStringLiteral("F_ApuracaoCusteioDetalhe");
 
 //! One user's wait: from the action until the editor has painted the result and answers again.
 Time waitFor(QWidget& window, const std::function<void()>& action) {
-    const PaintCounter painted;
+    const bench::WindowPaints painted(EditorName);
     const Stopwatch watch;
     action();
-    settle(window, painted);
+    painted.settle(window);
     return watch.elapsed();
 }
 
@@ -223,12 +195,12 @@ std::vector<Time> oneOpening(Editor& editor, const QString& screenshots, double*
     std::vector<Time> waits(StepCount);
     bool ran = false;
     std::optional<Stopwatch> opening;
-    std::optional<PaintCounter> openingPaints;
+    std::optional<bench::WindowPaints> openingPaints;
     QTimer::singleShot(0, editor.list.get(), [&] {
         ran = true;
         TF_ApuracaoCusteioDetalhe& window = editor.window();
         costing::ApuracaoResultViews& views = *window.ResultViews;
-        settle(window, *openingPaints);
+        openingPaints->settle(window);
         waits[Opening] = opening->elapsed();
         openingPaints.reset();
         rowsShown->push_back(
@@ -258,7 +230,7 @@ std::vector<Time> oneOpening(Editor& editor, const QString& screenshots, double*
         save(window, screenshots, "8-preview");
         window.hide();
     });
-    openingPaints.emplace();
+    openingPaints.emplace(EditorName);
     opening.emplace();
     emit editor.list->cxGridPrincipalDBBandedTableView1->gridDoubleClicked();
     if (!ran)

@@ -10,7 +10,9 @@
 // 1.45 times the movements of the default, since a movement sums the postings of one company, cost
 // object, account and origin. Hence the copies.
 //
-// Each statement runs through the module's dataset and every row is read, best of five. The
+// Each statement runs through the module's dataset and every row is read, best of five. The two
+// sizes are two copies of the folder, each with a session of its own, and every reading at one size
+// is followed by one at the other, so that a machine whose speed drifts meets both alike. The
 // growth is that of the processor time the benchmark's thread spent (user and system, so reading
 // the files counts), which waiting for a processor on a shared machine does not inflate; the wall
 // times are printed beside it. The drill-downs use the group and the cost object with the most
@@ -18,7 +20,7 @@
 //
 //   bench_statement_growth LARGE_DIR [--dump DIR]
 //
-// The folder is copied to a temporary folder first and left as it is. --dump writes every
+// The folder is copied to two temporary folders first and left as it is. --dump writes every
 // statement's rows at the first size to DIR, one file per statement, to compare the rows before and
 // after a change of a statement's text.
 
@@ -132,9 +134,8 @@ std::vector<Measured> statementsFor(db::Connection& connection) {
     };
 }
 
-//! Times every statement on the session attached as Data_Base.
-std::vector<Timing> timeAll(db::Connection& connection, const std::vector<Measured>& statements,
-                            const QString& dumpDir) {
+//! How many movements the session's period 1 has, and how many of them are its own company's.
+void printMovements(db::Connection& connection) {
     std::printf(
         "%.0f movements in period 1, %.0f of the branch\n",
         scalar(connection, QStringLiteral("SELECT COUNT(*) FROM KORVA_CST.APURACAO_MOVIMENTO"
@@ -143,16 +144,49 @@ std::vector<Timing> timeAll(db::Connection& connection, const std::vector<Measur
                                           " JOIN KORVA_CST.APURACAO_CUSTO C ON C.ID_APURACAO_CUSTO ="
                                           " M.ID_APURACAO_CUSTO AND C.CODIGO_EMPRESA = M.CODIGO_EMPRESA"
                                           " WHERE M.ID_APURACAO_CUSTO = 1")));
-    std::vector<Timing> timings;
+}
+
+struct Sizes {
+    Timing small;
+    Timing large;
+};
+
+//! Times every statement at both sizes, a reading on one session after a reading on the other,
+//! each session attached as Data_Base in its turn.
+std::vector<Sizes> timeAll(db::Database& dataBase, db::Connection& small, db::Connection& large,
+                           const std::vector<Measured>& statements) {
+    const auto readingOn = [&dataBase](db::Connection& session, const Measured& m) {
+        dataBase.detach();
+        dataBase.attach(&session);
+        return bestTiming(1, [&] { return openAndRead(*m.statement, m.params); });
+    };
+    const auto keepBest = [](Timing& best, const Timing& reading) {
+        best.rows = reading.rows;
+        best.ms = std::min(best.ms, reading.ms);
+        best.cpuMs = std::min(best.cpuMs, reading.cpuMs);
+    };
+    std::vector<Sizes> timings;
     for (const Measured& m : statements) {
-        timings.push_back(bestTiming(kRepetitions, [&] { return openAndRead(*m.statement, m.params); }));
-        if (!dumpDir.isEmpty())
-            dumpRows(*m.statement, m.params,
-                     QDir(dumpDir).filePath(
-                         QString::fromLatin1(m.name).replace(QLatin1Char(' '), QLatin1Char('_')) +
-                         QStringLiteral(".txt")));
+        Sizes best{{0, 1e300, 1e300}, {0, 1e300, 1e300}};
+        for (int i = 0; i < kRepetitions; ++i) {
+            keepBest(best.small, readingOn(small, m));
+            keepBest(best.large, readingOn(large, m));
+        }
+        timings.push_back(best);
     }
     return timings;
+}
+
+//! Every statement's rows at the first size, one file each, for comparing rows across a change.
+void dumpAll(db::Database& dataBase, db::Connection& small, const std::vector<Measured>& statements,
+             const QString& dumpDir) {
+    dataBase.detach();
+    dataBase.attach(&small);
+    for (const Measured& m : statements)
+        dumpRows(
+            *m.statement, m.params,
+            QDir(dumpDir).filePath(QString::fromLatin1(m.name).replace(QLatin1Char(' '), QLatin1Char('_')) +
+                                   QStringLiteral(".txt")));
 }
 
 //! Adds period 1's movements kCopies more times, under new numbers.
@@ -190,33 +224,41 @@ int compare(const QStringList& given) {
         fail(QStringLiteral("usage: bench_statement_growth LARGE_DIR [--dump DIR]"));
     if (!QFileInfo::exists(QDir(arguments.at(0)).filePath(QStringLiteral("korva_cst.db"))))
         fail(QStringLiteral("%1 is not a stand-in folder").arg(arguments.at(0)));
-    const QTemporaryDir temporary;
-    if (!temporary.isValid())
+    const QTemporaryDir smallDir;
+    const QTemporaryDir largeDir;
+    if (!smallDir.isValid() || !largeDir.isValid())
         fail(QStringLiteral("no temporary folder"));
-    copyFolder(arguments.at(0), temporary.path());
+    copyFolder(arguments.at(0), smallDir.path());
+    copyFolder(arguments.at(0), largeDir.path());
 
-    const std::unique_ptr<db::Connection> connection = server::openSession(temporary.path());
+    const std::unique_ptr<db::Connection> small = server::openSession(smallDir.path());
+    const std::unique_ptr<db::Connection> large = server::openSession(largeDir.path());
     db::Database dataBase(QStringLiteral("Data_Base"));
-    dataBase.attach(connection.get());
-    if (scalar(*connection, QStringLiteral("SELECT COUNT(*) FROM KORVA_CST.sqlite_schema WHERE type = 'index'"
-                                           " AND name = 'APURACAO_MOVIMENTO_ORIGEM'")) == 0)
+    dataBase.attach(small.get());
+    if (scalar(*small, QStringLiteral("SELECT COUNT(*) FROM KORVA_CST.sqlite_schema WHERE type = 'index'"
+                                      " AND name = 'APURACAO_MOVIMENTO_ORIGEM'")) == 0)
         std::printf(
             "note: the folder lacks the index APURACAO_MOVIMENTO_ORIGEM of the schema (made by an older "
             "korva-db); the flow's bands are measured without it\n");
-    const std::vector<Measured> statements = statementsFor(*connection);
-    const std::vector<Timing> small = timeAll(*connection, statements, dumpDir);
-    copyMovements(*connection);
-    const std::vector<Timing> large = timeAll(*connection, statements, QString());
+    const std::vector<Measured> statements = statementsFor(*small);
+    copyMovements(*large);
+    printMovements(*small);
+    printMovements(*large);
+    if (!dumpDir.isEmpty())
+        dumpAll(dataBase, *small, statements, dumpDir);
+    const std::vector<Sizes> timings = timeAll(dataBase, *small, *large, statements);
 
     std::printf("%-34s %7s %8s %8s %7s %8s %8s %7s %7s\n", "statement (best of 5)", "rows", "wall ms",
                 "cpu ms", "rows 4x", "wall 4x", "cpu 4x", "wall x", "growth");
     bool allMet = true;
     for (std::size_t i = 0; i < statements.size(); ++i) {
-        const double growth = bench::ratio(large[i].cpuMs, small[i].cpuMs);
+        const Timing& one = timings[i].small;
+        const Timing& four = timings[i].large;
+        const double growth = bench::ratio(four.cpuMs, one.cpuMs);
         allMet = allMet && growth <= kGoal;
         std::printf("%-34s %7d %8.1f %8.1f %7d %8.1f %8.1f %7.2f %7.2f (goal <= %.0f)\n", statements[i].name,
-                    small[i].rows, small[i].ms, small[i].cpuMs, large[i].rows, large[i].ms, large[i].cpuMs,
-                    bench::ratio(large[i].ms, small[i].ms), growth, kGoal);
+                    one.rows, one.ms, one.cpuMs, four.rows, four.ms, four.cpuMs,
+                    bench::ratio(four.ms, one.ms), growth, kGoal);
     }
     std::printf("growth of every statement %s the goal\n", allMet ? "within" : "NOT within");
     dataBase.detach();
