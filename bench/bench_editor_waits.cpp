@@ -396,7 +396,7 @@ int compare(const QStringList& given) {
             for (int i = 0; i < readings; ++i)
                 openAndRead(*line.plain, line.params);
         }));
-        std::printf("%-40s %9d %9.1f %9.1f %9.1f %9.1f %7.2f %7.2f (goal <= %.1f)\n", line.name, rows,
+        std::printf("%-40s %9d %9.2f %9.2f %9.2f %9.2f %7.2f %7.2f (goal <= %.1f)\n", line.name, rows,
                     view.wall, view.cpu, plain.wall, plain.cpu, bench::ratio(view.wall, plain.wall),
                     bench::ratio(view.cpu, plain.cpu), kViewGoal);
     }
