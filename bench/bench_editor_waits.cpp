@@ -5,7 +5,8 @@
 // page (the flow still shown) and the calculation page again. Each wait runs from the user's action
 // until the editor has painted what it shows, with the work the action left for the event loop done
 // (deferred layouts, the grids' footers, the repaint), and is printed beside the plain GROUP BY
-// passes over the same movements that the page needs (goal: at most 1.5x). Best of three openings.
+// passes over the same movements that the page needs (goal: at most 1.5x). Best of five openings,
+// each followed by the plain passes, so that a machine whose speed drifts meets both alike.
 // The ratios are of the processor time of the thread that does all the work (the user-interface
 // thread), which waiting for a processor on a shared machine does not inflate; wall times are
 // beside them.
@@ -78,7 +79,7 @@ using bench::threadCpuMs;
 
 namespace {
 
-constexpr int kOpenings = 3;
+constexpr int kOpenings = 5;
 constexpr double kPeriod = 1;
 constexpr double kPageGoal = 1.5;
 constexpr double kViewGoal = 2.0;
@@ -134,12 +135,14 @@ Time bestOf(const std::function<void()>& measured) {
     return best;
 }
 
-//! The best time of the plain passes run one after the other.
-Time plainTime(const std::vector<std::pair<const db::Statement*, Params>>& passes) {
-    return bestOf([&] {
-        for (const auto& [statement, params] : passes)
-            openAndRead(*statement, params);
-    });
+using Passes = std::vector<std::pair<const db::Statement*, Params>>;
+
+//! The time of the plain passes run one after the other.
+Time plainTime(const Passes& passes) {
+    const Stopwatch watch;
+    for (const auto& [statement, params] : passes)
+        openAndRead(*statement, params);
+    return watch.elapsed();
 }
 
 const QString EditorName = QStringLiteral("F_ApuracaoCusteioDetalhe");
@@ -269,10 +272,12 @@ int compare(const QStringList& given) {
     QApplication::processEvents();
 
     std::vector<Time> best(StepCount);
+    std::vector<Time> plainPasses(StepCount);
     std::vector<Time> first;
     double otherBranch = 0;
     std::vector<int> rowsShown;
     Time preview;
+    const Params m = viewParams(matriz);
     for (int run = 0; run < kOpenings; ++run) {
         Time previewWait;
         const std::vector<Time> waits =
@@ -280,25 +285,29 @@ int compare(const QStringList& given) {
         preview.keepBest(previewWait);
         if (run == 0)
             first = waits;
-        for (int step = 0; step < StepCount; ++step)
-            best[static_cast<std::size_t>(step)].keepBest(waits[static_cast<std::size_t>(step)]);
+        // Each step's plain passes right after each opening, so that a machine whose speed drifts
+        // meets the waits and their peers alike.
+        const Params b = viewParams(otherBranch);
+        const std::vector<Passes> passes{
+            {{&PlainCostObjects, m}},
+            {{&PlainGroups, m}, {&PlainDepartmental, m}, {&PlainLines, m}},
+            {{&PlainGroups, m}, {&PlainTransfers, m}},
+            {{&PlainGroups, b},
+             {&PlainDepartmental, b},
+             {&PlainLines, b},
+             {&PlainGroups, b},
+             {&PlainTransfers, b}},
+            {{&PlainCostObjects, b}},
+        };
+        for (int step = 0; step < StepCount; ++step) {
+            const auto s = static_cast<std::size_t>(step);
+            best[s].keepBest(waits[s]);
+            plainPasses[s].keepBest(plainTime(passes[s]));
+        }
     }
     if (errors > 0)
         fail(QStringLiteral("the editor reported %1 error(s)").arg(errors));
 
-    const Params m = viewParams(matriz);
-    const Params b = viewParams(otherBranch);
-    const std::vector<std::vector<std::pair<const db::Statement*, Params>>> passes{
-        {{&PlainCostObjects, m}},
-        {{&PlainGroups, m}, {&PlainDepartmental, m}, {&PlainLines, m}},
-        {{&PlainGroups, m}, {&PlainTransfers, m}},
-        {{&PlainGroups, b},
-         {&PlainDepartmental, b},
-         {&PlainLines, b},
-         {&PlainGroups, b},
-         {&PlainTransfers, b}},
-        {{&PlainCostObjects, b}},
-    };
     std::printf(
         "period 1 with %.0f movements; branch <Matriz> = company %.0f (%.0f movements), then company %.0f "
         "(%.0f movements); %d cost-object rows shown\n",
@@ -313,15 +322,15 @@ int compare(const QStringList& given) {
                                            "ID_APURACAO_CUSTO = 1 AND CODIGO_EMPRESA = %1")
                                 .arg(otherBranch)),
         rowsShown.empty() ? -1 : rowsShown.front());
-    std::printf("%-40s %9s %9s %9s %9s %9s %9s %7s %7s %7s\n", "user's wait (best of 3 openings)", "first ms",
+    std::printf("%-40s %9s %9s %9s %9s %9s %9s %7s %7s %7s\n", "user's wait (best of 5 openings)", "first ms",
                 "first cpu", "wall ms", "cpu ms", "plain ms", "plain cpu", "first x", "wall x", "ratio");
     for (int step = 0; step < StepCount; ++step) {
         const auto s = static_cast<std::size_t>(step);
-        const Time plain = plainTime(passes[s]);
         std::printf("%-40s %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %7.2f %7.2f %7.2f (goal <= %.1f)\n",
-                    StepNames[s], first[s].wall, first[s].cpu, best[s].wall, best[s].cpu, plain.wall,
-                    plain.cpu, bench::ratio(first[s].cpu, plain.cpu), bench::ratio(best[s].wall, plain.wall),
-                    bench::ratio(best[s].cpu, plain.cpu), kPageGoal);
+                    StepNames[s], first[s].wall, first[s].cpu, best[s].wall, best[s].cpu, plainPasses[s].wall,
+                    plainPasses[s].cpu, bench::ratio(first[s].cpu, plainPasses[s].cpu),
+                    bench::ratio(best[s].wall, plainPasses[s].wall),
+                    bench::ratio(best[s].cpu, plainPasses[s].cpu), kPageGoal);
     }
 
     // The preview's peer: the real calculation of the period with the same reads.
@@ -377,7 +386,7 @@ int compare(const QStringList& given) {
         {"drill-down into a cost object", &costing::MovementDrillDown, ofCostObject,
          &PlainCostObjectMovements},
     };
-    std::printf("%-40s %9s %9s %9s %9s %9s %7s %7s\n", "statement, branch <Matriz> (best of 3)", "rows",
+    std::printf("%-40s %9s %9s %9s %9s %9s %7s %7s\n", "statement, branch <Matriz> (best of 5)", "rows",
                 "wall ms", "cpu ms", "plain ms", "plain cpu", "wall x", "ratio");
     for (const ViewLine& line : lines) {
         int rows = 0;
@@ -388,14 +397,21 @@ int compare(const QStringList& given) {
         const auto perReading = [readings](const Time& t) {
             return Time{t.wall / readings, t.cpu / readings};
         };
-        const Time view = perReading(bestOf([&] {
+        // The view and its plain pass in turn, best of five each.
+        Time viewBest;
+        Time plainBest;
+        for (int turn = 0; turn < kOpenings; ++turn) {
+            const Stopwatch viewWatch;
             for (int i = 0; i < readings; ++i)
                 rows = openAndRead(*line.view, line.params);
-        }));
-        const Time plain = perReading(bestOf([&] {
+            viewBest.keepBest(viewWatch.elapsed());
+            const Stopwatch plainWatch;
             for (int i = 0; i < readings; ++i)
                 openAndRead(*line.plain, line.params);
-        }));
+            plainBest.keepBest(plainWatch.elapsed());
+        }
+        const Time view = perReading(viewBest);
+        const Time plain = perReading(plainBest);
         std::printf("%-40s %9d %9.2f %9.2f %9.2f %9.2f %7.2f %7.2f (goal <= %.1f)\n", line.name, rows,
                     view.wall, view.cpu, plain.wall, plain.cpu, bench::ratio(view.wall, plain.wall),
                     bench::ratio(view.cpu, plain.cpu), kViewGoal);
