@@ -44,9 +44,10 @@ db::Query* comparisonQuery(QObject* owner, const char* name, ComparisonKind kind
     return q;
 }
 
-//! While it lives, the controls of a data source follow no query; they follow its query again when it
-//! ends. A grid linked to a query that gets its rows one by one lays itself out and sums its footer
-//! after every row; unlinked, it does so once, for all of them.
+//! Unlinks the controls of a data source from its query until relink(). A grid linked to a query
+//! that gets its rows one by one lays itself out and sums its footer after every row; unlinked, it
+//! does so once, for all of them. Left without relink() by a failure, it links them again as it
+//! goes, and the failure on its way is the one reported.
 class ControlsUnlinked {
 public:
     explicit ControlsUnlinked(db::DataSource& source)
@@ -54,13 +55,27 @@ public:
         , m_query(source.dataSet()) {
         source.setDataSet(nullptr);
     }
-    ~ControlsUnlinked() { m_source.setDataSet(m_query); }
+    ~ControlsUnlinked() {
+        if (!m_linked) {
+            try {
+                m_source.setDataSet(m_query);
+            } catch (...) {
+                // Another exception is already on its way out.
+            }
+        }
+    }
     ControlsUnlinked(const ControlsUnlinked&) = delete;
     ControlsUnlinked& operator=(const ControlsUnlinked&) = delete;
+
+    void relink() {
+        m_linked = true;
+        m_source.setDataSet(m_query);
+    }
 
 private:
     db::DataSource& m_source;
     db::Query* const m_query;
+    bool m_linked = false;
 };
 
 db::DataSource* source(QObject* owner, const char* name, db::Query* dataSet) {
@@ -549,7 +564,7 @@ void ComparisonPage::fillPreviewRows() {
     for (const ComparisonKind kind : comparisonKinds()) {
         const ComparisonDimension& dimension = comparisonDimension(kind);
         db::Query& q = query(kind);
-        const ControlsUnlinked unlinked(*view(kind).dataSource());
+        ControlsUnlinked unlinked(*view(kind).dataSource());
         q.close();
         q.setCachedUpdates(true);
         q.open();
@@ -572,6 +587,7 @@ void ComparisonPage::fillPreviewRows() {
             q.post();
         }
         q.first();
+        unlinked.relink();
     }
 }
 
