@@ -17,8 +17,6 @@ public:
     WindowPaints(const WindowPaints&) = delete;
     WindowPaints& operator=(const WindowPaints&) = delete;
 
-    int count() const { return m_count; }
-
     //! Ends a wait as the user meets it: the work the action left posted for the event loop
     //! (deferred layouts, queued geometry updates, the repaint) done. A window the platform did not
     //! repaint by itself is painted once here.
