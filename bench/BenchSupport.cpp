@@ -81,13 +81,20 @@ double bestOf(int runs, const std::function<void()>& measured, const std::functi
     return best;
 }
 
+void Timing::keepBest(const Timing& run) {
+    rows = run.rows;
+    ms = std::min(ms, run.ms);
+    cpuMs = std::min(cpuMs, run.cpuMs);
+}
+
 Timing bestTiming(int runs, const std::function<int()>& measured) {
-    Timing best{0, 1e300, 1e300};
+    Timing best;
     for (int i = 0; i < runs; ++i) {
+        Timing run;
         const double cpu = threadCpuMs();
-        const double wall = bestOf(1, [&] { best.rows = measured(); });
-        best.cpuMs = std::min(best.cpuMs, threadCpuMs() - cpu);
-        best.ms = std::min(best.ms, wall);
+        run.ms = bestOf(1, [&] { run.rows = measured(); });
+        run.cpuMs = threadCpuMs() - cpu;
+        best.keepBest(run);
     }
     return best;
 }

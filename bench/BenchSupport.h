@@ -44,11 +44,14 @@ double elapsedMs(const QElapsedTimer& timer);
 double bestOf(int runs, const std::function<void()>& measured, const std::function<void()>& between = {});
 
 //! What the best of several runs of a reading measured: the rows it read, its best wall-clock time
-//! and its best processor time (milliseconds; each the best of its own).
+//! and its best processor time (milliseconds; each the best of its own). A default one is longer
+//! than any measured, so that keepBest of measured runs gives the best of each clock.
 struct Timing {
     int rows = 0;
-    double ms = 0;
-    double cpuMs = 0;
+    double ms = 1e300;
+    double cpuMs = 1e300;
+    //! Keeps the shorter of each clock and the rows of the given run.
+    void keepBest(const Timing& run);
 };
 //! The best of the given number of runs of measured, which returns the rows it read.
 Timing bestTiming(int runs, const std::function<int()>& measured);

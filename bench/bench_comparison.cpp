@@ -92,11 +92,10 @@ constexpr int kMostPairs = 2501;
 //! The best of runs of our reading and of the peer's taken in turn, so that both meet the same load
 //! of a shared machine.
 std::pair<Timing, Timing> bestOfPairs(const std::function<int()>& ours, const std::function<int()>& peer) {
-    Timing mine{0, 1e300, 1e300};
-    Timing theirs = mine;
+    Timing mine;
+    Timing theirs;
     const auto keep = [](Timing& best, const std::function<int()>& reading) {
-        const Timing run = bench::bestTiming(1, reading);
-        best = Timing{run.rows, std::min(best.ms, run.ms), std::min(best.cpuMs, run.cpuMs)};
+        best.keepBest(bench::bestTiming(1, reading));
     };
     const auto runPairs = [&](int pairs) {
         for (int i = 0; i < pairs; ++i) {

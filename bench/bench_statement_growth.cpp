@@ -160,17 +160,12 @@ std::vector<Sizes> timeAll(db::Database& dataBase, db::Connection& small, db::Co
         dataBase.attach(&session);
         return bestTiming(1, [&] { return openAndRead(*m.statement, m.params); });
     };
-    const auto keepBest = [](Timing& best, const Timing& reading) {
-        best.rows = reading.rows;
-        best.ms = std::min(best.ms, reading.ms);
-        best.cpuMs = std::min(best.cpuMs, reading.cpuMs);
-    };
     std::vector<Sizes> timings;
     for (const Measured& m : statements) {
-        Sizes best{{0, 1e300, 1e300}, {0, 1e300, 1e300}};
+        Sizes best;
         for (int i = 0; i < kRepetitions; ++i) {
-            keepBest(best.small, readingOn(small, m));
-            keepBest(best.large, readingOn(large, m));
+            best.small.keepBest(readingOn(small, m));
+            best.large.keepBest(readingOn(large, m));
         }
         timings.push_back(best);
     }
