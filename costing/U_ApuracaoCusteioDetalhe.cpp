@@ -21,6 +21,7 @@
 #include "platform/ui/LanguageDispatcher.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/WaitCursor.h"
+#include "platform/ui/WindowLook.h"
 #include "statements/ApuracaoStatements.h"
 
 #include <QFrame>
@@ -85,10 +86,7 @@ QLabel* waitingPanel(QWidget* parent) {
     panel->setAlignment(Qt::AlignCenter);
     panel->setAutoFillBackground(true);
     QFont caption = panel->font();
-    // Font families are made at run time, not as literals: Qt's font cache keeps them after the
-    // module is unloaded, and a literal's text would go with the library.
-    caption.setFamilies({QString::fromLatin1("MS Sans Serif"), QString::fromLatin1("Microsoft Sans Serif"),
-                         QString::fromLatin1("DejaVu Sans")});
+    caption.setFamilies(ui::WindowLook::designFamilies());
     caption.setPixelSize(24);
     caption.setBold(true);
     panel->setFont(caption);

@@ -6,6 +6,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/WindowLook.h"
 
 #include <QAction>
 #include <QApplication>
@@ -105,9 +106,8 @@ void TF_Erro::buildContents() {
     // Long lines wrap at the memo's width; only a long message needs to scroll, and only down.
     memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Font families are made at run time, not as literals: Qt's font cache keeps them after the
-    // module is unloaded, and a literal's text would go with the library.
-    QFont memoFont(QString::fromLatin1("MS Sans Serif"));
+    QFont memoFont;
+    memoFont.setFamilies(ui::WindowLook::designFamilies());
     memoFont.setPixelSize(11);
     memo->setFont(memoFont);
     setNavyText(memo, QPalette::Text);

@@ -1,5 +1,7 @@
 #include "GridStyleSheet.h"
 
+#include "platform/ui/DesignFonts.h"
+
 #include <QApplication>
 #include <utility>
 
@@ -7,16 +9,15 @@ namespace korva::grid {
 
 namespace {
 
+//! The design's face, or DejaVu Sans where it is not installed (the face Debian's font configuration
+//! gives for Verdana and Tahoma).
 QFont pixelFont(const QString& family, int pixels) {
-    QFont font(family);
-    font.setPixelSize(pixels);
-    return font;
-}
-
-GridStyle verdana(const QColor& background, const QColor& text) {
     // Font families are made at run time, not as literals: Qt's font cache keeps them after the
     // module is unloaded, and a literal's text would go with the library.
-    return GridStyle{background, text, pixelFont(QString::fromLatin1("Verdana"), 11)};
+    QFont font;
+    font.setFamilies(ui::DesignFonts::installed({family, QString::fromLatin1("DejaVu Sans")}));
+    font.setPixelSize(pixels);
+    return font;
 }
 
 GridStyleSheet windowsStandard(const QString& name) {
@@ -24,6 +25,10 @@ GridStyleSheet windowsStandard(const QString& name) {
     const QColor black(Qt::black);
     const QColor face(0xD4, 0xD0, 0xC8);
     const QColor navy(0x0A, 0x24, 0x6A);
+    const QFont verdanaFont = pixelFont(QString::fromLatin1("Verdana"), 11);
+    const auto verdana = [&verdanaFont](const QColor& background, const QColor& text) {
+        return GridStyle{background, text, verdanaFont};
+    };
     GridStyleSheet sheet(name, QStringLiteral("Windows Standard"));
     sheet.setStyle(GridElement::Content, verdana(white, black));
     sheet.setStyle(GridElement::ContentEven, verdana(QColor(0xF1, 0xF0, 0xED), black));

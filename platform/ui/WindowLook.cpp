@@ -1,5 +1,7 @@
 #include "WindowLook.h"
 
+#include "DesignFonts.h"
+
 #include <QFont>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -13,12 +15,17 @@ QVBoxLayout* WindowLook::column(QWidget* window) {
     return layout;
 }
 
-void WindowLook::applyDesignFont(QWidget* window) {
-    QFont designFont = window->font();
+QStringList WindowLook::designFamilies() {
     // Font families are made at run time, not as literals: Qt's font cache keeps them after the
     // module is unloaded, and a literal's text would go with the library.
-    designFont.setFamilies({QString::fromLatin1("MS Sans Serif"), QString::fromLatin1("Microsoft Sans Serif"),
-                            QString::fromLatin1("DejaVu Sans")});
+    return DesignFonts::installed({QString::fromLatin1("MS Sans Serif"),
+                                   QString::fromLatin1("Microsoft Sans Serif"),
+                                   QString::fromLatin1("DejaVu Sans")});
+}
+
+void WindowLook::applyDesignFont(QWidget* window) {
+    QFont designFont = window->font();
+    designFont.setFamilies(designFamilies());
     designFont.setPointSize(8);
     window->setFont(designFont);
 }

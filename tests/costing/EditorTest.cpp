@@ -235,7 +235,7 @@ TEST_F(EditorTest, TheWindowHasItsDesignedControls) {
     const QFont panelFont = e.pnlAguarde->font();
     EXPECT_EQ(panelFont.pixelSize(), 24);
     EXPECT_TRUE(panelFont.bold());
-    EXPECT_EQ(panelFont.family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(panelFont.families(), e.font().families()) << "the window's design face";
     EXPECT_EQ(e.pnlAguarde->palette().color(QPalette::WindowText), QColor(0x00, 0x00, 0x80));
     EXPECT_TRUE(e.pnlAguarde->isHidden());
 }

@@ -5,6 +5,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/WindowLook.h"
 #include "server/StandInServer.h"
 #include "tests/support/DataBaseFixture.h"
 #include "tests/support/KeptLanguage.h"
@@ -218,7 +219,7 @@ TEST_F(ErrorDialogTest, IsLaidOutAsDesigned) {
 
     EXPECT_TRUE(dialog->Memo1->isReadOnly());
     EXPECT_EQ(dialog->Memo1->frameShape(), QFrame::NoFrame);
-    EXPECT_EQ(dialog->Memo1->font().family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(dialog->Memo1->font().families(), korva::ui::WindowLook::designFamilies());
     EXPECT_EQ(dialog->Memo1->font().pixelSize(), 11);
     EXPECT_EQ(dialog->Memo1->palette().color(QPalette::Text), QColor(0, 0, 0x80));
     EXPECT_EQ(dialog->Memo1->contextMenuPolicy(), Qt::CustomContextMenu);

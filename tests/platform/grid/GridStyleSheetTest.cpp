@@ -4,6 +4,7 @@
 #include "platform/grid/GridHeaderView.h"
 #include "platform/grid/StyleRepository.h"
 
+#include <QFontDatabase>
 #include <QImage>
 
 using namespace korva;
@@ -22,6 +23,12 @@ const QColor White(Qt::white);
 const QColor Black(Qt::black);
 const QColor Face(0xD4, 0xD0, 0xC8);
 const QColor Navy(0x0A, 0x24, 0x6A);
+
+//! The face a grid shows for a design face: the face itself where installed, DejaVu Sans where not.
+QString shownFamily(const char* design) {
+    const QString family = QString::fromLatin1(design);
+    return QFontDatabase::hasFamily(family) ? family : QStringLiteral("DejaVu Sans");
+}
 
 const std::vector<Expected>& styleTable() {
     static const std::vector<Expected> table{
@@ -48,7 +55,7 @@ TEST(GridStyleSheetTest, StandardSheetsCarryEveryStyleOfTheTable) {
             ASSERT_TRUE(style.has_value()) << e.name;
             EXPECT_EQ(style->background, e.background) << e.name;
             EXPECT_EQ(style->text, e.text) << e.name;
-            EXPECT_EQ(style->font.family(), QStringLiteral("Verdana")) << e.name;
+            EXPECT_EQ(style->font.family(), shownFamily("Verdana")) << e.name;
             EXPECT_EQ(style->font.pixelSize(), 11) << e.name;
             EXPECT_FALSE(style->font.bold()) << e.name;
         }
@@ -61,7 +68,7 @@ TEST(GridStyleSheetTest, StandardSheetsCarryEveryStyleOfTheTable) {
     ASSERT_TRUE(band.has_value());
     EXPECT_EQ(band->background, Face);
     EXPECT_EQ(band->text, Black);
-    EXPECT_EQ(band->font.family(), QStringLiteral("Tahoma"));
+    EXPECT_EQ(band->font.family(), shownFamily("Tahoma"));
     EXPECT_EQ(band->font.pixelSize(), 13);
     // The header's text is the system's window text once resolved.
     EXPECT_EQ(banded.resolved(GridElement::Header).text, QApplication::palette().color(QPalette::WindowText));
@@ -114,11 +121,11 @@ TEST_F(AppliedStyleTest, ViewTakesPaletteAndFontsOfTheSheet) {
         EXPECT_EQ(palette.color(r.group, r.role), r.expected) << "role " << r.role << " group " << r.group;
     }
     EXPECT_TRUE(view.alternatingRowColors());
-    EXPECT_EQ(view.font().family(), QStringLiteral("Verdana"));
+    EXPECT_EQ(view.font().family(), shownFamily("Verdana"));
     EXPECT_EQ(view.font().pixelSize(), 11);
     EXPECT_EQ(view.gridHeader()->headerStyle().background, QColor(0xDE, 0xDE, 0xBC));
     EXPECT_EQ(view.gridHeader()->font().pixelSize(), 11);
-    EXPECT_EQ(view.gridHeader()->bandStyle().font.family(), QStringLiteral("Tahoma"));
+    EXPECT_EQ(view.gridHeader()->bandStyle().font.family(), shownFamily("Tahoma"));
     EXPECT_EQ(view.gridHeader()->bandStyle().font.pixelSize(), 13);
     EXPECT_EQ(view.footer()->footerStyle().background, Face);
     EXPECT_EQ(view.gridStyleSheet().name(), QStringLiteral("Default2"));
