@@ -6,7 +6,7 @@ namespace korva::ui {
 
 QStringList DesignFonts::installed(const QStringList& families) {
     // The database's own list, not QFontDatabase::hasFamily: that one asks the font configuration
-    // to resolve every name it is given, which costs as much as the search this spares.
+    // to resolve every name it is given, which costs more than the search this spares.
     const QStringList known = QFontDatabase::families();
     QStringList present;
     for (const QString& family : families) {

@@ -15,9 +15,8 @@ namespace korva::ui {
 //! only the installed families spares it; the face shown is the one the list falls back on.
 class KORVA_UI_EXPORT DesignFonts {
 public:
-    //! The families of the list that Qt's font database lists, in the
-    //! list's order; the list as it stands when it has none of them, so that Qt's own search
-    //! still finds a face.
+    //! The families of the list that Qt's font database lists, in the list's order; the list as it
+    //! stands when it has none of them, so that Qt's own search still finds a face.
     static QStringList installed(const QStringList& families);
 };
 
