@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev libqt6sql6-sqlite libsqlite3-dev qt6-charts-dev libqt6opengl6-dev
   libgtest-dev
   libxlsxwriter-dev unzip
-  fonts-liberation2
+  fonts-liberation2 fonts-dejavu-core
   qt6-translations-l10n
 )
 

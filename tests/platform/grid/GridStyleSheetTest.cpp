@@ -24,10 +24,16 @@ const QColor Black(Qt::black);
 const QColor Face(0xD4, 0xD0, 0xC8);
 const QColor Navy(0x0A, 0x24, 0x6A);
 
-//! The face a grid shows for a design face: the face itself where installed, DejaVu Sans where not.
-QString shownFamily(const char* design) {
+//! The first family a grid's font names for a design face: the face itself where installed, else
+//! DejaVu Sans where that is installed, else the face (left to Qt's search).
+QString firstFamily(const char* design) {
     const QString family = QString::fromLatin1(design);
-    return QFontDatabase::hasFamily(family) ? family : QStringLiteral("DejaVu Sans");
+    const QString fallback = QStringLiteral("DejaVu Sans");
+    const QStringList installed = QFontDatabase::families();
+    return !installed.contains(family, Qt::CaseInsensitive) &&
+                   installed.contains(fallback, Qt::CaseInsensitive)
+               ? fallback
+               : family;
 }
 
 const std::vector<Expected>& styleTable() {
@@ -55,7 +61,7 @@ TEST(GridStyleSheetTest, StandardSheetsCarryEveryStyleOfTheTable) {
             ASSERT_TRUE(style.has_value()) << e.name;
             EXPECT_EQ(style->background, e.background) << e.name;
             EXPECT_EQ(style->text, e.text) << e.name;
-            EXPECT_EQ(style->font.family(), shownFamily("Verdana")) << e.name;
+            EXPECT_EQ(style->font.family(), firstFamily("Verdana")) << e.name;
             EXPECT_EQ(style->font.pixelSize(), 11) << e.name;
             EXPECT_FALSE(style->font.bold()) << e.name;
         }
@@ -68,7 +74,7 @@ TEST(GridStyleSheetTest, StandardSheetsCarryEveryStyleOfTheTable) {
     ASSERT_TRUE(band.has_value());
     EXPECT_EQ(band->background, Face);
     EXPECT_EQ(band->text, Black);
-    EXPECT_EQ(band->font.family(), shownFamily("Tahoma"));
+    EXPECT_EQ(band->font.family(), firstFamily("Tahoma"));
     EXPECT_EQ(band->font.pixelSize(), 13);
     // The header's text is the system's window text once resolved.
     EXPECT_EQ(banded.resolved(GridElement::Header).text, QApplication::palette().color(QPalette::WindowText));
@@ -121,11 +127,11 @@ TEST_F(AppliedStyleTest, ViewTakesPaletteAndFontsOfTheSheet) {
         EXPECT_EQ(palette.color(r.group, r.role), r.expected) << "role " << r.role << " group " << r.group;
     }
     EXPECT_TRUE(view.alternatingRowColors());
-    EXPECT_EQ(view.font().family(), shownFamily("Verdana"));
+    EXPECT_EQ(view.font().family(), firstFamily("Verdana"));
     EXPECT_EQ(view.font().pixelSize(), 11);
     EXPECT_EQ(view.gridHeader()->headerStyle().background, QColor(0xDE, 0xDE, 0xBC));
     EXPECT_EQ(view.gridHeader()->font().pixelSize(), 11);
-    EXPECT_EQ(view.gridHeader()->bandStyle().font.family(), shownFamily("Tahoma"));
+    EXPECT_EQ(view.gridHeader()->bandStyle().font.family(), firstFamily("Tahoma"));
     EXPECT_EQ(view.gridHeader()->bandStyle().font.pixelSize(), 13);
     EXPECT_EQ(view.footer()->footerStyle().background, Face);
     EXPECT_EQ(view.gridStyleSheet().name(), QStringLiteral("Default2"));
